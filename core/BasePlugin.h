@@ -1,0 +1,226 @@
+#pragma once
+
+#include "EventsMap.h"
+#include "MidiControl.h"
+#include "Parameter.h"
+#include "ParameterManager.h"
+#include "SoftwareDesignation.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+/** The processor base of every product: owns the parameter registry, the
+    MIDI controller map, the named events and the persistent editor; bridges
+    the host's numbered parameter slots to parameters without echoing the
+    host's own writes; turns the plug-in and program state into chunk blobs;
+    reads and writes the user settings file beside the module.
+
+    Start-up (the entry point): construct, setUp, initialise,
+    createEditorComponent. The layers above fill in the virtual operations. */
+class BasePlugin : public juce::AudioProcessor,
+                   public juce::AsyncUpdater,
+                   public Parameter::Listener,
+                   public SoftwareDesignation
+{
+public:
+    /** Told on the message thread after the host restored or saved the
+        plug-in state. */
+    class StateListener
+    {
+    public:
+        virtual ~StateListener() = default;
+        virtual void pluginStateRestored() {}
+        virtual void pluginStateSaved (BasePlugin* processor) { juce::ignoreUnused (processor); }
+    };
+
+    /** The host side of the parameter bridge, implemented by the VST wrapper.
+        Called on whatever thread changed the parameter. */
+    class HostListener
+    {
+    public:
+        virtual ~HostListener() = default;
+        virtual void hostParameterChanged (int slot, float value) = 0;
+        virtual void hostGestureBegin (int slot) = 0;
+        virtual void hostGestureEnd (int slot) = 0;
+    };
+
+    /** Most host slots a product may declare. */
+    static constexpr int maxHostSlots = 128;
+
+    BasePlugin();
+    ~BasePlugin() override;
+
+    //==============================================================================
+    // Start-up, run once each by the entry point in this order.
+
+    /** Records the module path and folder (the loaded module's, or pluginFolderOverride
+        when given, so tests keep their settings files elsewhere), names the MIDI map's
+        application and creates the debug parameters in debug mode. */
+    void setUp (const juce::File& pluginFolderOverride = {});
+
+    /** Creates the persistent editor, starts its timer and makes every parameter
+        notify its listeners once. */
+    void createEditorComponent();
+
+    //==============================================================================
+    // Operations the layers above fill in.
+
+    virtual void initialise();
+    /** A new editor component for this processor; the caller owns it. */
+    virtual std::unique_ptr<juce::Component> createPluginEditor();
+    virtual juce::String getPluginName() const;
+    virtual juce::String getPluginShortName() const;
+    virtual bool isPluginStateXml (const juce::XmlElement& element);
+    virtual void restorePluginState (const juce::XmlElement& element);
+    virtual std::unique_ptr<juce::XmlElement> createPluginStateXml();
+    virtual void restoreProgramState (const juce::XmlElement& element);
+    virtual std::unique_ptr<juce::XmlElement> createProgramStateXml();
+    virtual bool isUserSettingsXml (const juce::XmlElement& element);
+    virtual void restoreUserSettings (const juce::XmlElement& element);
+    virtual std::unique_ptr<juce::XmlElement> createUserSettingsXml();
+    virtual int getNumHostParameters() const;
+    virtual juce::String getParameterDisplayText (int parameterIndex);
+    virtual void handleEvent (int eventId);
+    virtual bool isDebugMode() const;
+    virtual void initialisationFinished();
+
+    /** Read by the VST wrapper when it is constructed. */
+    virtual int getNumPluginInputs();
+    virtual int getNumPluginOutputs();
+    virtual juce::String getNameOfMidiKey (int keyNumber);
+
+    //==============================================================================
+    // Host parameter bridge, called by the VST wrapper on the host's threads.
+    // Slots at or above getNumHostParameters() are ignored or read as 0 / empty.
+
+    int getNumParameters() override;
+    const juce::String getParameterName (int slot) override;
+    float getParameter (int slot) override;
+    const juce::String getParameterText (int slot) override;
+    void setParameter (int slot, float value) override;
+    bool isParameterAutomatable (int slot) const override;
+
+    /** The wrapper registers here; null detaches. */
+    void setHostListener (HostListener* listener) noexcept { hostListener.store (listener); }
+
+    /** Binds host slot to the parameter with the same index (null leaves the
+        slot empty) and maps that index back to the slot. */
+    void bindHostSlot (int slot, Parameter* parameter);
+    /** The host slot of a parameter index, or -1. */
+    int getHostSlotOfIndex (int parameterIndex) const;
+
+    //==============================================================================
+    // Parameter::Listener: the processor listens to every parameter, on the
+    // thread that changed it. The layers above end their overrides with this one.
+    void parameterChanged (Parameter* parameter) override;
+    void parameterChangeGestureBegin (Parameter* parameter) override;
+    void parameterChangeGestureEnd (Parameter* parameter) override;
+
+    //==============================================================================
+    // juce::AudioProcessor
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 0; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void reset() override {}
+
+    /** Chunk calls, on the host's calling thread. */
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destination) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    /** The host blob: magic "VC2!", text length n, the XML on one line, a zero
+        byte and a spare zero byte (n + 10 bytes, little-endian). */
+    static void writeStateBlob (const juce::XmlElement& element, juce::MemoryBlock& destination);
+    /** Null unless the blob is longer than 8 bytes, has the magic and a length
+        above 0; parses at most the bytes present. */
+    static std::unique_ptr<juce::XmlElement> readStateBlob (const void* data, int sizeInBytes);
+
+    //==============================================================================
+    // User settings file: getPluginName() + ".ini" in the plug-in folder.
+
+    void loadSettings();
+    void saveSettings();
+    juce::File getSettingsFile();
+    /** Tag equal and "application" equal to getName(), both ignoring case. */
+    bool isSettingsXml (const juce::XmlElement& element, const juce::String& tag);
+    std::unique_ptr<juce::XmlElement> createSettingsXml (const juce::String& tag);
+    static juce::String getWildcardForExtension (const juce::String& extension);
+
+    //==============================================================================
+    // SoftwareDesignation: the base's answers.
+    juce::String getProductName() const override;
+    juce::String getModulePath() const override;
+    juce::String getBuildNumber() const override;
+    juce::String getPlatform() const override;
+
+    //==============================================================================
+    void addStateListener (StateListener* listener);
+    void removeStateListener (StateListener* listener);
+
+    ParameterManager& getParameterManager() noexcept { return parameters; }
+    MidiControl& getMidiControl() noexcept { return *midiControl; }
+    EventsMap& getEventsMap() noexcept { return events; }
+    /** The persistent editor, or null before createEditorComponent. */
+    juce::Component* getEditorComponent() const noexcept { return editor.get(); }
+    juce::File getPluginFolder() const { return pluginFolder; }
+    juce::String getPluginFile() const { return pluginFile; }
+
+    /** Message thread: tells the state listeners of chunk calls. */
+    void handleAsyncUpdate() override;
+
+protected:
+    /** Debug mode only: twelve debug parameters and events. */
+    void createDebugParameters();
+
+private:
+    std::unique_ptr<juce::Component> editor;
+    juce::File pluginFolder;
+    juce::String pluginFile;
+    ParameterManager parameters;
+    juce::Array<Parameter*> hostSlots;
+    juce::CriticalSection hostSlotsLock;
+    // 101 buckets: parameter index modulo 101.
+    juce::HashMap<int, int> hostSlotOfIndex { 101 };
+    juce::CriticalSection hostSlotOfIndexLock;
+    std::array<std::atomic<float>, maxHostSlots> lastHostValues {};
+    std::array<std::atomic<int>, maxHostSlots> hostWriting {};
+
+    std::unique_ptr<MidiControl> midiControl;
+    EventsMap events;
+    std::atomic<int> stateRestored { 0 }, stateSaved { 0 };
+    juce::Array<StateListener*> stateListeners;
+    std::atomic<HostListener*> hostListener { nullptr };
+
+    Parameter* getHostSlotParameter (int slot) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasePlugin)
+};
+
+/** The editor component the host's window receives: shows the persistent
+    editor and hands it back, hidden and parentless, when the window closes. */
+class AudioProcessorEditorWrapper : public juce::AudioProcessorEditor
+{
+public:
+    AudioProcessorEditorWrapper (BasePlugin& processor, juce::Component& persistentEditor);
+    ~AudioProcessorEditorWrapper() override;
+
+private:
+    juce::Component& persistentEditor;
+
+    JUCE_DECLARE_NON_COPYABLE (AudioProcessorEditorWrapper)
+};
