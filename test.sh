@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, builds, and runs every test: the unit and
+# plug-in tests, the real-host tests, and the stress tests under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+./deps.sh
+./build.sh
+(cd build && ctest --output-on-failure -j"$(nproc)" --timeout 1200)
+
+# The threading stress tests again, with every unit built under ThreadSanitizer.
+BUILD_DIR=build-tsan ./build.sh -DHALVENOR_TSAN=ON -DHALVENOR_BENCH=OFF
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest --output-on-failure -R '_stress' --timeout 1200)
+echo "All tests passed."
