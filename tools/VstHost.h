@@ -1,0 +1,171 @@
+#pragma once
+
+#include "VstInterface.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+/** A small VST 2.4 host: loads a module, creates instances, calls them the
+    way hosts do and records what the plug-in tells the host. No toolkit
+    inside, so a plug-in built on one never meets a second copy of it. */
+namespace vsthost
+{
+struct LoadError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+/** A loaded plug-in module; unloaded when destroyed (after its instances). */
+class Module
+{
+public:
+    /** Loads the module and finds "VSTPluginMain", else "main". Throws LoadError. */
+    explicit Module (const std::string& path);
+    ~Module();
+
+    Module (const Module&) = delete;
+    Module& operator= (const Module&) = delete;
+
+    vst2::PluginEntryProc getEntry() const noexcept { return entry; }
+    const std::string& getPath() const noexcept { return path; }
+
+private:
+    std::string path;
+    void* handle = nullptr;
+    vst2::PluginEntryProc entry = nullptr;
+};
+
+/** One host call the plug-in made that a test or the tool wants to see. */
+struct HostEvent
+{
+    enum class Kind
+    {
+        automate,
+        beginEdit,
+        endEdit,
+        ioChanged,
+        sizeWindow
+    };
+    Kind kind;
+    int index = 0;    // parameter slot or width
+    float value = 0;  // automated value
+    std::intptr_t extra = 0; // height for sizeWindow
+};
+
+struct MidiEvent
+{
+    int sampleOffset = 0;
+    std::uint8_t bytes[3] {};
+};
+
+/** What the host answers to the plug-in's questions. */
+struct HostSettings
+{
+    std::intptr_t versionAnswer = vst2::vstVersion; // 0 makes a plug-in refuse to start
+    double tempo = 120.0;
+    bool playing = true;
+};
+
+/** One effect instance, closed when destroyed. */
+class Plugin
+{
+public:
+    /** Runs the module's entry with this host's callback. Throws LoadError
+        when the entry gives no effect or a record without the magic. */
+    explicit Plugin (const Module& module, HostSettings settings = {});
+    ~Plugin();
+
+    Plugin (const Plugin&) = delete;
+    Plugin& operator= (const Plugin&) = delete;
+
+    /** The entry's raw answer for these settings, without keeping an instance:
+        null or an effect the caller must close with effClose. */
+    static vst2::AEffect* callEntry (const Module& module, const HostSettings& settings);
+
+    vst2::AEffect* getEffect() const noexcept { return effect; }
+    std::intptr_t dispatch (vst2::VstInt32 opcode, vst2::VstInt32 index = 0, std::intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);
+
+    // Identity
+    std::string getEffectName();
+    std::string getVendorString();
+    std::string getProductString();
+    std::intptr_t getVendorVersion();
+    std::intptr_t canDo (const std::string& feature);
+
+    // Parameters
+    int getNumParameters() const noexcept { return effect->numParams; }
+    std::string getParameterName (int index);
+    std::string getParameterLabel (int index);
+    std::string getParameterDisplay (int index);
+    float getParameter (int index);
+    void setParameter (int index, float value);
+    /** Index of the parameter with this name (exact, then ignoring case), or -1. */
+    int findParameter (const std::string& name);
+
+    // Chunks: isProgram false is the whole plug-in, true the current program.
+    std::vector<std::uint8_t> getChunk (bool isProgram);
+    std::intptr_t setChunk (bool isProgram, const std::vector<std::uint8_t>& data);
+
+    // Playing
+    void open();
+    void setSampleRate (double rate);
+    void setBlockSize (int size);
+    void resume();
+    void suspend();
+    double getSampleRate() const noexcept { return sampleRate; }
+    int getBlockSize() const noexcept { return blockSize; }
+    /** Sends these events for the next block (effProcessEvents). */
+    void sendMidi (const std::vector<MidiEvent>& events);
+    void processReplacing (float** inputs, float** outputs, int numSamples);
+    void processAccumulating (float** inputs, float** outputs, int numSamples);
+    /** effEditIdle: the plug-in runs its pending messages. */
+    void idle();
+
+    /** What the plug-in told the host so far; taking clears the list. */
+    std::vector<HostEvent> takeHostEvents();
+    /** How often the plug-in called the host with this opcode. */
+    int countHostCalls (vst2::VstInt32 opcode) const;
+
+private:
+    friend std::intptr_t hostCallback (vst2::AEffect*, vst2::VstInt32, vst2::VstInt32, std::intptr_t, void*, float);
+
+    HostSettings settings;
+    vst2::AEffect* effect = nullptr;
+    double sampleRate = 44100.0;
+    int blockSize = 512;
+    double samplePosition = 0.0;
+    vst2::VstTimeInfo timeInfo {};
+
+    mutable std::mutex eventsMutex;
+    std::vector<HostEvent> hostEvents;
+    std::map<vst2::VstInt32, int> hostCalls;
+
+    // Event storage must outlive the process call that follows effProcessEvents.
+    std::vector<vst2::VstMidiEvent> midiStorage;
+    std::vector<std::uint8_t> eventListStorage;
+
+    std::intptr_t answer (vst2::VstInt32 opcode, vst2::VstInt32 index, std::intptr_t value, void* ptr, float opt);
+    std::string getString (vst2::VstInt32 opcode, int index, size_t bufferSize);
+};
+
+using Channels = std::vector<std::vector<float>>;
+
+/** Runs input through a resumed plug-in in blocks of blockSize, with each event
+    sent before the block that holds its absolute sample position. Plug-in
+    input c reads input channel c modulo the input's channel count (silence
+    when the input has none); the result has the plug-in's output count of
+    channels and the input's length. */
+Channels render (Plugin& plugin, const Channels& input, int numSamples, int blockSize, const std::vector<MidiEvent>& events = {});
+
+/** Reads "offset byte byte [byte]" lines (bytes decimal or 0x-hex, '#'
+    comments). Throws std::runtime_error with the line number on bad input. */
+std::vector<MidiEvent> parseMidiEventText (const std::string& text);
+
+/** The unique ID's four characters, '?' for unprintable ones. */
+std::string uniqueIdText (std::int32_t id);
+} // namespace vsthost

@@ -1,0 +1,614 @@
+#include "JuceVSTWrapper.h"
+
+#include "EffectStartup.h"
+#include "PluginIdentity.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+// Declared the way the toolkit's own Linux plug-in wrappers declare it: the
+// host owns the loop, so pending messages are run from its editor calls.
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+using namespace vst2;
+
+namespace
+{
+// Events a block may bring; more are dropped rather than allocated for on
+// the audio thread.
+constexpr int maxMidiEventsPerBlock = 4096;
+// What the toolkit's MIDI buffer stores per event besides the message bytes:
+// the sample position and the length.
+constexpr size_t midiEventHeaderBytes = sizeof (int32_t) + sizeof (uint16_t);
+constexpr size_t maxShortMessageBytes = 3;
+// Block sizes above this are refused: the scratch channels are allocated at
+// that size on resume.
+constexpr VstIntPtr maxBlockSize = 1 << 20;
+
+void copyString (void* destination, const juce::String& text, int bufferBytes)
+{
+    if (destination != nullptr)
+        text.copyToUTF8 (static_cast<char*> (destination), (size_t) bufferBytes);
+}
+
+VstIntPtr dispatcherCallback (vst2::AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    auto* wrapper = JuceVSTWrapper::fromEffect (effect);
+    if (wrapper == nullptr)
+        return 0;
+
+    if (opcode == effClose)
+    {
+        delete wrapper;
+        // The toolkit goes with the last instance, so the module can be
+        // unloaded and loaded again.
+        releaseToolkit();
+        return 1;
+    }
+    return wrapper->dispatch (opcode, index, value, ptr, opt);
+}
+
+void processReplacingCallback (vst2::AEffect* effect, float** inputs, float** outputs, VstInt32 numSamples)
+{
+    if (auto* wrapper = JuceVSTWrapper::fromEffect (effect))
+        wrapper->processReplacing (inputs, outputs, numSamples);
+}
+
+void processCallback (vst2::AEffect* effect, float** inputs, float** outputs, VstInt32 numSamples)
+{
+    if (auto* wrapper = JuceVSTWrapper::fromEffect (effect))
+        wrapper->processAccumulating (inputs, outputs, numSamples);
+}
+
+void setParameterCallback (vst2::AEffect* effect, VstInt32 index, float value)
+{
+    if (auto* wrapper = JuceVSTWrapper::fromEffect (effect))
+        wrapper->setParameter (index, value);
+}
+
+float getParameterCallback (vst2::AEffect* effect, VstInt32 index)
+{
+    if (auto* wrapper = JuceVSTWrapper::fromEffect (effect))
+        return wrapper->getParameter (index);
+    return 0.0f;
+}
+} // namespace
+
+JuceVSTWrapper::JuceVSTWrapper (HostCallback hostCallback, std::unique_ptr<BasePlugin> processorToUse)
+    : host (hostCallback), processor (std::move (processorToUse))
+{
+    jassert (processor != nullptr);
+    numInputs = juce::jmax (0, processor->getNumPluginInputs());
+    numOutputs = juce::jmax (0, processor->getNumPluginOutputs());
+    processor->setPlayConfigDetails (numInputs, numOutputs, sampleRate, blockSize);
+
+    effect.magic = effectMagic;
+    effect.dispatcher = dispatcherCallback;
+    effect.process = processCallback;
+    effect.setParameter = setParameterCallback;
+    effect.getParameter = getParameterCallback;
+    effect.numPrograms = processor->getNumPrograms();
+    effect.numParams = processor->getNumParameters();
+    effect.numInputs = numInputs;
+    effect.numOutputs = numOutputs;
+    effect.flags = effFlagsCanReplacing | effFlagsProgramChunks;
+    if (processor->hasEditor())
+        effect.flags |= effFlagsHasEditor;
+    effect.initialDelay = 0;
+    effect.ioRatio = 1.0f;
+    effect.object = this;
+    effect.uniqueID = PluginIdentity::uniqueId;
+    effect.version = PluginIdentity::version;
+    effect.processReplacing = processReplacingCallback;
+    effect.processDoubleReplacing = nullptr;
+
+    processor->setHostListener (this);
+    processor->addListener (this);
+    processor->setPlayHead (this);
+}
+
+JuceVSTWrapper::~JuceVSTWrapper()
+{
+    closeEditor();
+    processor->setHostListener (nullptr);
+    processor->removeListener (this);
+    processor->setPlayHead (nullptr);
+    suspend();
+    processor.reset();
+    effect.object = nullptr;
+    effect.magic = 0;
+}
+
+JuceVSTWrapper* JuceVSTWrapper::fromEffect (vst2::AEffect* effect) noexcept
+{
+    if (effect == nullptr || effect->magic != effectMagic)
+        return nullptr;
+    return static_cast<JuceVSTWrapper*> (effect->object);
+}
+
+VstIntPtr JuceVSTWrapper::callHost (VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    return host != nullptr ? host (&effect, opcode, index, value, ptr, opt) : 0;
+}
+
+//==============================================================================
+VstIntPtr JuceVSTWrapper::dispatch (VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    const bool validSlot = index >= 0 && index < effect.numParams;
+
+    switch (opcode)
+    {
+        case effOpen:
+            return 0;
+
+        case effSetProgram:
+            if (index >= 0 && index < effect.numPrograms)
+                processor->setCurrentProgram (index);
+            return 0;
+        case effGetProgram:
+            return effect.numPrograms > 0 ? processor->getCurrentProgram() : 0;
+        case effSetProgramName:
+            if (ptr != nullptr && effect.numPrograms > 0)
+                processor->changeProgramName (processor->getCurrentProgram(),
+                                              juce::String::fromUTF8 (static_cast<const char*> (ptr), maxProgramNameLength));
+            return 0;
+        case effGetProgramName:
+            copyString (ptr, effect.numPrograms > 0 ? processor->getProgramName (processor->getCurrentProgram()) : juce::String(),
+                        maxProgramNameLength);
+            return 0;
+        case effGetProgramNameIndexed:
+            if (ptr == nullptr || value < 0 || value >= effect.numPrograms)
+                return 0;
+            copyString (ptr, processor->getProgramName ((int) value), maxProgramNameLength);
+            return 1;
+
+        case effGetParamLabel:
+            copyString (ptr, {}, maxParameterStringLength);
+            return 0;
+        case effGetParamDisplay:
+            copyString (ptr, validSlot ? processor->getParameterText (index) : juce::String(), maxParameterStringLength);
+            return 0;
+        case effGetParamName:
+            copyString (ptr, validSlot ? processor->getParameterName (index) : juce::String(), maxParameterStringLength);
+            return 0;
+        case effCanBeAutomated:
+            return validSlot && processor->isParameterAutomatable (index) ? 1 : 0;
+
+        case effSetSampleRate:
+            if (std::isfinite (opt) && opt > 0.0f)
+                sampleRate = opt;
+            return 0;
+        case effSetBlockSize:
+            if (value > 0 && value <= maxBlockSize)
+                blockSize = (int) value;
+            return 0;
+        case effMainsChanged:
+            if (value != 0)
+                resume();
+            else
+                suspend();
+            return 0;
+
+        case effEditGetRect:
+            dispatchPendingMessages();
+            return getEditorRect (static_cast<ERect**> (ptr));
+        case effEditOpen:
+            dispatchPendingMessages();
+            return openEditor (ptr);
+        case effEditClose:
+            dispatchPendingMessages();
+            closeEditor();
+            return 0;
+        case effEditIdle:
+            dispatchPendingMessages();
+            return 0;
+
+        case effGetChunk:
+            return getChunk (index != 0, static_cast<void**> (ptr));
+        case effSetChunk:
+            return setChunk (index != 0, ptr, value);
+
+        case effProcessEvents:
+            return processEvents (static_cast<const VstEvents*> (ptr));
+
+        case effGetInputProperties:
+            return getPinProperties (true, index, static_cast<VstPinProperties*> (ptr));
+        case effGetOutputProperties:
+            return getPinProperties (false, index, static_cast<VstPinProperties*> (ptr));
+
+        case effGetPlugCategory:
+            return kPlugCategEffect;
+        case effGetEffectName:
+            copyString (ptr, PluginIdentity::effectName, maxEffectNameLength);
+            return ptr != nullptr ? 1 : 0;
+        case effGetVendorString:
+            copyString (ptr, PluginIdentity::vendorString, maxVendorStringLength);
+            return ptr != nullptr ? 1 : 0;
+        case effGetProductString:
+            copyString (ptr, PluginIdentity::productString, maxProductStringLength);
+            return ptr != nullptr ? 1 : 0;
+        case effGetVendorVersion:
+            return PluginIdentity::version;
+        case effGetVstVersion:
+            return vstVersion;
+        case effCanDo:
+            return canDo (static_cast<const char*> (ptr));
+
+        case effGetMidiKeyName:
+            return ptr != nullptr && getMidiKeyName (index, *static_cast<MidiKeyName*> (ptr)) ? 1 : 0;
+        case effGetNumMidiInputChannels:
+            return processor->acceptsMidi() ? 16 : 0;
+        case effGetNumMidiOutputChannels:
+            return processor->producesMidi() ? 16 : 0;
+        case effSetProcessPrecision:
+            return value == 0 ? 1 : 0; // 32-bit float only
+
+        default:
+            return 0;
+    }
+}
+
+VstIntPtr JuceVSTWrapper::canDo (const char* text) const
+{
+    if (text == nullptr)
+        return 0;
+
+    static constexpr const char* yes[] = { "receiveVstEvents", "receiveVstMidiEvent", "receiveVstMidiEvents",
+                                           "receiveVstTimeInfo", "conformsToWindowRules" };
+    static constexpr const char* no[] = { "sendVstEvents", "sendVstMidiEvent", "sendVstMidiEvents", "openCloseAnyThread" };
+
+    for (auto* word : yes)
+        if (std::strcmp (text, word) == 0)
+            return 1;
+    for (auto* word : no)
+        if (std::strcmp (text, word) == 0)
+            return -1;
+    return 0;
+}
+
+VstIntPtr JuceVSTWrapper::getPinProperties (bool isInput, int index, VstPinProperties* properties)
+{
+    const int count = isInput ? numInputs : numOutputs;
+    if (properties == nullptr || index < 0 || index >= count)
+        return 0;
+
+    std::memset (properties, 0, sizeof (VstPinProperties));
+    const juce::String name (index + 1);
+    copyString (properties->label, name, maxPinLabelLength);
+    copyString (properties->shortLabel, name, maxPinShortLabelLength);
+    properties->flags = kVstPinIsActive;
+    // Channels pair up: 1 with 2, 3 with 4.
+    const int partner = (index % 2 == 0) ? index + 1 : index - 1;
+    if (partner < count)
+    {
+        properties->flags |= kVstPinIsStereo;
+        properties->arrangementType = kSpeakerArrStereo;
+    }
+    return 1;
+}
+
+bool JuceVSTWrapper::getMidiKeyName (int channel, MidiKeyName& keyName)
+{
+    juce::ignoreUnused (channel);
+    const juce::String name = processor != nullptr ? processor->getNameOfMidiKey (keyName.thisKeyNumber) : juce::String();
+    copyString (keyName.keyName, name, maxKeyNameLength);
+    return true;
+}
+
+//==============================================================================
+void JuceVSTWrapper::setParameter (int slot, float value)
+{
+    if (slot >= 0 && slot < effect.numParams)
+        processor->setParameter (slot, value);
+}
+
+float JuceVSTWrapper::getParameter (int slot)
+{
+    return slot >= 0 && slot < effect.numParams ? processor->getParameter (slot) : 0.0f;
+}
+
+void JuceVSTWrapper::hostParameterChanged (int slot, float value)
+{
+    callHost (audioMasterAutomate, slot, 0, nullptr, value);
+}
+
+void JuceVSTWrapper::hostGestureBegin (int slot)
+{
+    callHost (audioMasterBeginEdit, slot);
+}
+
+void JuceVSTWrapper::hostGestureEnd (int slot)
+{
+    callHost (audioMasterEndEdit, slot);
+}
+
+//==============================================================================
+VstIntPtr JuceVSTWrapper::getChunk (bool isProgram, void** data)
+{
+    if (data == nullptr)
+        return 0;
+
+    // The host reads the block after this call returns: it lives until the next one.
+    const juce::ScopedLock lock (chunkLock);
+    chunk.reset();
+    if (isProgram)
+        processor->getCurrentProgramStateInformation (chunk);
+    else
+        processor->getStateInformation (chunk);
+
+    *data = chunk.getSize() > 0 ? chunk.getData() : nullptr;
+    return (VstIntPtr) chunk.getSize();
+}
+
+VstIntPtr JuceVSTWrapper::setChunk (bool isProgram, const void* data, VstIntPtr size)
+{
+    if (data == nullptr || size < 0 || size > INT_MAX)
+        return 0;
+
+    if (isProgram)
+        processor->setCurrentProgramStateInformation (data, (int) size);
+    else
+        processor->setStateInformation (data, (int) size);
+    return 1;
+}
+
+//==============================================================================
+void JuceVSTWrapper::resume()
+{
+    {
+        const juce::ScopedLock lock (processor->getCallbackLock());
+        const int numChannels = juce::jmax (numInputs, numOutputs);
+
+        midiCapacityBytes = (size_t) maxMidiEventsPerBlock * (midiEventHeaderBytes + maxShortMessageBytes);
+        midiEvents.ensureSize (midiCapacityBytes);
+        chunkMidiEvents.ensureSize (midiCapacityBytes);
+        channelPointers.assign ((size_t) juce::jmax (1, numChannels), nullptr);
+        scratchChannels.setSize (numChannels, blockSize);
+        inputCopies.setSize (numInputs, blockSize);
+
+        // The processor's own latency report would reach the host before the
+        // new delay is in the record; one report follows below instead.
+        resuming = true;
+        processor->setPlayConfigDetails (numInputs, numOutputs, sampleRate, blockSize);
+        processor->prepareToPlay (sampleRate, blockSize);
+        resuming = false;
+        prepared = true;
+        effect.initialDelay = processor->getLatencySamples();
+    }
+    callHost (audioMasterIOChanged);
+}
+
+void JuceVSTWrapper::suspend()
+{
+    const juce::ScopedLock lock (processor->getCallbackLock());
+    if (! prepared)
+        return;
+    prepared = false;
+    processor->releaseResources();
+    midiEvents.clear();
+}
+
+void JuceVSTWrapper::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details)
+{
+    if (! details.latencyChanged)
+        return;
+    effect.initialDelay = processor->getLatencySamples();
+    if (! resuming)
+        callHost (audioMasterIOChanged);
+}
+
+//==============================================================================
+VstIntPtr JuceVSTWrapper::processEvents (const VstEvents* events)
+{
+    if (events == nullptr)
+        return 0;
+
+    const juce::ScopedLock lock (processor->getCallbackLock());
+    for (int i = 0; i < events->numEvents; ++i)
+    {
+        const VstEvent* event = events->events[i];
+        if (event == nullptr || event->type != kVstMidiType)
+            continue;
+
+        const auto* midi = reinterpret_cast<const VstMidiEvent*> (event);
+        const auto* bytes = reinterpret_cast<const juce::uint8*> (midi->midiData);
+        // Only complete short messages: no running status, no system exclusive.
+        if (bytes[0] < 0x80 || bytes[0] == 0xf0 || bytes[0] == 0xf7)
+            continue;
+
+        const int length = juce::MidiMessage::getMessageLengthFromFirstByte (bytes[0]);
+        if ((size_t) midiEvents.data.size() + midiEventHeaderBytes + (size_t) length > midiCapacityBytes)
+            continue;
+        midiEvents.addEvent (bytes, length, midi->deltaFrames);
+    }
+    return 1;
+}
+
+void JuceVSTWrapper::processReplacing (float** inputs, float** outputs, int numSamples)
+{
+    process (inputs, outputs, numSamples, false);
+}
+
+void JuceVSTWrapper::processAccumulating (float** inputs, float** outputs, int numSamples)
+{
+    process (inputs, outputs, numSamples, true);
+}
+
+void JuceVSTWrapper::process (float** inputs, float** outputs, int numSamples, bool accumulate)
+{
+    const juce::ScopedLock lock (processor->getCallbackLock());
+
+    if (numSamples <= 0 || outputs == nullptr)
+        return;
+
+    if (! prepared || processor->isSuspended())
+    {
+        if (! accumulate)
+            for (int channel = 0; channel < numOutputs; ++channel)
+                if (outputs[channel] != nullptr)
+                    juce::FloatVectorOperations::clear (outputs[channel], numSamples);
+        midiEvents.clear();
+        return;
+    }
+
+    if (numSamples <= blockSize)
+    {
+        processPiece (inputs, outputs, 0, numSamples, accumulate, midiEvents);
+    }
+    else
+    {
+        // The host passed more than it announced: the processor gets it in
+        // pieces of the announced size, each with its own events.
+        for (int offset = 0; offset < numSamples; offset += blockSize)
+        {
+            const int length = juce::jmin (blockSize, numSamples - offset);
+            const bool last = offset + length >= numSamples;
+            chunkMidiEvents.clear();
+            chunkMidiEvents.addEvents (midiEvents, offset, last ? -1 : length, -offset);
+            processPiece (inputs, outputs, offset, length, accumulate, chunkMidiEvents);
+        }
+    }
+    midiEvents.clear();
+}
+
+void JuceVSTWrapper::processPiece (float** inputs, float** outputs, int offset, int numSamples, bool accumulate, juce::MidiBuffer& midi)
+{
+    const int numChannels = juce::jmax (numInputs, numOutputs);
+    const auto input = [&] (int channel) -> const float* {
+        return inputs != nullptr && channel < numInputs && inputs[channel] != nullptr ? inputs[channel] + offset : nullptr;
+    };
+
+    // Processing is in place; an input that sits in another channel's output
+    // would be overwritten before it is read, so such inputs are copied first.
+    bool crossAliased = false;
+    for (int in = 0; in < numInputs && ! crossAliased; ++in)
+        for (int out = 0; out < numOutputs; ++out)
+            if (in != out && inputs != nullptr && inputs[in] != nullptr && inputs[in] == outputs[out])
+                crossAliased = true;
+    if (crossAliased)
+        for (int channel = 0; channel < numInputs; ++channel)
+            if (auto* source = input (channel))
+                inputCopies.copyFrom (channel, 0, source, numSamples);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        float* destination = (! accumulate && channel < numOutputs && outputs[channel] != nullptr)
+                                 ? outputs[channel] + offset
+                                 : scratchChannels.getWritePointer (channel);
+        const float* source = input (channel);
+        if (source != nullptr && crossAliased)
+            source = inputCopies.getReadPointer (channel);
+
+        if (source == nullptr)
+            juce::FloatVectorOperations::clear (destination, numSamples);
+        else if (source != destination)
+            std::memmove (destination, source, sizeof (float) * (size_t) numSamples);
+        channelPointers[(size_t) channel] = destination;
+    }
+
+    processBuffer.setDataToReferTo (channelPointers.data(), numChannels, numSamples);
+    processor->processBlock (processBuffer, midi);
+
+    if (accumulate)
+        for (int channel = 0; channel < numOutputs; ++channel)
+            if (outputs[channel] != nullptr)
+                juce::FloatVectorOperations::add (outputs[channel] + offset, scratchChannels.getReadPointer (channel), numSamples);
+}
+
+//==============================================================================
+juce::Optional<juce::AudioPlayHead::PositionInfo> JuceVSTWrapper::getPosition() const
+{
+    const VstInt32 wanted = kVstPpqPosValid | kVstTempoValid | kVstBarsValid | kVstCyclePosValid | kVstTimeSigValid;
+    auto* self = const_cast<JuceVSTWrapper*> (this);
+    const auto* time = reinterpret_cast<const VstTimeInfo*> (self->callHost (audioMasterGetTime, 0, wanted));
+    if (time == nullptr)
+        return {};
+
+    PositionInfo info;
+    info.setTimeInSamples ((juce::int64) time->samplePos);
+    if (time->sampleRate > 0.0)
+        info.setTimeInSeconds (time->samplePos / time->sampleRate);
+    if ((time->flags & kVstTempoValid) != 0)
+        info.setBpm (time->tempo);
+    if ((time->flags & kVstTimeSigValid) != 0)
+        info.setTimeSignature (TimeSignature { time->timeSigNumerator, time->timeSigDenominator });
+    if ((time->flags & kVstPpqPosValid) != 0)
+        info.setPpqPosition (time->ppqPos);
+    if ((time->flags & kVstBarsValid) != 0)
+        info.setPpqPositionOfLastBarStart (time->barStartPos);
+    if ((time->flags & kVstCyclePosValid) != 0)
+        info.setLoopPoints (LoopPoints { time->cycleStartPos, time->cycleEndPos });
+    info.setIsPlaying ((time->flags & kVstTransportPlaying) != 0);
+    info.setIsRecording ((time->flags & kVstTransportRecording) != 0);
+    info.setIsLooping ((time->flags & kVstTransportCycleActive) != 0);
+    return info;
+}
+
+//==============================================================================
+void JuceVSTWrapper::dispatchPendingMessages()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr || ! messageManager->isThisTheMessageThread())
+        return;
+
+    // A message may call back into the host, which may idle us again.
+    static thread_local bool dispatching = false;
+    if (dispatching)
+        return;
+    dispatching = true;
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+    dispatching = false;
+}
+
+VstIntPtr JuceVSTWrapper::getEditorRect (vst2::ERect** rect)
+{
+    if (rect == nullptr)
+        return 0;
+
+    auto* editor = processor->createEditorIfNeeded();
+    if (editor == nullptr)
+        return 0;
+
+    editorRect = { 0, 0, (VstInt16) editor->getHeight(), (VstInt16) editor->getWidth() };
+    *rect = &editorRect;
+    return 1;
+}
+
+VstIntPtr JuceVSTWrapper::openEditor (void* parentWindow)
+{
+    // Without the host's window there is nothing to embed into.
+    if (parentWindow == nullptr)
+        return 0;
+
+    auto* editor = processor->createEditorIfNeeded();
+    if (editor == nullptr)
+        return 0;
+
+    editor->addComponentListener (this);
+    editor->setVisible (true);
+    editor->addToDesktop (0, parentWindow);
+    return 1;
+}
+
+void JuceVSTWrapper::closeEditor()
+{
+    auto* editor = processor != nullptr ? processor->getActiveEditor() : nullptr;
+    if (editor == nullptr)
+        return;
+
+    editor->removeComponentListener (this);
+    processor->editorBeingDeleted (editor);
+    delete editor;
+}
+
+void JuceVSTWrapper::componentMovedOrResized (juce::Component& component, bool, bool wasResized)
+{
+    if (wasResized)
+        callHost (audioMasterSizeWindow, component.getWidth(), component.getHeight());
+}

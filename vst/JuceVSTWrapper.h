@@ -1,0 +1,110 @@
+#pragma once
+
+#include "BasePlugin.h"
+#include "VstInterface.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+/** Drives a BasePlugin through the VST 2.4 interface: owns the effect record
+    handed to the host, answers every dispatcher opcode, runs the processor
+    from the host's process calls and reports parameter changes back.
+
+    Hosts call in any order and from several threads: scanners ask for names
+    and chunks before resuming, and may pass null pointers or indices out of
+    range; every opcode is safe then. Processing and the block's MIDI run
+    under the processor's callback lock; resume and suspend take it too, so a
+    host that resumes while another thread processes waits instead of racing.
+    The audio thread never allocates: the MIDI buffer and scratch channels
+    are sized at resume. */
+class JuceVSTWrapper : private BasePlugin::HostListener,
+                       private juce::AudioProcessorListener,
+                       private juce::AudioPlayHead,
+                       private juce::ComponentListener
+{
+public:
+    /** Takes ownership of the processor; it is deleted with the wrapper. */
+    JuceVSTWrapper (vst2::HostCallback host, std::unique_ptr<BasePlugin> processor);
+    ~JuceVSTWrapper() override;
+
+    vst2::AEffect* getEffect() noexcept { return &effect; }
+
+    /** The wrapper behind an effect record this library created, or null. */
+    static JuceVSTWrapper* fromEffect (vst2::AEffect* effect) noexcept;
+
+    vst2::VstIntPtr dispatch (vst2::VstInt32 opcode, vst2::VstInt32 index, vst2::VstIntPtr value, void* ptr, float opt);
+
+    void processReplacing (float** inputs, float** outputs, int numSamples);
+    /** Adds the processed signal to what the outputs hold. */
+    void processAccumulating (float** inputs, float** outputs, int numSamples);
+    void setParameter (int slot, float value);
+    float getParameter (int slot);
+
+    /** Copies the processor's name for the key (channel and program are not
+        passed on) into the record; true in every case. */
+    bool getMidiKeyName (int channel, vst2::MidiKeyName& keyName);
+
+private:
+    vst2::AEffect effect {};
+    vst2::HostCallback host;
+    std::unique_ptr<BasePlugin> processor;
+
+    int numInputs = 0, numOutputs = 0;
+    double sampleRate = 44100.0;
+    int blockSize = 1024;
+    bool prepared = false;                 // under the callback lock
+    std::atomic<bool> resuming { false };
+
+    juce::MidiBuffer midiEvents, chunkMidiEvents;
+    size_t midiCapacityBytes = 0;
+
+    // Channel pointers handed to the processor, and scratch channels for
+    // accumulating, for channels the host does not pass and for inputs that
+    // the host placed in another channel's output.
+    std::vector<float*> channelPointers;
+    juce::AudioBuffer<float> scratchChannels, inputCopies;
+    juce::AudioBuffer<float> processBuffer;
+
+    juce::MemoryBlock chunk;
+    juce::CriticalSection chunkLock;
+
+    vst2::ERect editorRect {};
+
+    vst2::VstIntPtr callHost (vst2::VstInt32 opcode, vst2::VstInt32 index = 0, vst2::VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
+
+    void resume();
+    void suspend();
+    void process (float** inputs, float** outputs, int numSamples, bool accumulate);
+    void processPiece (float** inputs, float** outputs, int offset, int numSamples, bool accumulate, juce::MidiBuffer& midi);
+    vst2::VstIntPtr processEvents (const vst2::VstEvents* events);
+    vst2::VstIntPtr getChunk (bool isProgram, void** data);
+    vst2::VstIntPtr setChunk (bool isProgram, const void* data, vst2::VstIntPtr size);
+    vst2::VstIntPtr getPinProperties (bool isInput, int index, vst2::VstPinProperties* properties);
+    vst2::VstIntPtr canDo (const char* text) const;
+
+    vst2::VstIntPtr getEditorRect (vst2::ERect** rect);
+    vst2::VstIntPtr openEditor (void* parentWindow);
+    void closeEditor();
+    static void dispatchPendingMessages();
+
+    // BasePlugin::HostListener
+    void hostParameterChanged (int slot, float value) override;
+    void hostGestureBegin (int slot) override;
+    void hostGestureEnd (int slot) override;
+
+    // juce::AudioProcessorListener: only the latency matters to the host;
+    // parameter reports come through the HostListener.
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override;
+
+    // juce::AudioPlayHead: the host's time info.
+    juce::Optional<juce::AudioPlayHead::PositionInfo> getPosition() const override;
+
+    // juce::ComponentListener: tells the host when the editor changes size.
+    void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
+
+    JUCE_DECLARE_NON_COPYABLE (JuceVSTWrapper)
+};
