@@ -1,0 +1,421 @@
+#include "BasePlugin.h"
+
+#include "Resources.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr juce::uint32 stateBlobMagic = 0x21324356; // "VC2!" little-endian
+constexpr int stateBlobHeaderBytes = 8;
+constexpr int editorTimerMilliseconds = 25;
+constexpr int numDebugParameters = 12;
+constexpr int firstDebugParameterIndex = 300000;
+constexpr int firstDebugEventId = 10000;
+constexpr int hostTextDecimals = 9;
+
+// The toolkit matches attribute names with case; stored files may differ.
+juce::String getAttributeIgnoringCase (const juce::XmlElement& element, const juce::String& attributeName)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (element.getAttributeName (i).equalsIgnoreCase (attributeName))
+            return element.getAttributeValue (i);
+
+    return {};
+}
+} // namespace
+
+BasePlugin::BasePlugin()
+{
+    {
+        const juce::ScopedLock scopedLock (hostSlotsLock);
+        hostSlots.ensureStorageAllocated (maxHostSlots);
+    }
+
+    for (auto& value : lastHostValues)
+        value.store (0.0f);
+    for (auto& flag : hostWriting)
+        flag.store (0);
+
+    parameters.loadFromResource ("parameters.xml");
+    midiControl = std::make_unique<MidiControl> (&parameters);
+
+    events.loadFromResource ("events.xml");
+    for (const auto& builtIn : EventsMap::builtInEvents)
+        events.add (builtIn.id, builtIn.name); // refused when the id or the name is taken
+}
+
+BasePlugin::~BasePlugin()
+{
+    if (auto* timer = dynamic_cast<juce::Timer*> (editor.get()))
+        timer->stopTimer();
+
+    editor.reset();
+    stateListeners.clear();
+    cancelPendingUpdate();
+}
+
+//==============================================================================
+void BasePlugin::setUp (const juce::File& pluginFolderOverride)
+{
+    const auto moduleFile = getModuleFile();
+    pluginFile = moduleFile.getFullPathName();
+    pluginFolder = pluginFolderOverride != juce::File() ? pluginFolderOverride : moduleFile.getParentDirectory();
+
+    midiControl->setApplicationName (getPluginName());
+
+    if (isDebugMode())
+        createDebugParameters();
+}
+
+void BasePlugin::createEditorComponent()
+{
+    editor = createPluginEditor();
+
+    if (editor != nullptr)
+    {
+        editor->sendLookAndFeelChange();
+
+        if (auto* timer = dynamic_cast<juce::Timer*> (editor.get()))
+            timer->startTimer (editorTimerMilliseconds);
+    }
+
+    // Also without an editor: the engine and the preset layer need every value once.
+    parameters.notifyAll();
+}
+
+void BasePlugin::createDebugParameters()
+{
+    for (int i = 0; i < numDebugParameters; ++i)
+    {
+        auto* parameter = new FloatParameter (firstDebugParameterIndex + i, "Debug Parameter " + juce::String (i), 0.0f, 1.0f, 0.0f);
+
+        if (parameters.addParameter (parameter))
+            parameter->addListener (this);
+
+        events.add (firstDebugEventId + i, "Debug Event " + juce::String (i));
+    }
+}
+
+//==============================================================================
+void BasePlugin::initialise()
+{
+    parameters.addListenerToAll (this);
+    loadSettings();
+
+    if (midiControl->isUsingDefaultMapFile() && midiControl->getDefaultMapFile().isNotEmpty())
+        midiControl->loadFromFile (juce::File (midiControl->getDefaultMapFile()));
+
+    initialisationFinished();
+}
+
+std::unique_ptr<juce::Component> BasePlugin::createPluginEditor() { return nullptr; }
+juce::String BasePlugin::getPluginName() const { return "BasePlugin"; }
+juce::String BasePlugin::getPluginShortName() const { return "XX"; }
+bool BasePlugin::isPluginStateXml (const juce::XmlElement& element) { return isSettingsXml (element, "PluginState"); }
+void BasePlugin::restorePluginState (const juce::XmlElement&) {}
+std::unique_ptr<juce::XmlElement> BasePlugin::createPluginStateXml() { return nullptr; }
+void BasePlugin::restoreProgramState (const juce::XmlElement&) {}
+std::unique_ptr<juce::XmlElement> BasePlugin::createProgramStateXml() { return nullptr; }
+bool BasePlugin::isUserSettingsXml (const juce::XmlElement& element) { return isSettingsXml (element, "UserSettings"); }
+void BasePlugin::restoreUserSettings (const juce::XmlElement&) {}
+std::unique_ptr<juce::XmlElement> BasePlugin::createUserSettingsXml() { return nullptr; }
+int BasePlugin::getNumHostParameters() const { return maxHostSlots; }
+juce::String BasePlugin::getParameterDisplayText (int parameterIndex) { return parameters.getText (parameterIndex); }
+void BasePlugin::handleEvent (int) {}
+bool BasePlugin::isDebugMode() const { return false; }
+void BasePlugin::initialisationFinished() {}
+int BasePlugin::getNumPluginInputs() { return 0; }
+int BasePlugin::getNumPluginOutputs() { return 0; }
+juce::String BasePlugin::getNameOfMidiKey (int) { return {}; }
+
+//==============================================================================
+namespace
+{
+// Slots the arrays can hold; a product declaring more than 128 gets 128.
+int usableSlots (int declared) { return juce::jlimit (0, BasePlugin::maxHostSlots, declared); }
+bool isSlotBelow (int slot, int count) { return (unsigned) slot < (unsigned) count; }
+} // namespace
+
+int BasePlugin::getNumParameters() { return getNumHostParameters(); }
+
+bool BasePlugin::isParameterAutomatable (int slot) const { return isSlotBelow (slot, getNumHostParameters()); }
+
+Parameter* BasePlugin::getHostSlotParameter (int slot) const
+{
+    const juce::ScopedLock scopedLock (hostSlotsLock);
+    return hostSlots[slot];
+}
+
+const juce::String BasePlugin::getParameterName (int slot)
+{
+    if (! isSlotBelow (slot, usableSlots (getNumHostParameters())))
+        return {};
+
+    if (auto* parameter = getHostSlotParameter (slot))
+        return parameter->getName();
+
+    return "Parameter " + juce::String (slot + 1);
+}
+
+float BasePlugin::getParameter (int slot)
+{
+    if (! isSlotBelow (slot, usableSlots (getNumHostParameters())))
+        return 0.0f;
+
+    if (auto* parameter = getHostSlotParameter (slot))
+        return parameter->getNormalisedValue();
+
+    return lastHostValues[(size_t) slot].load();
+}
+
+const juce::String BasePlugin::getParameterText (int slot)
+{
+    if (! isSlotBelow (slot, usableSlots (getNumHostParameters())))
+        return {};
+
+    if (auto* parameter = getHostSlotParameter (slot))
+        return getParameterDisplayText (parameter->getIndex());
+
+    return juce::String (lastHostValues[(size_t) slot].load(), hostTextDecimals);
+}
+
+void BasePlugin::setParameter (int slot, float value)
+{
+    if (! isSlotBelow (slot, usableSlots (getNumHostParameters())))
+        return;
+
+    lastHostValues[(size_t) slot].store (value);
+
+    auto* parameter = getHostSlotParameter (slot);
+    if (parameter == nullptr)
+        return;
+
+    // Marks the slot so that parameterChanged does not echo the host's own write.
+    hostWriting[(size_t) slot].exchange (1);
+    parameter->setNormalisedValue (value, true);
+    hostWriting[(size_t) slot].exchange (0);
+}
+
+void BasePlugin::bindHostSlot (int slot, Parameter* parameter)
+{
+    if (! isSlotBelow (slot, maxHostSlots))
+        return;
+
+    {
+        const juce::ScopedLock scopedLock (hostSlotsLock);
+        while (hostSlots.size() <= slot)
+            hostSlots.add (nullptr);
+        hostSlots.set (slot, parameter);
+    }
+
+    if (parameter != nullptr)
+    {
+        const juce::ScopedLock scopedLock (hostSlotOfIndexLock);
+        hostSlotOfIndex.set (parameter->getIndex(), slot);
+    }
+}
+
+int BasePlugin::getHostSlotOfIndex (int parameterIndex) const
+{
+    const juce::ScopedLock scopedLock (hostSlotOfIndexLock);
+    return hostSlotOfIndex.contains (parameterIndex) ? hostSlotOfIndex[parameterIndex] : -1;
+}
+
+void BasePlugin::parameterChanged (Parameter* parameter)
+{
+    const int slot = getHostSlotOfIndex (parameter->getIndex());
+    if (slot < 0)
+        return;
+
+    const float value = parameter->getNormalisedValue();
+
+    if (hostWriting[(size_t) slot].load() == 0)
+        if (auto* listener = hostListener.load())
+            listener->hostParameterChanged (slot, value);
+}
+
+void BasePlugin::parameterChangeGestureBegin (Parameter* parameter)
+{
+    const int slot = getHostSlotOfIndex (parameter->getIndex());
+    if (slot >= 0)
+        if (auto* listener = hostListener.load())
+            listener->hostGestureBegin (slot);
+}
+
+void BasePlugin::parameterChangeGestureEnd (Parameter* parameter)
+{
+    const int slot = getHostSlotOfIndex (parameter->getIndex());
+    if (slot >= 0)
+        if (auto* listener = hostListener.load())
+            listener->hostGestureEnd (slot);
+}
+
+//==============================================================================
+const juce::String BasePlugin::getName() const { return getPluginName(); }
+void BasePlugin::prepareToPlay (double, int) {}
+void BasePlugin::releaseResources() {}
+void BasePlugin::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+
+juce::AudioProcessorEditor* BasePlugin::createEditor()
+{
+    if (editor == nullptr)
+        return nullptr;
+
+    return new AudioProcessorEditorWrapper (*this, *editor);
+}
+
+//==============================================================================
+void BasePlugin::writeStateBlob (const juce::XmlElement& element, juce::MemoryBlock& destination)
+{
+    const auto text = element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    const auto textBytes = text.getNumBytesAsUTF8();
+
+    // Header, text, a terminating zero and a spare zero byte.
+    destination.setSize (textBytes + stateBlobHeaderBytes + 2, true);
+    destination.fillWith (0);
+
+    auto* bytes = static_cast<char*> (destination.getData());
+    const auto magic = juce::ByteOrder::swapIfBigEndian (stateBlobMagic);
+    const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) textBytes);
+    std::memcpy (bytes, &magic, 4);
+    std::memcpy (bytes + 4, &length, 4);
+    std::memcpy (bytes + stateBlobHeaderBytes, text.toRawUTF8(), textBytes);
+}
+
+std::unique_ptr<juce::XmlElement> BasePlugin::readStateBlob (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= stateBlobHeaderBytes)
+        return nullptr;
+
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != stateBlobMagic)
+        return nullptr;
+
+    const auto textBytes = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (textBytes <= 0)
+        return nullptr;
+
+    const int available = juce::jmin (textBytes, sizeInBytes - stateBlobHeaderBytes);
+    return juce::parseXML (juce::String::fromUTF8 (bytes + stateBlobHeaderBytes, available));
+}
+
+void BasePlugin::getStateInformation (juce::MemoryBlock& destination)
+{
+    if (auto element = createPluginStateXml())
+        writeStateBlob (*element, destination);
+
+    stateSaved.exchange (1);
+    triggerAsyncUpdate();
+}
+
+void BasePlugin::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (auto element = readStateBlob (data, sizeInBytes))
+        restorePluginState (*element);
+
+    stateRestored.exchange (1);
+    triggerAsyncUpdate();
+}
+
+void BasePlugin::getCurrentProgramStateInformation (juce::MemoryBlock& destination)
+{
+    if (auto element = createProgramStateXml())
+        writeStateBlob (*element, destination);
+}
+
+void BasePlugin::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    if (auto element = readStateBlob (data, sizeInBytes))
+        restoreProgramState (*element);
+}
+
+void BasePlugin::handleAsyncUpdate()
+{
+    if (stateRestored.exchange (0) == 1)
+        for (int i = stateListeners.size(); --i >= 0;)
+            stateListeners.getUnchecked (i)->pluginStateRestored();
+
+    if (stateSaved.exchange (0) == 1)
+        for (int i = stateListeners.size(); --i >= 0;)
+            stateListeners.getUnchecked (i)->pluginStateSaved (this);
+}
+
+void BasePlugin::addStateListener (StateListener* listener)
+{
+    if (listener != nullptr)
+        stateListeners.addIfNotAlreadyThere (listener);
+}
+
+void BasePlugin::removeStateListener (StateListener* listener) { stateListeners.removeFirstMatchingValue (listener); }
+
+//==============================================================================
+juce::File BasePlugin::getSettingsFile()
+{
+    // Before setUp there is no folder; never fall back to the root directory.
+    if (pluginFolder == juce::File())
+        return {};
+
+    return pluginFolder.getChildFile (getPluginName() + ".ini");
+}
+
+void BasePlugin::loadSettings()
+{
+    const auto file = getSettingsFile();
+    if (file == juce::File())
+        return;
+
+    if (auto element = juce::parseXML (file))
+        restoreUserSettings (*element);
+}
+
+void BasePlugin::saveSettings()
+{
+    const auto file = getSettingsFile();
+    if (file == juce::File())
+        return;
+
+    if (auto element = createUserSettingsXml())
+    {
+        juce::XmlElement::TextFormat format;
+        format.lineWrapLength = 60;
+        element->writeTo (file, format); // through a temporary file; a failure keeps the old one
+    }
+}
+
+bool BasePlugin::isSettingsXml (const juce::XmlElement& element, const juce::String& tag)
+{
+    return element.getTagName().equalsIgnoreCase (tag)
+        && getAttributeIgnoringCase (element, "application").equalsIgnoreCase (getName());
+}
+
+std::unique_ptr<juce::XmlElement> BasePlugin::createSettingsXml (const juce::String& tag)
+{
+    auto element = std::make_unique<juce::XmlElement> (tag);
+    element->setAttribute ("application", getName());
+    return element;
+}
+
+juce::String BasePlugin::getWildcardForExtension (const juce::String& extension) { return "*" + extension; }
+
+//==============================================================================
+juce::String BasePlugin::getProductName() const { return getPluginName(); }
+juce::String BasePlugin::getModulePath() const { return pluginFile; }
+juce::String BasePlugin::getBuildNumber() const { return {}; }
+juce::String BasePlugin::getPlatform() const { return "64bit"; }
+
+//==============================================================================
+AudioProcessorEditorWrapper::AudioProcessorEditorWrapper (BasePlugin& processor, juce::Component& editorToShow)
+    : juce::AudioProcessorEditor (processor), persistentEditor (editorToShow)
+{
+    persistentEditor.setVisible (true);
+    addChildComponent (persistentEditor);
+    setBounds (getX(), getY(), persistentEditor.getWidth(), persistentEditor.getHeight());
+}
+
+AudioProcessorEditorWrapper::~AudioProcessorEditorWrapper()
+{
+    // The processor keeps the editor; only detach it.
+    persistentEditor.setVisible (false);
+    removeChildComponent (&persistentEditor);
+}

@@ -1,0 +1,356 @@
+#include "BasePlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+/** A bare product on the processor base: the embedded parameter table, host
+    slot i bound to parameter i. */
+class BareProduct : public BasePlugin
+{
+public:
+    explicit BareProduct (int hostSlots) : numHostSlots (hostSlots)
+    {
+        for (int slot = 0; slot < juce::jmin (hostSlots, maxHostSlots); ++slot)
+            bindHostSlot (slot, getParameterManager().getParameter (slot));
+
+        getParameterManager().addListenerToAll (this);
+    }
+
+    juce::String getPluginName() const override { return "Halvenor"; }
+    int getNumHostParameters() const override { return numHostSlots; }
+
+    std::unique_ptr<juce::XmlElement> createPluginStateXml() override
+    {
+        if (! producesState)
+            return nullptr;
+        auto state = createSettingsXml ("PluginState");
+        state->setAttribute ("note", juce::CharPointer_UTF8 ("gr\xc3\xbc\xc3\x9f"));
+        return state;
+    }
+
+    void restorePluginState (const juce::XmlElement& element) override { restored.push_back (element.getStringAttribute ("note")); }
+
+    juce::String getSubtitle() const override { return {}; }
+    juce::String getVersion() const override { return {}; }
+    juce::String getProductUrl() const override { return {}; }
+    juce::String getYear() const override { return {}; }
+    juce::String getBuildDate() const override { return {}; }
+    juce::String getFormat() const override { return {}; }
+
+    bool producesState = true;
+    std::vector<juce::String> restored;
+
+private:
+    const int numHostSlots;
+};
+
+struct HostRecorder : BasePlugin::HostListener
+{
+    struct Report
+    {
+        char kind;
+        int slot;
+        float value;
+    };
+
+    void hostParameterChanged (int slot, float value) override { reports.push_back ({ 'v', slot, value }); }
+    void hostGestureBegin (int slot) override { reports.push_back ({ 'b', slot, 0.0f }); }
+    void hostGestureEnd (int slot) override { reports.push_back ({ 'e', slot, 0.0f }); }
+
+    std::vector<Report> reports;
+};
+
+struct CountingListener : Parameter::Listener
+{
+    void parameterChanged (Parameter*) override { ++calls; }
+    int calls = 0;
+};
+
+struct StateRecorder : BasePlugin::StateListener
+{
+    void pluginStateRestored() override { events.push_back ("restored"); }
+    void pluginStateSaved (BasePlugin*) override { events.push_back ("saved"); }
+    std::vector<std::string> events;
+};
+
+class BasePluginTest : public ::testing::Test
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI gui;
+};
+} // namespace
+
+//==============================================================================
+TEST_F (BasePluginTest, HostWriteIsNotEchoedButOtherChangesAreReported)
+{
+    BareProduct product (20);
+    HostRecorder host;
+    product.setHostListener (&host);
+    CountingListener engine;
+    product.getParameterManager().getParameter (3)->addListener (&engine);
+
+    product.setParameter (3, 0.7f);
+    EXPECT_FLOAT_EQ (product.getParameterManager().getNormalisedValue (3), 0.7f);
+    EXPECT_EQ (engine.calls, 1);
+    EXPECT_TRUE (host.reports.empty());
+
+    product.getParameterManager().getParameter (3)->setNormalisedValue (0.6f, true);
+    ASSERT_EQ (host.reports.size(), 1u);
+    EXPECT_EQ (host.reports[0].kind, 'v');
+    EXPECT_EQ (host.reports[0].slot, 3);
+    EXPECT_FLOAT_EQ (host.reports[0].value, 0.6f);
+
+    // The value the parameter already has reaches nobody.
+    product.setParameter (3, 0.6f);
+    product.getParameterManager().getParameter (3)->setNormalisedValue (0.6f, true);
+    EXPECT_EQ (engine.calls, 2);
+    EXPECT_EQ (host.reports.size(), 1u);
+
+    product.setHostListener (nullptr);
+}
+
+TEST_F (BasePluginTest, GesturesReachTheHostOnlyForParametersWithASlot)
+{
+    BareProduct product (20);
+    HostRecorder host;
+    product.setHostListener (&host);
+
+    auto& manager = product.getParameterManager();
+    manager.getParameterByName ("Quality")->beginChangeGesture();
+    manager.getParameterByName ("Quality")->endChangeGesture();
+    EXPECT_TRUE (host.reports.empty());
+
+    manager.getParameter (5)->beginChangeGesture();
+    manager.getParameter (5)->endChangeGesture();
+    ASSERT_EQ (host.reports.size(), 2u);
+    EXPECT_EQ (host.reports[0].kind, 'b');
+    EXPECT_EQ (host.reports[0].slot, 5);
+    EXPECT_EQ (host.reports[1].kind, 'e');
+
+    // Quality has no slot: its changes are not reported either.
+    manager.getParameterByName ("Quality")->setNormalisedValue (1.0f, true);
+    EXPECT_EQ (host.reports.size(), 2u);
+    product.setHostListener (nullptr);
+}
+
+TEST_F (BasePluginTest, SlotQueriesFollowTheDeclaredSlotCount)
+{
+    struct Case
+    {
+        int declaredSlots, slot;
+        const char* name;
+        bool automatable;
+    };
+
+    const Case cases[] = {
+        { 20, 0, "Early Size", true },
+        { 20, 19, "Output Volume", true },
+        { 20, 20, "", false },
+        { 20, 25, "", false },
+        { 20, -1, "", false },
+        { 128, 25, "Parameter 26", true },
+        { 128, 127, "Parameter 128", true },
+        { 128, 128, "", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        BareProduct product (c.declaredSlots);
+        SCOPED_TRACE (juce::String (c.declaredSlots) + " slots, slot " + juce::String (c.slot));
+        EXPECT_EQ (product.getNumParameters(), c.declaredSlots);
+        EXPECT_EQ (product.getParameterName (c.slot), juce::String (c.name));
+        EXPECT_EQ (product.isParameterAutomatable (c.slot), c.automatable);
+    }
+}
+
+TEST_F (BasePluginTest, EmptySlotKeepsTheHostsLastValue)
+{
+    BareProduct product (128);
+    EXPECT_EQ (product.getParameter (25), 0.0f);
+    EXPECT_EQ (product.getParameterText (25), "0.000000000");
+
+    product.setParameter (25, 0.25f);
+    EXPECT_EQ (product.getParameter (25), 0.25f);
+    EXPECT_EQ (product.getParameterText (25), "0.250000000");
+
+    // Out of range: ignored and answered with 0 or an empty text.
+    product.setParameter (128, 0.5f);
+    EXPECT_EQ (product.getParameter (128), 0.0f);
+    EXPECT_EQ (product.getParameterText (-3), "");
+}
+
+TEST_F (BasePluginTest, BoundSlotShowsItsParameter)
+{
+    BareProduct product (20);
+    product.setParameter (18, 0.25f);
+    EXPECT_FLOAT_EQ (product.getParameter (18), 0.25f);
+    // The text comes from the parameter's own index, in the registry's form.
+    EXPECT_EQ (product.getParameterText (18), "0.250000000");
+}
+
+//==============================================================================
+TEST_F (BasePluginTest, StateBlobHasTheDocumentedLayout)
+{
+    juce::XmlElement element ("PluginState");
+    element.setAttribute ("application", "Halvenor");
+    element.createNewChildElement ("UniqueData")->setAttribute ("quality", "high");
+
+    juce::MemoryBlock blob;
+    blob.append ("junk that must go", 17);
+    BasePlugin::writeStateBlob (element, blob);
+
+    const auto* bytes = static_cast<const unsigned char*> (blob.getData());
+    const juce::String expectedText = "<PluginState application=\"Halvenor\"><UniqueData quality=\"high\"/></PluginState>";
+    const auto n = (size_t) expectedText.getNumBytesAsUTF8();
+
+    ASSERT_EQ (blob.getSize(), n + 10);
+    EXPECT_EQ (std::string (reinterpret_cast<const char*> (bytes), 4), "VC2!");
+    EXPECT_EQ (bytes[4] | (bytes[5] << 8) | (bytes[6] << 16) | (bytes[7] << 24), (int) n);
+    EXPECT_EQ (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes) + 8, (int) n), expectedText);
+    EXPECT_EQ (bytes[8 + n], 0);
+    EXPECT_EQ (bytes[9 + n], 0);
+
+    auto back = BasePlugin::readStateBlob (blob.getData(), (int) blob.getSize());
+    ASSERT_NE (back, nullptr);
+    EXPECT_TRUE (back->isEquivalentTo (&element, false));
+}
+
+TEST_F (BasePluginTest, StateBlobReaderRejectsMalformedChunks)
+{
+    juce::XmlElement element ("PluginState");
+    juce::MemoryBlock good;
+    BasePlugin::writeStateBlob (element, good);
+    const auto* goodBytes = static_cast<const char*> (good.getData());
+
+    auto withLength = [&] (juce::uint32 length)
+    {
+        juce::MemoryBlock blob (good);
+        auto* bytes = static_cast<unsigned char*> (blob.getData());
+        for (int i = 0; i < 4; ++i)
+            bytes[4 + i] = (unsigned char) (length >> (8 * i));
+        return blob;
+    };
+
+    juce::MemoryBlock wrongMagic (good);
+    static_cast<char*> (wrongMagic.getData())[0] = 'W';
+
+    EXPECT_EQ (BasePlugin::readStateBlob (goodBytes, 8), nullptr);
+    EXPECT_EQ (BasePlugin::readStateBlob (nullptr, 0), nullptr);
+    EXPECT_EQ (BasePlugin::readStateBlob (wrongMagic.getData(), (int) wrongMagic.getSize()), nullptr);
+
+    const auto zeroLength = withLength (0);
+    EXPECT_EQ (BasePlugin::readStateBlob (zeroLength.getData(), (int) zeroLength.getSize()), nullptr);
+    const auto negativeLength = withLength (0x80000000u);
+    EXPECT_EQ (BasePlugin::readStateBlob (negativeLength.getData(), (int) negativeLength.getSize()), nullptr);
+
+    // A length beyond the data parses the bytes that are there.
+    const auto longLength = withLength (100000);
+    auto parsed = BasePlugin::readStateBlob (longLength.getData(), (int) longLength.getSize());
+    ASSERT_NE (parsed, nullptr);
+    EXPECT_EQ (parsed->getTagName(), "PluginState");
+}
+
+TEST_F (BasePluginTest, ChunkCallsRaiseTheStateFlagsEvenWhenNothingIsDone)
+{
+    BareProduct product (20);
+    StateRecorder listener;
+    product.addStateListener (&listener);
+
+    product.producesState = false;
+    juce::MemoryBlock destination ("keep", 4);
+    product.getStateInformation (destination);
+    EXPECT_EQ (destination.toString(), "keep");
+
+    const char rubbish[] = "not a chunk at all";
+    product.setStateInformation (rubbish, (int) sizeof (rubbish));
+    EXPECT_TRUE (product.restored.empty());
+
+    product.handleUpdateNowIfNeeded();
+    EXPECT_EQ (listener.events, (std::vector<std::string> { "restored", "saved" }));
+
+    // A good chunk reaches the restore hook.
+    product.producesState = true;
+    juce::MemoryBlock chunk;
+    product.getStateInformation (chunk);
+    product.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    ASSERT_EQ (product.restored.size(), 1u);
+    EXPECT_EQ (product.restored[0], juce::String (juce::CharPointer_UTF8 ("gr\xc3\xbc\xc3\x9f")));
+
+    product.removeStateListener (&listener);
+}
+
+//==============================================================================
+TEST_F (BasePluginTest, SettingsXmlMatchesTagAndApplicationIgnoringCase)
+{
+    BareProduct product (20);
+
+    struct Case
+    {
+        const char* xml;
+        bool accepted;
+    };
+
+    const Case cases[] = {
+        { "<UserSettings application=\"Halvenor\"/>", true },
+        { "<usersettings application=\"HALVENOR\"/>", true },
+        { "<UserSettings APPLICATION=\"halvenor\"/>", true },
+        { "<UserSettings application=\"Other\"/>", false },
+        { "<UserSettings/>", false },
+        { "<PluginState application=\"Halvenor\"/>", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto element = juce::parseXML (juce::String (c.xml));
+        ASSERT_NE (element, nullptr);
+        EXPECT_EQ (product.isUserSettingsXml (*element), c.accepted) << c.xml;
+    }
+
+    auto created = product.createSettingsXml ("PluginState");
+    EXPECT_TRUE (product.isPluginStateXml (*created));
+    EXPECT_EQ (BasePlugin::getWildcardForExtension (".hvprs"), "*.hvprs");
+}
+
+TEST_F (BasePluginTest, BuiltInEventsAndIdentity)
+{
+    BareProduct product (20);
+    EXPECT_EQ (product.getEventsMap().getName (1009), "Store current preset");
+    EXPECT_EQ (product.getEventsMap().getId ("Toggle Midi Learn"), 1010);
+    EXPECT_EQ (product.getName(), "Halvenor");
+    EXPECT_EQ (product.getProductName(), "Halvenor");
+    EXPECT_EQ (product.getPlatform(), "64bit");
+    EXPECT_EQ (product.getBuildNumber(), "");
+    EXPECT_EQ (product.getNumPluginInputs(), 0);
+    EXPECT_EQ (product.getNumPrograms(), 0);
+    EXPECT_EQ (product.createEditor(), nullptr);
+    EXPECT_EQ (product.getSettingsFile(), juce::File());
+
+    const auto folder = juce::File::createTempFile ("folder");
+    product.setUp (folder);
+    EXPECT_EQ (product.getSettingsFile(), folder.getChildFile ("Halvenor.ini"));
+    EXPECT_EQ (product.getMidiControl().getApplicationName(), "Halvenor");
+}
+
+TEST_F (BasePluginTest, EditorWrapperLendsThePersistentEditor)
+{
+    BareProduct product (20);
+    juce::Component editor;
+    editor.setSize (300, 200);
+
+    for (int opening = 0; opening < 2; ++opening)
+    {
+        {
+            AudioProcessorEditorWrapper wrapper (product, editor);
+            EXPECT_EQ (editor.getParentComponent(), &wrapper);
+            EXPECT_TRUE (editor.isVisible());
+            EXPECT_EQ (wrapper.getWidth(), 300);
+            EXPECT_EQ (wrapper.getHeight(), 200);
+        }
+
+        EXPECT_EQ (editor.getParentComponent(), nullptr);
+        EXPECT_FALSE (editor.isVisible());
+    }
+}
