@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A fractional delay of doubles whose length glides towards a target, read
+// linearly or through a windowed-sinc kernel of 8, 16 or 32 taps. It serves as
+// a randomly modulated Schroeder allpass and as a plain delay. The history is
+// stored twice (mirrored) so that a read never wraps.
+//
+// Every routine takes exactly one block of 32 samples. Grade 0 reads
+// linearly; grades 1, 2 and 3 use 8, 16 and 32 sinc taps. The named
+// per-sample routines are the reference; process* dispatch to them and the
+// positions/apply pair is the fast path that the engine uses.
+class ModulatedDelayLine
+{
+public:
+    static constexpr int blockSize = 32;
+
+    ModulatedDelayLine (double delaySamples, double depth, double coefficient);
+
+    // Clears the history. Not for the audio thread: the buffer is reallocated.
+    void setSampleRate (double sampleRate);
+    void set (double delaySamples, double depth, double coefficient);
+    // The present length glides to the new one.
+    void setDelay (double delaySamples);
+    // Jumps to the new length and to the depth target, restarts the modulation.
+    void setDelayImmediately (double delaySamples);
+    void setDepthTarget (double newDepthTarget) { state.depthTarget = newDepthTarget; }
+    void setCoefficient (double newCoefficient) { coefficient = newCoefficient; }
+    void clearHistory();
+
+    double getDelay() const { return state.delay; }
+    double getDelayTarget() const { return state.delayTarget; }
+    double getDepth() const { return state.depth; }
+    double getDepthTarget() const { return state.depthTarget; }
+    double getCoefficient() const { return coefficient; }
+    double getLastOutput() const { return lastOutput; }
+    int getBufferLength() const { return state.length; }
+    size_t getBufferBytes() const { return buffer.size() * sizeof (double); }
+
+    // Reference routines, one sample at a time exactly as designed.
+    void processAllpassLinear (double* block);
+    void processAllpassSinc8 (double* block);
+    void processAllpassSinc16 (double* block);
+    void processAllpassSinc32 (double* block);
+    void processDelayLinear (double* block);
+    void processDelaySinc8 (double* block);
+    void processDelaySinc16 (double* block);
+    void processDelaySinc32 (double* block);
+    void processDelayIntoLinear (const double* input, double* output);
+    void processDelayIntoSinc8 (const double* input, double* output);
+    void processDelayIntoSinc16 (const double* input, double* output);
+    void processDelayIntoSinc32 (const double* input, double* output);
+
+    void processAllpass (double* block, int grade);
+    void processDelay (double* block, int grade);
+    void processDelayInto (const double* input, double* output, int grade);
+
+    // Where each sample of one block reads: the truncated position and its
+    // fraction. The glide and modulation recurrences that decide them run
+    // exactly as in the reference routines.
+    struct ReadPositions
+    {
+        int index[blockSize];
+        double fraction[blockSize];
+        int firstWrite; // write index at the block's first sample
+    };
+
+    // Advances the glides (and, for the allpass, the modulation) by one block.
+    void advanceAllpassPositions (ReadPositions& positions);
+    void advanceDelayPositions (ReadPositions& positions);
+
+    // Runs one block from positions computed for it; the sinc reads are
+    // vectorised, so results match the reference to rounding.
+    void applyAllpass (double* block, const ReadPositions& positions, int grade);
+    void applyDelayInto (const double* input, double* output, const ReadPositions& positions, int grade);
+
+    // The recurrence state, kept together so several lines can be advanced
+    // side by side with vector instructions (DelayLineBank).
+    struct State
+    {
+        double delay = 10.0;
+        double delayTarget = 10.0;
+        double depth = 0.0;
+        double depthTarget = 0.0;
+        double countdown = 0.0;
+        double stage1 = 0.0;
+        double stage2 = 0.0;
+        double randomTarget = 0.0;
+        double modulationGlide = 0.0;
+        double lengthGlide = 0.0001;
+        uint32_t seedA = 0;
+        uint32_t seedB = 0;
+        int write = 0;
+        int length = 44100;
+    };
+
+    State state;
+
+private:
+    static constexpr double randomScale = 4.656612874161595e-10;
+
+    template <int taps> void allpass (double* block);
+    template <int taps> void delayInto (const double* input, double* output);
+    template <int taps> double readAllpass (int index, double fraction) const;
+    template <int taps> double readDelay (int index, double fraction) const;
+    double clampLength (double delaySamples) const;
+    void readSincBlock (int taps, const ReadPositions& positions, double* values) const;
+
+    std::vector<double> buffer;
+    double lineRate = 44100.0;
+    double rateFactor = 1.0;
+    double coefficient = 0.0;
+    double lastOutput = 0.0;
+};

@@ -1,0 +1,328 @@
+// Block processing of ReverbEngine: staging host samples through the rings,
+// the signal chain of one 32-sample block, the mixer, meters and the gate.
+#include "ReverbEngine.h"
+
+void ReverbEngine::processStereo (float* left, float* right, int numSamples)
+{
+    int position = 0;
+    while (position < numSamples)
+    {
+        const int k = std::min (blockSize - gathered, numSamples - position);
+        for (int n = 0; n < k; ++n)
+        {
+            ringLeft[(size_t) (writeIndex + n)] = left[position + n];
+            ringRight[(size_t) (writeIndex + n)] = right[position + n];
+        }
+        writeIndex += k;
+        if (writeIndex == 2 * blockSize)
+            writeIndex = 0;
+
+        gathered += k;
+        if (gathered == blockSize)
+        {
+            gathered = 0;
+            const int half = writeIndex == 0 ? blockSize : 0;
+            processStereoBlock (ringLeft.data() + half, ringRight.data() + half);
+        }
+
+        for (int n = 0; n < k; ++n)
+        {
+            left[position + n] = (float) ringLeft[(size_t) (readIndex + n)];
+            right[position + n] = (float) ringRight[(size_t) (readIndex + n)];
+        }
+        readIndex += k;
+        if (readIndex == 2 * blockSize)
+            readIndex = 0;
+        position += k;
+    }
+}
+
+void ReverbEngine::processMono (float* samples, int numSamples)
+{
+    int position = 0;
+    while (position < numSamples)
+    {
+        const int k = std::min (blockSize - gathered, numSamples - position);
+        for (int n = 0; n < k; ++n)
+            ringLeft[(size_t) (writeIndex + n)] = samples[position + n];
+        writeIndex += k;
+        if (writeIndex == 2 * blockSize)
+            writeIndex = 0;
+
+        gathered += k;
+        if (gathered == blockSize)
+        {
+            gathered = 0;
+            processMonoBlock (ringLeft.data() + (writeIndex == 0 ? blockSize : 0));
+        }
+
+        for (int n = 0; n < k; ++n)
+            samples[position + n] = (float) ringLeft[(size_t) (readIndex + n)];
+        readIndex += k;
+        if (readIndex == 2 * blockSize)
+            readIndex = 0;
+        position += k;
+    }
+}
+
+//==============================================================================
+void ReverbEngine::runPredelay (ModulatedDelayLine& line, double* block)
+{
+    if (useReference)
+    {
+        line.processDelay (block, quality);
+        return;
+    }
+    ModulatedDelayLine::ReadPositions positions;
+    line.advanceDelayPositions (positions);
+    line.applyDelayInto (block, block, positions, quality);
+}
+
+void ReverbEngine::runAllpassChain (std::vector<ModulatedDelayLine>& lines, int first, double* block)
+{
+    // every second line from `first`: one channel's half of the chain
+    for (size_t k = (size_t) first; k < lines.size(); k += 2)
+    {
+        if (useReference)
+        {
+            lines[k].processAllpass (block, quality);
+            continue;
+        }
+        ModulatedDelayLine::ReadPositions positions;
+        lines[k].advanceAllpassPositions (positions);
+        lines[k].applyAllpass (block, positions, quality);
+    }
+}
+
+void ReverbEngine::runTank (ModulatedDelayLine& line, const double* input, double* output)
+{
+    if (useReference)
+    {
+        line.processDelayInto (input, output, quality);
+        return;
+    }
+    ModulatedDelayLine::ReadPositions positions;
+    line.advanceDelayPositions (positions);
+    line.applyDelayInto (input, output, positions, quality);
+}
+
+//==============================================================================
+void ReverbEngine::processStereoBlock (double* dryLeft, double* dryRight)
+{
+    // activity: any sound in either channel opens the gate for both
+    for (int n = 0; n < blockSize; ++n)
+    {
+        if (dryLeft[n] != 0.0 || dryRight[n] != 0.0)
+        {
+            activeLeft = activeRight = true;
+            envelopeLeft = envelopeRight = 1.0;
+        }
+        workLeft[(size_t) n] = dryLeft[n];
+        workRight[(size_t) n] = dryRight[n];
+    }
+    if (! activeLeft || ! activeRight)
+    {
+        silentBlock (dryLeft, dryRight, true);
+        return;
+    }
+
+    double* wl = workLeft.data();
+    double* wr = workRight.data();
+
+    // predelay
+    runPredelay (predelay[0], wl);
+    runPredelay (predelay[1], wr);
+
+    // early input: a little cross-feed, then the early low-pass
+    for (int n = 0; n < blockSize; ++n)
+    {
+        const double a = 0.85 * wl[n] + 0.15 * wr[n];
+        const double b = 0.15 * wl[n] + 0.85 * wr[n];
+        wl[n] = a - (a - earlyLowPass.left) * earlyLowPass.coefficient + 1e-20;
+        wr[n] = b - (b - earlyLowPass.right) * earlyLowPass.coefficient + 1e-20;
+        earlyLowPass.left = wl[n];
+        earlyLowPass.right = wr[n];
+    }
+
+    // early diffusion and equaliser
+    runAllpassChain (early, 0, wl);
+    runAllpassChain (early, 1, wr);
+    if (useReference)
+        earlyStereoFilter.process (wl, wr);
+    else
+        earlyStereoFilter.processVector (wl, wr);
+    earlyLeft = workLeft;
+    earlyRight = workRight;
+
+    // late input: low-pass, bass cut and the crossed feedback of the tank
+    for (int n = 0; n < blockSize; ++n)
+    {
+        double y = wl[n] - (wl[n] - lateLowPass.left) * lateLowPass.coefficient + 1e-20;
+        lateLowPass.left = y;
+        double h = (y - bassCut.inputLeft) * bassCut.gain + bassCut.coefficient * bassCut.outputLeft + 1e-20;
+        bassCut.inputLeft = y;
+        bassCut.outputLeft = h;
+        wl[n] = h + feedback * feedbackLeft[(size_t) n];
+
+        y = wr[n] - (wr[n] - lateLowPass.right) * lateLowPass.coefficient + 1e-20;
+        lateLowPass.right = y;
+        h = (y - bassCut.inputRight) * bassCut.gain + bassCut.coefficient * bassCut.outputRight + 1e-20;
+        bassCut.inputRight = y;
+        bassCut.outputRight = h;
+        wr[n] = h + feedback * feedbackRight[(size_t) n];
+    }
+
+    // late diffusion, then the tank halves feed each other's inputs
+    runAllpassChain (late, 0, wl);
+    runAllpassChain (late, 1, wr);
+    runTank (tank[0], wl, feedbackRight.data());
+    runTank (tank[1], wr, feedbackLeft.data());
+
+    if (useReference)
+        lateStereoFilter.process (wl, wr);
+    else
+        lateStereoFilter.processVector (wl, wr);
+
+    mixStereo (dryLeft, dryRight);
+}
+
+void ReverbEngine::processMonoBlock (double* dry)
+{
+    for (int n = 0; n < blockSize; ++n)
+    {
+        if (dry[n] != 0.0)
+        {
+            activeLeft = true;
+            envelopeLeft = 1.0;
+        }
+        workLeft[(size_t) n] = dry[n];
+    }
+    if (! activeLeft)
+    {
+        silentBlock (dry, nullptr, false);
+        return;
+    }
+
+    double* w = workLeft.data();
+    runPredelay (predelay[0], w);
+
+    for (int n = 0; n < blockSize; ++n)
+    {
+        w[n] = w[n] - (w[n] - earlyLowPass.left) * earlyLowPass.coefficient + 1e-20;
+        earlyLowPass.left = w[n];
+    }
+
+    runAllpassChain (early, 0, w);
+    earlyMonoFilter.process (w);
+    earlyLeft = workLeft;
+
+    for (int n = 0; n < blockSize; ++n)
+    {
+        const double y = w[n] - (w[n] - lateLowPass.left) * lateLowPass.coefficient + 1e-20;
+        lateLowPass.left = y;
+        const double h = (y - bassCut.inputLeft) * bassCut.gain + bassCut.coefficient * bassCut.outputLeft + 1e-20;
+        bassCut.inputLeft = y;
+        bassCut.outputLeft = h;
+        w[n] = h + feedback * feedbackLeft[(size_t) n];
+    }
+
+    // the single tank line feeds back into itself
+    runAllpassChain (late, 0, w);
+    runTank (tank[0], w, feedbackLeft.data());
+    lateMonoFilter.process (w);
+
+    mixMono (dry);
+}
+
+//==============================================================================
+void ReverbEngine::meter (double output, double& peak, double& envelope, bool& active)
+{
+    const double level = meterLevel (output);
+    if (level > peak)
+        peak = level;
+    peak = peak * meterDecay + 1e-20;
+    envelope = envelope * (meterDecay + 1e-20);
+    if (output > envelope)
+        envelope = output;
+    if (envelope < 2e-05)
+        active = false;
+}
+
+void ReverbEngine::mixStereo (double* dryLeft, double* dryRight)
+{
+    const double k = rateInfo.glideFactor;
+    for (int n = 0; n < blockSize; ++n)
+    {
+        // the fade may apply a preset right here, changing any target
+        const bool fading = fader != nullptr && fader->isFading();
+        const double fadeGain = fading ? fader->fadeStep (k, rateInfo.rateRatio) : 1.0;
+
+        xFader.step (k);
+        const double mixLeft = (workLeft[(size_t) n] - earlyLeft[(size_t) n]) * xFader.present + earlyLeft[(size_t) n];
+        const double mixRight = (workRight[(size_t) n] - earlyRight[(size_t) n]) * xFader.present + earlyRight[(size_t) n];
+        wetGain.step (k);
+        fx.step (k);
+        outputGain.step (k);
+
+        double outLeft = (float) (((wetGain.present * mixLeft - dryLeft[n]) * fx.present + dryLeft[n]) * outputGain.present + 1e-20);
+        double outRight = (float) (((wetGain.present * mixRight - dryRight[n]) * fx.present + dryRight[n]) * outputGain.present + 1e-20);
+        if (fading)
+        {
+            outLeft *= fadeGain;
+            outRight *= fadeGain;
+        }
+        dryLeft[n] = outLeft;
+        dryRight[n] = outRight;
+
+        meter (outLeft, peakLeft, envelopeLeft, activeLeft);
+        meter (outRight, peakRight, envelopeRight, activeRight);
+    }
+}
+
+void ReverbEngine::mixMono (double* dry)
+{
+    const double k = rateInfo.glideFactor;
+    for (int n = 0; n < blockSize; ++n)
+    {
+        const bool fading = fader != nullptr && fader->isFading();
+        const double fadeGain = fading ? fader->fadeStep (k, rateInfo.rateRatio) : 1.0;
+
+        xFader.step (k);
+        const double mix = (workLeft[(size_t) n] - earlyLeft[(size_t) n]) * xFader.present + earlyLeft[(size_t) n];
+        wetGain.step (k);
+        fx.step (k);
+        outputGain.step (k);
+
+        double out = (float) (((wetGain.present * mix - dry[n]) * fx.present + dry[n]) * outputGain.present + 1e-20);
+        if (fading)
+            out *= fadeGain;
+        dry[n] = out;
+
+        meter (out, peakLeft, envelopeLeft, activeLeft);
+        peakRight = peakLeft;
+    }
+}
+
+void ReverbEngine::silentBlock (double* left, double* right, bool stereo)
+{
+    const double k = rateInfo.glideFactor;
+    for (int n = 0; n < blockSize; ++n)
+    {
+        xFader.step (k);
+        wetGain.step (k);
+        fx.step (k);
+        outputGain.step (k);
+
+        left[n] = 0.0;
+        meter (0.0, peakLeft, envelopeLeft, activeLeft);
+        if (stereo)
+        {
+            right[n] = 0.0;
+            meter (0.0, peakRight, envelopeRight, activeRight);
+        }
+        else
+        {
+            peakRight = peakLeft;
+        }
+    }
+}

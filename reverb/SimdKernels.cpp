@@ -1,0 +1,91 @@
+#include "SimdKernels.h"
+
+#include "SincTables.h"
+
+#include <immintrin.h>
+
+namespace
+{
+// The reference sums each tap's product with 1e-20; here the guards are added
+// once per read, which differs only by rounding.
+template <int taps>
+void sincReadsPortable (const double* buffer, const double* rows, const int* index,
+                        const double* fraction, double* values, int count)
+{
+    for (int n = 0; n < count; ++n)
+    {
+        const int phase = (int) (fraction[n] * SincTables::phases);
+        const double* kernel = rows + phase * taps;
+        const double* history = buffer + index[n] - (taps - 1);
+        __m128d sum0 = _mm_setzero_pd();
+        __m128d sum1 = _mm_setzero_pd();
+        for (int j = 0; j < taps; j += 4)
+        {
+            sum0 = _mm_add_pd (sum0, _mm_mul_pd (_mm_loadu_pd (kernel + j), _mm_loadu_pd (history + j)));
+            sum1 = _mm_add_pd (sum1, _mm_mul_pd (_mm_loadu_pd (kernel + j + 2), _mm_loadu_pd (history + j + 2)));
+        }
+        const __m128d sum = _mm_add_pd (sum0, sum1);
+        values[n] = _mm_cvtsd_f64 (sum) + _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum)) + taps * 1e-20;
+    }
+}
+
+template <int taps>
+__attribute__ ((target ("avx2,fma"))) void sincReadsAvx2 (const double* buffer, const double* rows, const int* index,
+                                                         const double* fraction, double* values, int count)
+{
+    for (int n = 0; n < count; ++n)
+    {
+        const int phase = (int) (fraction[n] * SincTables::phases);
+        const double* kernel = rows + phase * taps;
+        const double* history = buffer + index[n] - (taps - 1);
+        __m256d sum0 = _mm256_mul_pd (_mm256_loadu_pd (kernel), _mm256_loadu_pd (history));
+        if constexpr (taps == 8)
+        {
+            sum0 = _mm256_fmadd_pd (_mm256_loadu_pd (kernel + 4), _mm256_loadu_pd (history + 4), sum0);
+        }
+        else
+        {
+            __m256d sum1 = _mm256_mul_pd (_mm256_loadu_pd (kernel + 4), _mm256_loadu_pd (history + 4));
+            for (int j = 8; j < taps; j += 8)
+            {
+                sum0 = _mm256_fmadd_pd (_mm256_loadu_pd (kernel + j), _mm256_loadu_pd (history + j), sum0);
+                sum1 = _mm256_fmadd_pd (_mm256_loadu_pd (kernel + j + 4), _mm256_loadu_pd (history + j + 4), sum1);
+            }
+            sum0 = _mm256_add_pd (sum0, sum1);
+        }
+        const __m128d half = _mm_add_pd (_mm256_castpd256_pd128 (sum0), _mm256_extractf128_pd (sum0, 1));
+        values[n] = _mm_cvtsd_f64 (half) + _mm_cvtsd_f64 (_mm_unpackhi_pd (half, half)) + taps * 1e-20;
+    }
+}
+
+} // namespace
+
+SimdKernels& SimdKernels::instance()
+{
+    static SimdKernels kernels;
+    return kernels;
+}
+
+SimdKernels::SimdKernels()
+{
+    choose (false);
+}
+
+void SimdKernels::choose (bool portable)
+{
+    __builtin_cpu_init();
+    avx2 = ! portable && __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    sinc8 = avx2 ? sincReadsAvx2<8> : sincReadsPortable<8>;
+    sinc16 = avx2 ? sincReadsAvx2<16> : sincReadsPortable<16>;
+    sinc32 = avx2 ? sincReadsAvx2<32> : sincReadsPortable<32>;
+}
+
+const SimdKernels& SimdKernels::get()
+{
+    return instance();
+}
+
+void SimdKernels::forcePortable (bool portable)
+{
+    instance().choose (portable);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// Vector kernels of the delay lines' fast path, chosen once at run time by
+// what the CPU offers (AVX2 with FMA, else SSE2), so the module runs on any
+// x86-64 processor.
+class SimdKernels
+{
+public:
+    // values[n] = windowed-sinc read of `taps` taps at index[n] and
+    // fraction[n], from kernel rows laid out by SincTables::rows.
+    using SincReads = void (*) (const double* buffer, const double* rows, const int* index,
+                                const double* fraction, double* values, int count);
+
+    static const SimdKernels& get();
+
+    void sincReads (int taps, const double* buffer, const double* rows, const int* index,
+                    const double* fraction, double* values, int count) const
+    {
+        (taps == 8 ? sinc8 : (taps == 16 ? sinc16 : sinc32)) (buffer, rows, index, fraction, values, count);
+    }
+
+    bool usesAvx2() const { return avx2; }
+
+    // For tests and benchmarks: the portable kernels whatever the CPU.
+    static void forcePortable (bool portable);
+
+private:
+    SimdKernels();
+    static SimdKernels& instance();
+    void choose (bool portable);
+
+    SincReads sinc8 = nullptr;
+    SincReads sinc16 = nullptr;
+    SincReads sinc32 = nullptr;
+    bool avx2 = false;
+};
