@@ -41,14 +41,18 @@ MidiControl::~MidiControl()
     cancelPendingUpdate();
 }
 
+// setLearnMode walks the list under the lock on whatever thread restores a
+// state, so changes to it take the lock as well.
 void MidiControl::addListener (Listener* listener)
 {
+    const juce::ScopedLock sl (lock);
     if (listener != nullptr)
         listeners.addIfNotAlreadyThere (listener);
 }
 
 void MidiControl::removeListener (Listener* listener)
 {
+    const juce::ScopedLock sl (lock);
     listeners.removeFirstMatchingValue (listener);
 }
 

@@ -36,7 +36,8 @@ public:
     explicit MidiControl (ParameterManager* parameterManager);
     ~MidiControl() override;
 
-    /** Message thread. Null and present listeners are ignored. */
+    /** Message thread (under the lock). Null and present listeners are
+        ignored. */
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
 
