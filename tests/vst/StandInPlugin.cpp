@@ -1,0 +1,93 @@
+// A module with the real entry code and wrapper around a small processor
+// whose behaviour the wrapper tests can predict exactly:
+// - host slots 0..19 are the table's parameters 0..19;
+// - processing multiplies every channel by 2 x slot 19 ("Output Volume",
+//   0.5 by default, so unity gain): the output is a pure gain of the input;
+// - a controller message sets slot (controller number % 20) to value / 127,
+//   on the audio thread, as a mapped MIDI controller would;
+// - the plug-in state is "PluginState" with one "param" per slot; the program
+//   state is the same under the tag "Program";
+// - latency 32 after prepareToPlay.
+
+#include "BasePlugin.h"
+#include "EffectStartup.h"
+
+namespace
+{
+constexpr int numSlots = 20;
+constexpr int volumeSlot = 19;
+constexpr int standInLatency = 32;
+
+class StandInProcessor : public BasePlugin
+{
+public:
+    juce::String getPluginName() const override { return "Halvenor"; }
+    int getNumHostParameters() const override { return numSlots; }
+    int getNumPluginInputs() override { return 2; }
+    int getNumPluginOutputs() override { return 2; }
+    bool acceptsMidi() const override { return true; }
+
+    void initialise() override
+    {
+        for (int slot = 0; slot < numSlots; ++slot)
+            bindHostSlot (slot, getParameterManager().getParameter (slot));
+        BasePlugin::initialise();
+    }
+
+    void prepareToPlay (double, int) override { setLatencySamples (standInLatency); }
+
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
+    {
+        for (const auto metadata : midi)
+        {
+            const auto message = metadata.getMessage();
+            if (message.isController())
+                if (auto* parameter = getParameterManager().getParameter (message.getControllerNumber() % numSlots))
+                    parameter->setNormalisedValue ((float) message.getControllerValue() / 127.0f, true);
+        }
+
+        const float gain = 2.0f * getParameter (volumeSlot);
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            buffer.applyGain (channel, 0, buffer.getNumSamples(), gain);
+    }
+
+    std::unique_ptr<juce::XmlElement> createPluginStateXml() override { return writeSlots ("PluginState"); }
+    void restorePluginState (const juce::XmlElement& element) override { readSlots (element, "PluginState"); }
+    std::unique_ptr<juce::XmlElement> createProgramStateXml() override { return writeSlots ("Program"); }
+    void restoreProgramState (const juce::XmlElement& element) override { readSlots (element, "Program"); }
+
+    juce::String getSubtitle() const override { return {}; }
+    juce::String getVersion() const override { return "1.3.1"; }
+    juce::String getProductUrl() const override { return {}; }
+    juce::String getYear() const override { return {}; }
+    juce::String getBuildDate() const override { return {}; }
+    juce::String getFormat() const override { return "VST"; }
+
+private:
+    std::unique_ptr<juce::XmlElement> writeSlots (const juce::String& tag)
+    {
+        auto element = createSettingsXml (tag);
+        for (int slot = 0; slot < numSlots; ++slot)
+        {
+            auto* param = element->createNewChildElement ("param");
+            param->setAttribute ("slot", slot);
+            param->setAttribute ("value", getParameter (slot));
+        }
+        return element;
+    }
+
+    void readSlots (const juce::XmlElement& element, const juce::String& tag)
+    {
+        if (! isSettingsXml (element, tag))
+            return;
+        for (auto* param : element.getChildWithTagNameIterator ("param"))
+            if (auto* parameter = getParameterManager().getParameter (param->getIntAttribute ("slot", -1)))
+                parameter->setNormalisedValue ((float) param->getDoubleAttribute ("value"), true);
+    }
+};
+} // namespace
+
+extern "C" __attribute__ ((visibility ("default"))) vst2::AEffect* VSTPluginMain (vst2::HostCallback host)
+{
+    return startEffectInstance (host, [] { return std::make_unique<StandInProcessor>(); });
+}
