@@ -1,0 +1,320 @@
+#include "TestProduct.h"
+
+namespace
+{
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+{
+    auto element = juce::parseXML (text);
+    EXPECT_NE (element, nullptr) << text;
+    return element;
+}
+
+class PresetStateTest : public PresetFixture
+{
+protected:
+    juce::File settingsFile() const { return folder.getChildFile ("Halvenor.ini"); }
+
+    void writeSettings (const juce::String& children, const juce::String& application = "Halvenor")
+    {
+        settingsFile().replaceWithText ("<UserSettings application=\"" + application + "\">" + children + "</UserSettings>");
+    }
+};
+} // namespace
+
+//==============================================================================
+TEST_F (PresetStateTest, ProjectRoundTripRestoresLiveValuesBankAndMap)
+{
+    auto source = makeProduct();
+    source->changeCurrentPreset (3);
+    source->setPresetName (3, "Edited");
+    source->setGroupName (1, "Renamed Wet");
+    setValue (*source, 0, 0.1f);
+    setValue (*source, 17, 1.0f / 3.0f);
+    source->getMidiControl().assign (7, source->getParameterManager().getParameter (18), false);
+
+    juce::MemoryBlock chunk;
+    source->getStateInformation (chunk);
+
+    // The live value is written with nine digits, not the preset rounding.
+    auto state = BasePlugin::readStateBlob (chunk.getData(), (int) chunk.getSize());
+    ASSERT_NE (state, nullptr);
+    EXPECT_EQ (state->getTagName(), "PluginState");
+    EXPECT_EQ (state->getStringAttribute ("application"), "Halvenor");
+    auto* parametersState = state->getChildByName ("ParametersState");
+    ASSERT_NE (parametersState, nullptr);
+    EXPECT_EQ (parametersState->getNumChildElements(), 20);
+    EXPECT_EQ (parametersState->getChildElement (0)->getStringAttribute ("value"), "0.100000001");
+    EXPECT_EQ (state->getChildElement (1)->getTagName(), "PresetsState");
+    EXPECT_EQ (state->getChildElement (1)->getStringAttribute ("currentPreset"), "3");
+    EXPECT_EQ (state->getChildElement (2)->getTagName(), "MidiControlMap");
+
+    auto target = makeProduct();
+    target->setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    EXPECT_EQ (target->getCurrentPreset(), 3);
+    EXPECT_EQ (target->getPresetName (3), "Edited");
+    EXPECT_EQ (target->getGroupName (1), "Renamed Wet");
+    EXPECT_EQ (target->getParameterManager().getParameter (110001)->getText(), "Edited");
+    for (int id = 0; id < 20; ++id)
+        EXPECT_EQ (valueOf (*target, id), valueOf (*source, id)) << id;
+    EXPECT_EQ (target->getMidiControl().getParameterForController (7), target->getParameterManager().getParameter (18));
+}
+
+TEST_F (PresetStateTest, StateOfAnotherPluginChangesNothing)
+{
+    auto product = makeProduct();
+    const float before = valueOf (*product, 0);
+    auto element = parse ("<PluginState application=\"Other\"><ParametersState>"
+                          "<param name=\"Early Size\" value=\"0.9\"/></ParametersState>"
+                          "<PresetsState currentPreset=\"5\"/></PluginState>");
+    product->restorePluginState (*element);
+
+    EXPECT_EQ (valueOf (*product, 0), before);
+    EXPECT_EQ (product->getCurrentPreset(), 0);
+}
+
+TEST_F (PresetStateTest, PartialStatesChangeOnlyWhatTheyHold)
+{
+    struct Case
+    {
+        const char* children;
+        float earlySize;
+        int currentPreset;
+    };
+
+    const Case cases[] = {
+        // Parameters alone: the bank and the current preset stay.
+        { "<ParametersState><param name=\"Early Size\" value=\"0.9\"/></ParametersState>", 0.9f, 2 },
+        // A name given twice ends with the second value; unknown names are skipped.
+        { "<parametersstate><param name=\"Early Size\" value=\"0.3\"/><param name=\"Nope\" value=\"1\"/>"
+          "<param name=\"Early Size\" value=\"0.4\"/></parametersstate>", 0.4f, 2 },
+        // A current preset beyond the bank keeps the one there was.
+        { "<PresetsState currentPreset=\"200\"/>", -1.0f, 2 },
+        // A bank-less presets state only selects, and applies nothing.
+        { "<PresetsState currentPreset=\"9\"/>", -1.0f, 9 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto product = makeProduct();
+        product->changeCurrentPreset (2);
+        product->setPresetName (2, "Kept");
+        const float before = valueOf (*product, 0);
+
+        auto element = parse (juce::String ("<PluginState application=\"halvenor\">") + c.children + "</PluginState>");
+        product->restorePluginState (*element);
+
+        SCOPED_TRACE (c.children);
+        EXPECT_EQ (valueOf (*product, 0), c.earlySize < 0 ? before : c.earlySize);
+        EXPECT_EQ (product->getCurrentPreset(), c.currentPreset);
+        EXPECT_EQ (product->getPresetName (2), "Kept");
+        EXPECT_EQ (product->getNumPresetsInGroup (0), 23);
+    }
+}
+
+TEST_F (PresetStateTest, ProgramStateLoadsIntoTheCurrentPresetAndApplies)
+{
+    auto source = makeProduct();
+    source->changeCurrentPreset (23);
+    juce::MemoryBlock program;
+    source->getCurrentProgramStateInformation (program);
+
+    auto target = makeProduct();
+    target->changingMode = BasePluginOldStyle::silentChanging;
+    target->changeCurrentPreset (5);
+    target->setCurrentProgramStateInformation (program.getData(), (int) program.getSize());
+
+    EXPECT_EQ (target->getCurrentPreset(), 5);
+    EXPECT_EQ (target->getPresetName (5), "Mutiny on Bounty");
+    EXPECT_FLOAT_EQ (valueOf (*target, 0), 0.778622f);
+
+    // A program of another plug-in re-applies the stored preset.
+    setValue (*target, 0, 0.01f);
+    auto foreign = parse ("<Preset application=\"Other\" name=\"X\"><param name=\"Early Size\" value=\"0.5\"/></Preset>");
+    target->restoreProgramState (*foreign);
+    EXPECT_EQ (target->getPresetName (5), "Mutiny on Bounty");
+    EXPECT_FLOAT_EQ (valueOf (*target, 0), 0.778622f);
+}
+
+TEST_F (PresetStateTest, NotPresetableParametersElement)
+{
+    auto product = makeProduct();
+    auto empty = product->createNotPresetableParamsXml();
+    EXPECT_EQ (empty->getTagName(), "NotPresetableParams");
+    EXPECT_EQ (empty->getNumChildElements(), 0);
+
+    for (const char* tag : { "NotPresetableParams", "NotPresetParams" })
+    {
+        auto element = parse (juce::String ("<") + tag + "><param name=\"Quality\" value=\"1\"/></" + tag + ">");
+        EXPECT_TRUE (product->isNotPresetableParamsXml (*element));
+        product->getParameterManager().getParameterByName ("Quality")->setNormalisedValue (0.0f, false);
+        product->restoreNotPresetableParams (*element);
+        EXPECT_EQ (product->getParameterManager().getParameterByName ("Quality")->getNormalisedValue(), 1.0f) << tag;
+    }
+}
+
+//==============================================================================
+TEST_F (PresetStateTest, SettingsDocumentHasTheDocumentedShape)
+{
+    auto product = makeProduct();
+    product->defaultPresetsMode = BasePluginOldStyle::clearPresetsMode;
+    product->setUserPresetsFile ("/somewhere/bank.hvprsb");
+    product->saveSettings();
+
+    const auto text = settingsFile().loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+
+    auto settings = juce::parseXML (settingsFile());
+    ASSERT_NE (settings, nullptr);
+    EXPECT_EQ (settings->getTagName(), "UserSettings");
+    EXPECT_EQ (settings->getStringAttribute ("application"), "Halvenor");
+    ASSERT_EQ (settings->getNumChildElements(), 3);
+    EXPECT_EQ (settings->getChildElement (0)->getChildByName ("RecentlyUsed")->getStringAttribute ("dir"),
+               juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName());
+
+    auto* resources = settings->getChildElement (1);
+    EXPECT_EQ (resources->getTagName(), "ResourcesSettings");
+    auto* presets = resources->getChildByName ("Presets");
+    EXPECT_EQ (presets->getStringAttribute ("default"), "clearPresets");
+    EXPECT_FALSE (presets->hasAttribute ("file"));
+    EXPECT_EQ (resources->getChildByName ("MidiCCMap")->getStringAttribute ("default"), "noMapping");
+
+    auto* presetSettings = settings->getChildElement (2);
+    EXPECT_EQ (presetSettings->getStringAttribute ("storing"), "onDemand");
+    EXPECT_EQ (presetSettings->getStringAttribute ("changing"), "normal");
+}
+
+TEST_F (PresetStateTest, SettingsWordsAndTheirCase)
+{
+    struct Case
+    {
+        const char* children;
+        int storing, changing, presetsMode;
+        bool useMap;
+    };
+
+    const Case cases[] = {
+        { "<PresetSettings storing=\"AUTOMATIC\" changing=\"silent\"/>", 0, 1, 0, false },
+        { "<PresetSettings storing=\"auto\" changing=\"fast\"/>", 1, 0, 0, false },
+        { "<ResourcesSettings><Presets default=\"ClearPresets\"/></ResourcesSettings>", 1, 0, 1, false },
+        { "<ResourcesSettings><Presets default=\"someBank\"/></ResourcesSettings>", 1, 0, 0, false },
+        { "<ResourcesSettings><MidiCCMap default=\"userDefinedMidiCCMap\" file=\"/none.hvccmap\"/>"
+          "<MidiCCMap default=\"NoMapping\"/></ResourcesSettings>", 1, 0, 0, true },
+        { "<ResourcesSettings><MidiCCMap default=\"userDefinedMidiCCMap\"/>"
+          "<MidiCCMap default=\"noMapping\"/></ResourcesSettings>", 1, 0, 0, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        writeSettings (c.children);
+        auto product = makeProduct();
+        SCOPED_TRACE (c.children);
+        EXPECT_EQ (product->storingMode.load(), c.storing);
+        EXPECT_EQ (product->changingMode.load(), c.changing);
+        EXPECT_EQ (product->defaultPresetsMode.load(), c.presetsMode);
+        EXPECT_EQ (product->getMidiControl().isUsingDefaultMapFile(), c.useMap);
+    }
+
+    writeSettings ("<PresetSettings storing=\"automatic\"/>", "Other");
+    EXPECT_EQ (makeProduct()->storingMode.load(), (int) BasePluginOldStyle::onDemandStoring);
+}
+
+TEST_F (PresetStateTest, AutomaticStoringFromSettingsStoresAtOnce)
+{
+    auto product = makeProduct();
+    setValue (*product, 1, 0.625f);
+    EXPECT_NE (product->getPreset (0)->getValue (1), 0.625f);
+
+    auto element = parse ("<UserSettings application=\"Halvenor\"><PresetSettings storing=\"Automatic\"/></UserSettings>");
+    product->restoreUserSettings (*element);
+    EXPECT_EQ (product->getPreset (0)->getValue (1), 0.625f);
+}
+
+TEST_F (PresetStateTest, DefaultBankChoiceAtStartUp)
+{
+    // Cleared presets.
+    writeSettings ("<ResourcesSettings><Presets default=\"clearPresets\"/></ResourcesSettings>");
+    {
+        auto product = makeProduct();
+        EXPECT_EQ (product->getNumGroups(), 1);
+        EXPECT_EQ (product->getPresetName (0), "Preset 0");
+        EXPECT_EQ (product->getPreset (0)->getValue (15), 0.2f);
+    }
+
+    // A user bank that exists.
+    const auto bankFile = folder.getChildFile ("mine.hvprsb");
+    bankFile.replaceWithText ("<PresetBank name=\"Mine\"><PresetGroup name=\"Only\">"
+                              "<Preset application=\"Halvenor\" name=\"Solo\"><param name=\"FX\" value=\"0.0625\"/></Preset>"
+                              "</PresetGroup></PresetBank>");
+    writeSettings ("<ResourcesSettings><Presets default=\"userDefinedPresets\" file=\"" + bankFile.getFullPathName()
+                   + "\"/></ResourcesSettings>");
+    {
+        auto product = makeProduct();
+        EXPECT_EQ (product->getBankName(), "Mine");
+        EXPECT_EQ (product->getPresetName (0), "Solo");
+        EXPECT_EQ (valueOf (*product, 18), 0.0625f);
+        EXPECT_EQ (product->getUserPresetsFile(), bankFile.getFullPathName());
+    }
+
+    // A user bank that is missing, or no file at all: the embedded bank.
+    for (const char* file : { " file=\"/no/such/bank.hvprsb\"", "" })
+    {
+        writeSettings (juce::String ("<ResourcesSettings><Presets default=\"userDefinedPresets\"") + file + "/></ResourcesSettings>");
+        auto product = makeProduct();
+        EXPECT_EQ (product->getPresetName (0), "Cristal Cave [d/w]") << file;
+        EXPECT_EQ (product->defaultPresetsMode.load(), (int) BasePluginOldStyle::userDefinedPresetsMode);
+    }
+    EXPECT_EQ (makeProduct()->getUserPresetsFile(), "");
+}
+
+TEST_F (PresetStateTest, RecentlyUsedFolderMustBeAnExistingDirectory)
+{
+    const auto sub = folder.getChildFile ("sub");
+    sub.createDirectory();
+    const auto file = folder.getChildFile ("plain.txt");
+    file.replaceWithText ("x");
+
+    struct Case
+    {
+        juce::String dir;
+        juce::String expected;
+    };
+
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName();
+    const Case cases[] = {
+        { sub.getFullPathName(), sub.getFullPathName() },
+        { file.getFullPathName(), home },
+        { folder.getChildFile ("gone").getFullPathName(), home },
+        { "", home },
+    };
+
+    for (const auto& c : cases)
+    {
+        writeSettings ("<PluginDirectories><RecentlyUsed dir=\"" + c.dir + "\"/></PluginDirectories>");
+        EXPECT_EQ (makeProduct()->getRecentlyUsedDirectory(), c.expected) << c.dir;
+    }
+}
+
+TEST_F (PresetStateTest, SettingsSurviveIntoTheNextInstance)
+{
+    {
+        auto product = makeProduct();
+        product->changingMode = BasePluginOldStyle::silentChanging;
+        product->storingMode = BasePluginOldStyle::automaticStoring;
+        product->defaultPresetsMode = BasePluginOldStyle::userDefinedPresetsMode;
+        product->setUserPresetsFile ("/missing/bank.hvprsb");
+        product->saveSettings();
+    }
+
+    auto next = makeProduct();
+    EXPECT_EQ (next->changingMode.load(), (int) BasePluginOldStyle::silentChanging);
+    EXPECT_EQ (next->storingMode.load(), (int) BasePluginOldStyle::automaticStoring);
+    EXPECT_EQ (next->defaultPresetsMode.load(), (int) BasePluginOldStyle::userDefinedPresetsMode);
+    EXPECT_EQ (next->getUserPresetsFile(), "/missing/bank.hvprsb");
+
+    // An unparsable file leaves every default.
+    settingsFile().replaceWithText ("plain text, no markup");
+    auto fresh = makeProduct();
+    EXPECT_EQ (fresh->changingMode.load(), (int) BasePluginOldStyle::normalChanging);
+    EXPECT_EQ (fresh->storingMode.load(), (int) BasePluginOldStyle::onDemandStoring);
+}
