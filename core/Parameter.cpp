@@ -320,7 +320,7 @@ void FloatParameter::setBoolValue (bool b, bool notify)
 
 void FloatParameter::setText (const juce::String& text, bool notify)
 {
-    store (clamp ((float) getLeadingNumber (text)), notify);
+    store (clamp (getLeadingFloat (text)), notify);
 }
 
 void FloatParameter::setValueFrom (const Parameter& other, bool notify)
@@ -506,7 +506,7 @@ void BoolParameter::setText (const juce::String& text, bool notify)
     for (const char* word : { "false", "0", "off", "no" })
         if (text == word)
             return store (false, notify);
-    setNormalisedValue ((float) getLeadingNumber (text), notify);
+    setNormalisedValue (getLeadingFloat (text), notify);
 }
 
 void BoolParameter::setValueFrom (const Parameter& other, bool notify)
@@ -542,7 +542,7 @@ void StringParameter::store (const juce::String& newText, bool notify)
 
 float StringParameter::getValue() const
 {
-    return (float) getLeadingNumber (getText());
+    return getLeadingFloat (getText());
 }
 
 float StringParameter::getNormalisedValue() const
@@ -640,7 +640,7 @@ void EnumParameter::setText (const juce::String& newText, bool notify)
     if (position >= 0)
         setIntValue (position, notify);
     else
-        setNormalisedValue ((float) getLeadingNumber (newText), notify);
+        setNormalisedValue (getLeadingFloat (newText), notify);
 }
 
 //==============================================================================
@@ -665,7 +665,7 @@ void NoteParameter::setText (const juce::String& newText, bool notify)
 {
     const int note = getMidiNoteNumber (newText);
     if (note < 0)
-        setNormalisedValue ((float) getLeadingNumber (newText), notify);
+        setNormalisedValue (getLeadingFloat (newText), notify);
     else
         setIntValue (note, notify);
 }

@@ -26,9 +26,9 @@ std::unique_ptr<Parameter> createParameter (const juce::XmlElement& row, int ind
 
     if (type == "float")
     {
-        const float minimum = hasMin ? (float) getLeadingNumber (minText) : 0.0f;
-        const float maximum = hasMax ? (float) getLeadingNumber (maxText) : 1.0f;
-        return std::make_unique<FloatParameter> (index, name, minimum, maximum, (float) getLeadingNumber (valueText));
+        const float minimum = hasMin ? getLeadingFloat (minText) : 0.0f;
+        const float maximum = hasMax ? getLeadingFloat (maxText) : 1.0f;
+        return std::make_unique<FloatParameter> (index, name, minimum, maximum, getLeadingFloat (valueText));
     }
     if (type == "int")
     {

@@ -98,6 +98,17 @@ double getLeadingNumber (const juce::String& text)
     return negative ? -magnitude : magnitude;
 }
 
+float getLeadingFloat (const juce::String& text)
+{
+    const double x = getLeadingNumber (text);
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (x > largest)
+        return std::numeric_limits<float>::infinity();
+    if (x < -largest)
+        return -std::numeric_limits<float>::infinity();
+    return (float) x;
+}
+
 int getLeadingInteger (const juce::String& text)
 {
     auto p = skipBlanks (text.getCharPointer());

@@ -10,5 +10,9 @@
     optional exponent. Too large a magnitude reads as infinity. */
 double getLeadingNumber (const juce::String& text);
 
+/** The same narrowed to float; magnitudes beyond float's range read as
+    infinity (a plain conversion would be undefined). */
+float getLeadingFloat (const juce::String& text);
+
 /** An optional sign and decimal digits, saturated to the int range. */
 int getLeadingInteger (const juce::String& text);

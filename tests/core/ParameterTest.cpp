@@ -64,6 +64,12 @@ TEST (TextNumbers, LeadingNumber)
 
     EXPECT_TRUE (std::isinf (getLeadingNumber ("1e999")));
     EXPECT_EQ (getLeadingNumber ("1e-999"), 0.0);
+    EXPECT_EQ (getLeadingFloat ("-1e39"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ (getLeadingFloat ("2.5"), 2.5f);
+
+    FloatParameter huge (0, "F", 0.0f, 10.0f, 5.0f);
+    huge.setText ("1e39", false);
+    EXPECT_EQ (huge.getValue(), 10.0f);
 }
 
 TEST (TextNumbers, LeadingInteger)
