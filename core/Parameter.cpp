@@ -33,7 +33,7 @@ int truncateToInt (double x) noexcept
 juce::String formatWithNineDecimals (float value)
 {
     constexpr int decimals = 9;
-    if (std::abs (value) >= 1.0e20f || ! std::isfinite (value))
+    if (! (std::abs (value) < 1.0e20f))
     {
         char shortForm[64];
         std::snprintf (shortForm, sizeof (shortForm), "%.9g", (double) value);
@@ -41,56 +41,33 @@ juce::String formatWithNineDecimals (float value)
     }
 
     // printf rounds ties to even; ties go away from zero here, so print the
-    // exact expansion (every float below 1e20 fits) and round by hand.
-    char exact[256];
-    std::snprintf (exact, sizeof (exact), "%.160f", (double) value);
-    char* point = std::strchr (exact, '.');
-    if (point == nullptr)
-        return exact;
-
+    // exact expansion of the magnitude (every float below 1e20 fits) and
+    // round by hand. The leading '0' is room for a carry.
+    char digits[256];
+    digits[0] = '0';
+    std::snprintf (digits + 1, sizeof (digits) - 1, "%.160f", std::abs ((double) value));
+    char* point = std::strchr (digits, '.');
     const bool roundUp = point[decimals + 1] >= '5';
     point[decimals + 1] = 0;
 
-    juce::String digits (exact);
-    if (! roundUp)
-        return digits;
-
-    // Add one unit in the last place, carrying leftwards.
-    juce::HeapBlock<char> text (digits.length() + 2);
-    int length = digits.length();
-    std::memcpy (text.get() + 1, exact, (size_t) length + 1);
-    text[0] = '0';
-    int i = length;
-    for (; i >= 1; --i)
+    if (roundUp)
     {
-        char& c = text[i];
-        if (c == '.' || c == '-')
-            continue;
-        if (c == '9')
+        for (char* c = point + decimals;; --c)
         {
-            c = '0';
-            continue;
+            if (*c == '.')
+                continue;
+            if (*c == '9')
+            {
+                *c = '0';
+                continue;
+            }
+            ++*c;
+            break;
         }
-        ++c;
-        break;
     }
 
-    // A carry out of the leading digit needs the spare character in front,
-    // placed after the sign.
-    if (i < 1)
-    {
-        if (text[1] == '-')
-        {
-            text[0] = '-';
-            text[1] = '1';
-        }
-        else
-        {
-            text[0] = '1';
-        }
-        return juce::String (text.get());
-    }
-    return juce::String (text.get() + 1);
+    const char* start = digits[0] == '0' ? digits + 1 : digits;
+    return juce::String (std::signbit (value) ? "-" : "") + start;
 }
 } // namespace
 
