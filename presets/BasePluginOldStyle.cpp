@@ -401,6 +401,19 @@ void BasePluginOldStyle::reselectPresetRecord (const Preset* record)
         selectPreset (index, false);
 }
 
+void BasePluginOldStyle::moveGroupCounts (int fromGroup, int toGroup, int numMoved)
+{
+    // A bank restored on another thread may have replaced the groups meanwhile.
+    const juce::ScopedLock scopedLock (groupsLock);
+    auto* source = groups[fromGroup];
+    auto* target = groups[toGroup];
+    if (source == nullptr || target == nullptr)
+        return;
+
+    source->numPresets -= numMoved;
+    target->numPresets += numMoved;
+}
+
 void BasePluginOldStyle::movePreset (int from, int to, int fromGroup, int toGroup)
 {
     if (! isGroupInRange (fromGroup) || ! isGroupInRange (toGroup)
@@ -410,11 +423,7 @@ void BasePluginOldStyle::movePreset (int from, int to, int fromGroup, int toGrou
     const auto* current = getPreset (currentPreset.load());
 
     if (fromGroup != toGroup)
-    {
-        const juce::ScopedLock scopedLock (groupsLock);
-        groups[fromGroup]->numPresets -= 1;
-        groups[toGroup]->numPresets += 1;
-    }
+        moveGroupCounts (fromGroup, toGroup, 1);
 
     movePresetRecord (from, to);
     reselectPresetRecord (current);
@@ -451,11 +460,7 @@ void BasePluginOldStyle::movePresetsToGroup (int toGroup, int fromGroup, const j
         }
     }
 
-    {
-        const juce::ScopedLock scopedLock (groupsLock);
-        groups[fromGroup]->numPresets -= numMoved;
-        groups[toGroup]->numPresets += numMoved;
-    }
+    moveGroupCounts (fromGroup, toGroup, numMoved);
 
     reselectPresetRecord (current);
 }

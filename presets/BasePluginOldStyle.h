@@ -308,6 +308,7 @@ private:
     /** Index of record in the preset row, -1 when absent. */
     int findPresetRecord (const Preset* record) const;
     void movePresetRecord (int from, int to);
+    void moveGroupCounts (int fromGroup, int toGroup, int numMoved);
     void reselectPresetRecord (const Preset* record);
     void readNamedValues (const juce::XmlElement& element);
     juce::String fileExtension (const juce::String& suffix) const;

@@ -108,12 +108,8 @@ void BasePluginOldStyle::loadBankFromXml (const juce::XmlElement& element)
             continue;
 
         const auto groupName = PresetXml::getAttribute (*groupElement, "name", "group " + juce::String (groupsAdded + 1));
-        PresetGroup* group = nullptr;
-        {
-            const juce::ScopedLock scopedLock (groupsLock);
-            group = groups.add (new PresetGroup { groupName, 0 });
-        }
         ++groupsAdded;
+        int groupSize = 0;
 
         for (auto* presetElement : groupElement->getChildIterator())
         {
@@ -125,10 +121,12 @@ void BasePluginOldStyle::loadBankFromXml (const juce::XmlElement& element)
                 continue;
 
             loadPresetFromXmlByIndex (*presetElement, nextSlot++);
-
-            const juce::ScopedLock scopedLock (groupsLock);
-            group->numPresets += 1;
+            ++groupSize;
         }
+
+        // Added complete, so no record of ours is held while another thread edits the groups.
+        const juce::ScopedLock scopedLock (groupsLock);
+        groups.add (new PresetGroup { groupName, groupSize });
     }
 
     if (nextSlot < numPresetSlots)

@@ -354,3 +354,26 @@ TEST_F (BasePluginTest, EditorWrapperLendsThePersistentEditor)
         EXPECT_FALSE (editor.isVisible());
     }
 }
+
+TEST_F (BasePluginTest, DebugModeAddsDebugParametersAndEvents)
+{
+    struct DebugProduct : BareProduct
+    {
+        DebugProduct() : BareProduct (20) {}
+        bool isDebugMode() const override { return true; }
+    };
+
+    DebugProduct product;
+    product.setUp (juce::File::createTempFile ("folder"));
+
+    auto& manager = product.getParameterManager();
+    for (int i : { 0, 11 })
+    {
+        auto* parameter = manager.getParameter (300000 + i);
+        ASSERT_NE (parameter, nullptr);
+        EXPECT_EQ (parameter->getName(), "Debug Parameter " + juce::String (i));
+        EXPECT_FALSE (parameter->isAutomatable());
+        EXPECT_EQ (product.getEventsMap().getName (10000 + i), "Debug Event " + juce::String (i));
+    }
+    EXPECT_EQ (manager.getParameter (300012), nullptr);
+}
