@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Ardour 7, headless: scans the module, builds a session with a test signal
+into the plug-in, checks that Ardour sees the identity and parameters that
+vsthost reports, sets a parameter, exports a WAV, saves, and loads the
+session again to see the parameter restored from the chunk Ardour stored.
+
+Ardour 7.3 may abort with heap corruption when closing a session after an
+export (also without any plug-in); a finished export and a complete WAV
+count as success then."""
+
+import argparse
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import wave
+import struct
+
+import hosttool
+
+ARDOUR_LIB = "/usr/lib/ardour7"
+LUASESSION = os.path.join(ARDOUR_LIB, "luasession")
+SCANNER = os.path.join(ARDOUR_LIB, "ardour-vst-scanner")
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+RATE = 48000
+SECONDS = 2
+SET_PARAMETER = "FX"
+SET_VALUE = 1.0
+
+
+def ardour_environment(temp, plugin_folder, data_folder):
+    env = dict(os.environ,
+               HOME=temp,
+               XDG_CONFIG_HOME=os.path.join(temp, "config"),
+               XDG_CACHE_HOME=os.path.join(temp, "cache"),
+               LXVST_PATH=plugin_folder,
+               LD_LIBRARY_PATH=ARDOUR_LIB,
+               ARDOUR_DATA_PATH=data_folder + ":/usr/share/ardour7",
+               ARDOUR_CONFIG_PATH="/etc/ardour7",
+               ARDOUR_DLL_PATH=ARDOUR_LIB,
+               VAMP_PATH=os.path.join(ARDOUR_LIB, "vamp"))
+    env.pop("DISPLAY", None)
+    return env
+
+
+def run_lua(template, substitutions, folder, env):
+    with open(os.path.join(HERE, "ardour", template)) as source:
+        script = source.read()
+    for key, value in substitutions.items():
+        script = script.replace("@" + key + "@", str(value))
+    path = os.path.join(folder, template)
+    with open(path, "w") as target:
+        target.write(script)
+    result = subprocess.run([LUASESSION, path], env=env, capture_output=True, text=True, timeout=600)
+    reports = [line.split("\t")[1:] for line in result.stdout.splitlines() if line.startswith("HV\t")]
+    return result, reports
+
+
+def parameters_of(reports):
+    return {int(r[1]): (r[2], float(r[3])) for r in reports if r[0] == "param"}
+
+
+def check_wav(checks, path, frames):
+    checks.true(f"exported file {path} exists", os.path.exists(path))
+    if not os.path.exists(path):
+        return
+    with wave.open(path) as wav:
+        checks.equal("export rate", wav.getframerate(), RATE)
+        checks.equal("export channels", wav.getnchannels(), 2)
+        checks.equal("export frames", wav.getnframes(), frames)
+        data = wav.readframes(wav.getnframes())
+        width = wav.getsampwidth()
+    checks.equal("export sample width", width, 2)
+    samples = struct.unpack("<%dh" % (len(data) // 2), data)
+    nonzero = sum(1 for s in samples if s != 0)
+    impulses = 2 * SECONDS * 2  # two a second, two channels
+    # A fully wet reverb turns each impulse into a tail of many samples.
+    checks.true(f"the export holds a reverb tail ({nonzero} non-zero samples)", nonzero > 100 * impulses)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--plugin", required=True)
+    parser.add_argument("--vsthost", required=True)
+    args = parser.parse_args()
+
+    hosttool.ensure_package("ardour", LUASESSION)
+    checks = hosttool.Checks()
+
+    with tempfile.TemporaryDirectory(prefix="halvenor-ardour-") as temp:
+        plugin_folder = os.path.join(temp, "vst")
+        plugin = hosttool.copy_plugin(os.path.abspath(args.plugin), plugin_folder)
+        identity, parameters = hosttool.reference(args.vsthost, plugin)
+        slot = next(p["index"] for p in parameters if p["name"] == SET_PARAMETER)
+
+        data_folder = os.path.join(temp, "data")
+        os.makedirs(os.path.join(data_folder, "scripts"))
+        shutil.copy(os.path.join(HERE, "ardour", "halvenor_test_signal.lua"), os.path.join(data_folder, "scripts"))
+        out_folder = os.path.join(temp, "out")
+        os.makedirs(out_folder)
+        env = ardour_environment(temp, plugin_folder, data_folder)
+
+        # The scanner stamps its cache in whole seconds and ignores a module
+        # written in the same second as stale.
+        time.sleep(1.2)
+        subprocess.run([SCANNER, "-f", plugin], env=env, check=True, timeout=300)
+
+        substitutions = {"RATE": RATE, "SAMPLES": RATE * SECONDS, "PLUGIN": plugin,
+                         "SESSION_DIR": os.path.join(temp, "session"), "SESSION_NAME": "halvenor",
+                         "OUT_DIR": out_folder, "SLOT": slot, "VALUE": SET_VALUE}
+
+        result, reports = run_lua("render_session.lua", substitutions, temp, env)
+        kinds = [r[0] for r in reports]
+        if "export" not in kinds:
+            print(result.stdout, result.stderr)
+        checks.true("Ardour listed the plug-in", "entry" in kinds)
+
+        for r in reports:
+            if r[0] in ("entry", "plugin"):
+                checks.equal(f"{r[0]} name", r[1], identity["effect name"])
+                checks.equal(f"{r[0]} maker", r[2], identity["vendor"])
+                checks.equal(f"{r[0]} unique ID", int(r[3]), identity["unique ID number"])
+            if r[0] == "plugin":
+                checks.equal("parameter count", int(r[4]), len(parameters))
+            if r[0] == "set":
+                checks.near("value after setting", float(r[2]), SET_VALUE, 1e-6)
+
+        seen = parameters_of(reports)
+        checks.equal("parameter names", [seen.get(p["index"], ("", 0))[0] for p in parameters],
+                     [p["name"] for p in parameters])
+        for p in parameters:
+            # vsthost prints six significant digits.
+            checks.near(f"initial value of {p['name']}", seen.get(p["index"], (None, None))[1], p["value"], 1e-5)
+
+        checks.equal("export finished", ["true"], [r[1] for r in reports if r[0] == "export"])
+        check_wav(checks, os.path.join(out_folder, "render.wav"), RATE * SECONDS)
+        saved = "saved" in kinds
+        checks.true("session saved", saved)
+        if "closed" not in kinds:
+            print(f"note: luasession ended with {result.returncode} after the export (known Ardour 7.3 fault)")
+
+        if saved:
+            result, reports = run_lua("reload_session.lua", substitutions, temp, env)
+            restored = parameters_of(reports)
+            if not restored:
+                print(result.stdout, result.stderr)
+            checks.true("the reloaded session has the plug-in", bool(restored))
+            if restored:
+                checks.near(f"{SET_PARAMETER} after reloading", restored[slot][1], SET_VALUE, 1e-6)
+
+    checks.finish("Ardour session")
+
+
+if __name__ == "__main__":
+    main()
