@@ -1,0 +1,356 @@
+#include "CorvessaEffect.h"
+
+#include <cmath>
+
+namespace
+{
+// Ids 0..19 are presetable; nothing beyond them is.
+constexpr int presetableParameterCount = 20;
+
+const char* const qualityWords[] = { "low", "medium", "high", "highest" };
+// 32-bit floats nearest to 0, 1/3, 2/3 and 1.
+constexpr float qualityNormalisedValues[] = { 0.0f, 0.33333334f, 0.6666667f, 1.0f };
+constexpr float qualityStep = 0.33333334f;
+
+// Element and attribute names are read without regard to case.
+juce::String findAttribute (const juce::XmlElement& element, const juce::String& name, bool& found)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+    {
+        if (element.getAttributeName (i).equalsIgnoreCase (name))
+        {
+            found = true;
+            return element.getAttributeValue (i);
+        }
+    }
+    found = false;
+    return {};
+}
+
+bool isMidiController (int status) { return (status & 0xf0) == 0xb0; }
+bool isProgramChange (int status) { return (status & 0xf0) == 0xc0; }
+} // namespace
+
+CorvessaEffect::CorvessaEffect()
+    : BasePluginOldStyle (presetableParameterCount, 0)
+{
+}
+
+CorvessaEffect::~CorvessaEffect()
+{
+    clocks.clear();
+    // The bank must not reach a core that is gone.
+    setPresetChanger (nullptr);
+    core.reset();
+}
+
+//==============================================================================
+juce::String CorvessaEffect::getQualityWord (int grade)
+{
+    return juce::isPositiveAndBelow (grade, numQualityGrades) ? juce::String (qualityWords[grade]) : juce::String();
+}
+
+int CorvessaEffect::getQualityGrade (const juce::String& word)
+{
+    for (int grade = 0; grade < numQualityGrades; ++grade)
+        if (word.equalsIgnoreCase (qualityWords[grade]))
+            return grade;
+    return -1;
+}
+
+float CorvessaEffect::getQualityNormalisedValue (int grade)
+{
+    return qualityNormalisedValues[juce::jlimit (0, numQualityGrades - 1, grade)];
+}
+
+int CorvessaEffect::getQualityIndex() const
+{
+    if (qualityParameter == nullptr)
+        return 0;
+    return (int) std::floor (qualityParameter->getNormalisedValue() * 3.0f + 0.5f);
+}
+
+//==============================================================================
+std::unique_ptr<CorvessaEffect::Core> CorvessaEffect::createCore()
+{
+    return nullptr;
+}
+
+std::unique_ptr<juce::Component> CorvessaEffect::createPluginEditor()
+{
+    return nullptr;
+}
+
+void CorvessaEffect::initialise()
+{
+    if (hasQualitySetting())
+        qualityParameter = getParameterManager().getParameterByName ("Quality");
+
+    for (int i = 0; i < getNumClocks(); ++i)
+        clocks.add (new Clock());
+
+    core = createCore();
+    if (core != nullptr)
+    {
+        setPresetChanger (core.get());
+        addPresetManagerListener (core.get());
+        core->setPresetManager (this);
+    }
+
+    BasePluginOldStyle::initialise();
+
+    if (hasQualitySetting() && qualityParameter != nullptr)
+        qualityParameter->setNormalisedValue ((float) defaultQuality.load() * qualityStep, true);
+}
+
+//==============================================================================
+void CorvessaEffect::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    active.exchange (1);
+
+    for (auto* clock : clocks)
+        clock->setSampleRate (sampleRate);
+
+    if (core != nullptr)
+    {
+        core->reset (maximumExpectedSamplesPerBlock);
+        core->setSampleRate ((float) getSampleRate());
+        if (hasQualitySetting() && qualityChangeNeedsRestart())
+            core->setQuality (getQualityIndex());
+        // Only a changed latency is stored and reported to the host.
+        setLatencySamples (core->getLatency());
+    }
+
+    midiQueue.clear();
+}
+
+void CorvessaEffect::releaseResources()
+{
+    active.exchange (0);
+}
+
+void CorvessaEffect::updateClocks()
+{
+    if (clocks.isEmpty() || core == nullptr)
+        return;
+
+    auto* playHead = getPlayHead();
+    if (playHead == nullptr)
+        return;
+
+    const auto position = playHead->getPosition();
+    if (! position.hasValue())
+        return;
+
+    const double tempo = position->getBpm().orFallback (0.0);
+    const double beat = position->getPpqPosition().orFallback (0.0);
+    core->setTempo (tempo);
+
+    for (auto* clock : clocks)
+    {
+        clock->setTempo (tempo);
+        clock->setPosition (beat);
+        if (position->getIsPlaying())
+        {
+            if (! clock->isRunning())
+                clock->start (beat);
+        }
+        else if (clock->isRunning())
+        {
+            clock->stop();
+        }
+    }
+}
+
+void CorvessaEffect::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    const int numSamples = buffer.getNumSamples();
+    updateClocks();
+
+    const int numInputs = getTotalNumInputChannels();
+    const int numOutputs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+    stereo = numInputs == 2 && getTotalNumOutputChannels() == 2 && buffer.getNumChannels() >= 2;
+
+    for (int channel = numInputs; channel < numOutputs; ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    // In place: the core reads its input from and writes its output to these.
+    leftChannel = buffer.getNumChannels() > 0 ? buffer.getWritePointer (0) : nullptr;
+    rightChannel = stereo ? buffer.getWritePointer (1) : nullptr;
+
+    midiQueue.addEvents (midiMessages);
+    pendingSamples = 0;
+    renderedSamples = 0;
+
+    juce::MidiMessageMetadata event;
+    for (int s = 0; s < numSamples; ++s)
+    {
+        while (midiQueue.nextEventDueAt (s, event))
+        {
+            renderSubBlock();
+            handleMidiEvent (event);
+        }
+
+        for (int i = 0; i < clocks.size(); ++i)
+        {
+            auto* clock = clocks.getUnchecked (i);
+            if (clock->tick())
+            {
+                renderSubBlock();
+                if (core != nullptr && clock->isOn())
+                {
+                    const juce::ScopedLock scopedLock (effectLock);
+                    core->handleClockTick (i, clock);
+                }
+            }
+        }
+
+        ++pendingSamples;
+    }
+
+    renderSubBlock();
+    midiQueue.advance (numSamples);
+}
+
+void CorvessaEffect::handleMidiEvent (const juce::MidiMessageMetadata& event)
+{
+    if (event.numBytes < 1)
+        return;
+
+    const int status = event.data[0];
+    if (isMidiController (status))
+    {
+        // Three bytes fit the message's own storage: no allocation here.
+        getMidiControl().handleMidiMessage (event.getMessage());
+    }
+    else if (isProgramChange (status) && event.numBytes >= 2)
+    {
+        // Also for the current preset: the host asked for it to be applied.
+        const int program = event.data[1];
+        if (program < getNumPresets())
+            changeCurrentPreset (program);
+    }
+}
+
+void CorvessaEffect::renderSubBlock()
+{
+    if (pendingSamples == 0)
+        return;
+
+    // A buffer without channels has nothing to render.
+    if (core != nullptr && leftChannel != nullptr)
+    {
+        const juce::ScopedLock effectScope (effectLock);
+        const juce::ScopedLock coreScope (core->getLock());
+        if (stereo)
+            core->processStereo (&leftChannel, &rightChannel, pendingSamples);
+        else
+            core->processMono (&leftChannel, pendingSamples);
+    }
+
+    if (leftChannel != nullptr)
+        leftChannel += pendingSamples;
+    if (stereo)
+        rightChannel += pendingSamples;
+    renderedSamples += pendingSamples;
+    pendingSamples = 0;
+}
+
+//==============================================================================
+void CorvessaEffect::parameterChanged (Parameter* parameter)
+{
+    // The preset name is text the core cannot use, and its parameter calls us
+    // while holding its own lock: taking the effect lock here would invert the
+    // order against a silent change, which sets the name with the effect lock held.
+    if (core != nullptr && parameter->getIndex() != currentPresetNameIndex)
+    {
+        const juce::ScopedLock scopedLock (effectLock);
+        if (hasQualitySetting() && ! qualityChangeNeedsRestart() && parameter == qualityParameter)
+            core->setQuality (getQualityIndex());
+        else
+            core->parameterChanged (parameter->getIndex(), parameter->getNormalisedValue());
+    }
+
+    BasePluginOldStyle::parameterChanged (parameter);
+}
+
+//==============================================================================
+const juce::String CorvessaEffect::getInputChannelName (int channelIndex) const
+{
+    return juce::String (channelIndex + 1);
+}
+
+const juce::String CorvessaEffect::getOutputChannelName (int channelIndex) const
+{
+    return juce::String (channelIndex + 1);
+}
+
+//==============================================================================
+std::unique_ptr<juce::XmlElement> CorvessaEffect::createUniqueDataXml()
+{
+    auto element = std::make_unique<juce::XmlElement> ("UniqueData");
+    if (hasQualitySetting())
+        element->setAttribute ("quality", getQualityWord (getQualityIndex()));
+    return element;
+}
+
+void CorvessaEffect::restoreUniqueData (const juce::XmlElement& element)
+{
+    if (! element.getTagName().equalsIgnoreCase ("UniqueData") || ! hasQualitySetting())
+        return;
+
+    bool found = false;
+    const auto word = findAttribute (element, "quality", found);
+    const int grade = getQualityGrade (word);
+    if (found && grade >= 0 && qualityParameter != nullptr)
+        qualityParameter->setNormalisedValue (getQualityNormalisedValue (grade), true);
+}
+
+std::unique_ptr<juce::XmlElement> CorvessaEffect::createPluginStateXml()
+{
+    auto state = BasePluginOldStyle::createPluginStateXml();
+    if (state != nullptr)
+        state->prependChildElement (createUniqueDataXml().release());
+    return state;
+}
+
+void CorvessaEffect::restorePluginState (const juce::XmlElement& element)
+{
+    BasePluginOldStyle::restorePluginState (element);
+
+    // A second pass, so the quality is set last.
+    if (! isPluginStateXml (element))
+        return;
+    for (auto* child : element.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase ("UniqueData"))
+            restoreUniqueData (*child);
+}
+
+std::unique_ptr<juce::XmlElement> CorvessaEffect::createUserSettingsXml()
+{
+    auto settings = BasePluginOldStyle::createUserSettingsXml();
+    if (settings != nullptr && hasQualitySetting())
+    {
+        auto* quality = settings->createNewChildElement ("QualitySettings");
+        quality->setAttribute ("default", getQualityWord (defaultQuality.load()));
+    }
+    return settings;
+}
+
+void CorvessaEffect::restoreUserSettings (const juce::XmlElement& element)
+{
+    BasePluginOldStyle::restoreUserSettings (element);
+
+    if (! isUserSettingsXml (element) || ! hasQualitySetting())
+        return;
+
+    for (auto* child : element.getChildIterator())
+    {
+        if (! child->getTagName().equalsIgnoreCase ("QualitySettings"))
+            continue;
+        bool found = false;
+        const int grade = getQualityGrade (findAttribute (*child, "default", found));
+        if (found && grade >= 0)
+            defaultQuality.store (grade);
+    }
+}
