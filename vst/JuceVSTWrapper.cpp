@@ -41,33 +41,65 @@ VstIntPtr dispatcherCallback (vst2::AEffect* effect, VstInt32 opcode, VstInt32 i
     if (wrapper == nullptr)
         return 0;
 
-    if (opcode == effClose)
+    // No exception may unwind into the host: it has no way to handle ours.
+    try
     {
-        delete wrapper;
-        // The toolkit goes with the last instance, so the module can be
-        // unloaded and loaded again.
-        releaseToolkit();
-        return 1;
+        if (opcode == effClose)
+        {
+            delete wrapper;
+            // The toolkit goes with the last instance, so the module can be
+            // unloaded and loaded again.
+            releaseToolkit();
+            return 1;
+        }
+        return wrapper->dispatch (opcode, index, value, ptr, opt);
     }
-    return wrapper->dispatch (opcode, index, value, ptr, opt);
+    catch (...)
+    {
+        return 0;
+    }
 }
 
 void processReplacingCallback (vst2::AEffect* effect, float** inputs, float** outputs, VstInt32 numSamples)
 {
     if (auto* wrapper = JuceVSTWrapper::fromEffect (effect))
-        wrapper->processReplacing (inputs, outputs, numSamples);
+    {
+        try
+        {
+            wrapper->processReplacing (inputs, outputs, numSamples);
+        }
+        catch (...)
+        {
+        }
+    }
 }
 
 void processCallback (vst2::AEffect* effect, float** inputs, float** outputs, VstInt32 numSamples)
 {
     if (auto* wrapper = JuceVSTWrapper::fromEffect (effect))
-        wrapper->processAccumulating (inputs, outputs, numSamples);
+    {
+        try
+        {
+            wrapper->processAccumulating (inputs, outputs, numSamples);
+        }
+        catch (...)
+        {
+        }
+    }
 }
 
 void setParameterCallback (vst2::AEffect* effect, VstInt32 index, float value)
 {
     if (auto* wrapper = JuceVSTWrapper::fromEffect (effect))
-        wrapper->setParameter (index, value);
+    {
+        try
+        {
+            wrapper->setParameter (index, value);
+        }
+        catch (...)
+        {
+        }
+    }
 }
 
 float getParameterCallback (vst2::AEffect* effect, VstInt32 index)
@@ -372,9 +404,20 @@ void JuceVSTWrapper::resume()
 
         // The processor's own latency report would reach the host before the
         // new delay is in the record; one report follows below instead.
+        // Until prepareToPlay has gone through, blocks give silence: a
+        // processor that throws half way is not fit to run.
+        prepared = false;
         resuming = true;
-        processor->setPlayConfigDetails (numInputs, numOutputs, sampleRate, blockSize);
-        processor->prepareToPlay (sampleRate, blockSize);
+        try
+        {
+            processor->setPlayConfigDetails (numInputs, numOutputs, sampleRate, blockSize);
+            processor->prepareToPlay (sampleRate, blockSize);
+        }
+        catch (...)
+        {
+            resuming = false;
+            throw;
+        }
         resuming = false;
         prepared = true;
         effect.initialDelay = processor->getLatencySamples();

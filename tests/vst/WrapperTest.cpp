@@ -387,7 +387,8 @@ TEST_P (Wrapper, EveryOpcodeIsSafeBeforeOpenAndWithBadArguments)
 
     const vst2::VstInt32 indices[] = { 0, 1, -1, 19, 20, 1000, INT_MIN, INT_MAX };
     const std::intptr_t values[] = { 0, 1, -1, INTPTR_MAX, INTPTR_MIN };
-    const float opts[] = { 0.0f, -1.0f, NAN, INFINITY, 1e30f };
+    // Finite absurd rates have their own test: they make the resume fail.
+    const float opts[] = { 0.0f, -1.0f, NAN, INFINITY, 44100.0f };
 
     const auto skipped = [] (vst2::VstInt32 opcode) {
         // Closing ends the instance; opening an editor needs a real window.
@@ -444,6 +445,21 @@ TEST_P (Wrapper, SuspendResumeInAnyOrder)
     instance->dispatch (vst2::effSetBlockSize, 0, INTPTR_MAX);
     instance->resume();
     EXPECT_TRUE (allFinite (vsthost::render (*instance, input, 128, 128)));
+}
+
+TEST_P (Wrapper, ResumeThatFailsGivesSilenceAndTheNextOneWorks)
+{
+    // A rate no processor can allocate for: the failure stays inside the
+    // plug-in and its blocks are silent until a resume goes through.
+    prepare (1e30, 64);
+    vsthost::Channels input (2, std::vector<float> (64, 0.5f));
+    for (const auto& channel : vsthost::render (*instance, input, 64, 64))
+        for (float sample : channel)
+            EXPECT_EQ (sample, 0.0f);
+
+    prepare (44100.0, 64);
+    const auto output = vsthost::render (*instance, input, 64, 64);
+    EXPECT_TRUE (allFinite (output));
 }
 
 TEST_P (Wrapper, NoEditorRectWithoutAnEditor)
