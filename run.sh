@@ -8,8 +8,10 @@ cd "$(dirname "$0")"
 mkdir -p out
 host=build/tools/vsthost
 plugin=build/Halvenor.so
-"$host" info "$plugin"
-"$host" render "$plugin" --signal plucks --seconds 8 --rate 44100 --block 512 \
-  --dry-out out/dry.wav --out out/halvenor.wav
-echo "Dry signal: $PWD/out/dry.wav"
-echo "Through Halvenor: $PWD/out/halvenor.wav"
+echo "== What the plug-in reports =="
+"$host" --info --params "$plugin"
+echo "== Rendering =="
+"$host" --generate pluck --length 6 --tail 4 --rate 44100 --block 512 \
+  --output out/halvenor.wav --bench "$plugin"
+echo "Rendered a generated dry signal (plucked tones, 6 s plus 4 s of tail) through Halvenor:"
+echo "  $PWD/out/halvenor.wav"
