@@ -1,5 +1,7 @@
 #include "CorvessaEffect.h"
 
+#include "XmlAttributes.h"
+
 #include <cmath>
 
 namespace
@@ -11,21 +13,6 @@ const char* const qualityWords[] = { "low", "medium", "high", "highest" };
 // 32-bit floats nearest to 0, 1/3, 2/3 and 1.
 constexpr float qualityNormalisedValues[] = { 0.0f, 0.33333334f, 0.6666667f, 1.0f };
 constexpr float qualityStep = 0.33333334f;
-
-// Element and attribute names are read without regard to case.
-juce::String findAttribute (const juce::XmlElement& element, const juce::String& name, bool& found)
-{
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-    {
-        if (element.getAttributeName (i).equalsIgnoreCase (name))
-        {
-            found = true;
-            return element.getAttributeValue (i);
-        }
-    }
-    found = false;
-    return {};
-}
 
 bool isMidiController (int status) { return (status & 0xf0) == 0xb0; }
 bool isProgramChange (int status) { return (status & 0xf0) == 0xc0; }
@@ -299,10 +286,9 @@ void CorvessaEffect::restoreUniqueData (const juce::XmlElement& element)
     if (! element.getTagName().equalsIgnoreCase ("UniqueData") || ! hasQualitySetting())
         return;
 
-    bool found = false;
-    const auto word = findAttribute (element, "quality", found);
-    const int grade = getQualityGrade (word);
-    if (found && grade >= 0 && qualityParameter != nullptr)
+    // A missing attribute reads as empty text, which is no quality word.
+    const int grade = getQualityGrade (getAttributeIgnoringCase (element, "quality"));
+    if (grade >= 0 && qualityParameter != nullptr)
         qualityParameter->setNormalisedValue (getQualityNormalisedValue (grade), true);
 }
 
@@ -348,9 +334,8 @@ void CorvessaEffect::restoreUserSettings (const juce::XmlElement& element)
     {
         if (! child->getTagName().equalsIgnoreCase ("QualitySettings"))
             continue;
-        bool found = false;
-        const int grade = getQualityGrade (findAttribute (*child, "default", found));
-        if (found && grade >= 0)
+        const int grade = getQualityGrade (getAttributeIgnoringCase (*child, "default"));
+        if (grade >= 0)
             defaultQuality.store (grade);
     }
 }
