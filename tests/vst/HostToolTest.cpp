@@ -1,0 +1,171 @@
+// The command-line host and its MIDI event files, driven like a user would.
+
+#include "VstTestSupport.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <unistd.h>
+
+using namespace vsttest;
+
+namespace
+{
+struct Run
+{
+    int status = -1;
+    std::string output;
+};
+
+Run runHostTool (const std::string& arguments)
+{
+    Run run;
+    const std::string command = std::string ("'") + VSTHOST_EXECUTABLE + "' " + arguments + " 2>&1";
+    FILE* pipe = popen (command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    size_t count = 0;
+    while ((count = std::fread (buffer, 1, sizeof (buffer), pipe)) > 0)
+        run.output.append (buffer, count);
+    run.status = pclose (pipe);
+    return run;
+}
+
+std::string temporaryPath (const std::string& name)
+{
+    return ::testing::TempDir() + "vsthost-" + std::to_string (::getpid()) + "-" + name;
+}
+
+/** The parameter table vsthost --params prints: name to display and value. */
+std::map<std::string, std::pair<std::string, float>> parametersIn (const std::string& output)
+{
+    std::map<std::string, std::pair<std::string, float>> parameters;
+    std::istringstream lines (output);
+    std::string line;
+    bool inTable = false;
+    while (std::getline (lines, line))
+    {
+        if (line == "index\tname\tlabel\tdisplay\tvalue")
+        {
+            inTable = true;
+            continue;
+        }
+        if (! inTable)
+            continue;
+        std::istringstream fields (line);
+        std::string index, name, label, display, value;
+        std::getline (fields, index, '\t');
+        std::getline (fields, name, '\t');
+        std::getline (fields, label, '\t');
+        std::getline (fields, display, '\t');
+        std::getline (fields, value, '\t');
+        parameters[name] = { display, std::stof (value) };
+    }
+    return parameters;
+}
+} // namespace
+
+TEST (MidiEventText, ParsesOffsetsAndBytes)
+{
+    const auto events = vsthost::parseMidiEventText ("# controller, then a program change\n"
+                                                     "  64 0xB0 7 100  # volume\n"
+                                                     "\n"
+                                                     "10 192 5\n");
+    ASSERT_EQ (events.size(), 2u);
+    // Sorted by offset, whatever the file's order.
+    EXPECT_EQ (events[0].sampleOffset, 10);
+    EXPECT_EQ (events[0].bytes[0], 0xc0);
+    EXPECT_EQ (events[0].bytes[1], 5);
+    EXPECT_EQ (events[1].sampleOffset, 64);
+    EXPECT_EQ (events[1].bytes[0], 0xb0);
+    EXPECT_EQ (events[1].bytes[2], 100);
+}
+
+TEST (MidiEventText, RejectsBadLinesWithTheirNumber)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "0 0xB0\n", "line 1" },          // too few bytes
+        { "0 0xB0 1 2 3\n", "line 1" },    // too many
+        { "\n-5 0xB0 1 2\n", "line 2" },   // negative offset
+        { "0 0x1B0 1 2\n", "line 1" },     // not a byte
+        { "0 0x40 1 2\n", "line 1" },      // no status byte
+        { "x 0xB0 1 2\n", "line 1" },      // not a number
+        { "0 0xB0 1 2x\n", "line 1" },     // trailing garbage
+    };
+    for (const auto& [text, where] : cases)
+    {
+        try
+        {
+            vsthost::parseMidiEventText (text);
+            ADD_FAILURE() << "accepted: " << text;
+        }
+        catch (const std::runtime_error& error)
+        {
+            EXPECT_NE (std::string (error.what()).find (where), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST (HostTool, SetsSavesAndLoadsState)
+{
+    const auto chunkFile = temporaryPath ("state.bin");
+    const auto set = runHostTool ("--set 'Late Feedback=0.25' --set 17=0.5 --save-chunk '" + chunkFile + "' '" + standInModulePath() + "'");
+    ASSERT_EQ (set.status, 0) << set.output;
+
+    const auto loaded = runHostTool ("--load-chunk '" + chunkFile + "' --params '" + standInModulePath() + "'");
+    ASSERT_EQ (loaded.status, 0) << loaded.output;
+    const auto parameters = parametersIn (loaded.output);
+    ASSERT_EQ (parameters.size(), 20u);
+    EXPECT_FLOAT_EQ (parameters.at ("Late Feedback").second, 0.25f);
+    EXPECT_FLOAT_EQ (parameters.at ("Wet Gain").second, 0.5f);
+    std::remove (chunkFile.c_str());
+}
+
+TEST (HostTool, RejectsUnknownParametersAndOptions)
+{
+    EXPECT_NE (runHostTool ("--set 'No Such Thing=0.5' '" + standInModulePath() + "'").status, 0);
+    EXPECT_NE (runHostTool ("--set 20=0.5 '" + standInModulePath() + "'").status, 0);
+    EXPECT_NE (runHostTool ("--frobnicate '" + standInModulePath() + "'").status, 0);
+    EXPECT_NE (runHostTool ("/nonexistent/module.so").status, 0);
+}
+
+TEST (HostTool, RendersGeneratedSignalsIntoWavFiles)
+{
+    for (const char* signal : { "impulse", "noise", "pluck" })
+    {
+        const auto wav = temporaryPath (std::string (signal) + ".wav");
+        const auto run = runHostTool (std::string ("--generate ") + signal + " --length 0.5 --tail 0.25 --rate 48000 --block 100 --bench --output '"
+                                      + wav + "' '" + standInModulePath() + "'");
+        ASSERT_EQ (run.status, 0) << run.output;
+        EXPECT_NE (run.output.find ("real-time factor"), std::string::npos);
+        EXPECT_NE (run.output.find ("CPU seconds per audio second"), std::string::npos);
+
+        // 32-bit float WAV: a 44-byte header or more, then 36000 frames of 2 channels.
+        std::ifstream file (wav, std::ios::binary | std::ios::ate);
+        ASSERT_TRUE (file.good()) << signal;
+        const auto size = (long) file.tellg();
+        EXPECT_GE (size, 44 + 36000 * 2 * 4) << signal;
+        EXPECT_LE (size, 200 + 36000 * 2 * 4) << signal;
+        std::remove (wav.c_str());
+    }
+}
+
+TEST (HostTool, RendersMidiEventsFromAFile)
+{
+    // The stand-in sets slot (controller % 20) from controllers: CC 19 at 127
+    // doubles the gain, which shows in the saved state.
+    const auto midiFile = temporaryPath ("events.txt");
+    const auto chunkFile = temporaryPath ("after-midi.bin");
+    std::ofstream (midiFile) << "100 0xB0 19 127\n";
+    const auto run = runHostTool ("--midi '" + midiFile + "' --generate impulse --length 0.1 --save-chunk '" + chunkFile + "' '"
+                                  + standInModulePath() + "'");
+    ASSERT_EQ (run.status, 0) << run.output;
+
+    const auto loaded = runHostTool ("--load-chunk '" + chunkFile + "' --params '" + standInModulePath() + "'");
+    EXPECT_FLOAT_EQ (parametersIn (loaded.output).at ("Output Volume").second, 1.0f);
+    std::remove (midiFile.c_str());
+    std::remove (chunkFile.c_str());
+}
