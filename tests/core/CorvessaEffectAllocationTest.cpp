@@ -1,0 +1,196 @@
+// The audio thread must not allocate. This executable routes every heap
+// allocation through counters that only count on a thread while it asks to.
+
+#include "CorvessaEffectTestProduct.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <new>
+
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define HALVENOR_COUNT_ALLOCATIONS 0 // the sanitizers own the allocator
+#else
+#define HALVENOR_COUNT_ALLOCATIONS 1
+#endif
+
+namespace
+{
+thread_local bool countingAllocations = false;
+int allocationCount = 0; // only touched by the counting thread
+
+void noteAllocation()
+{
+    if (countingAllocations)
+        ++allocationCount;
+}
+} // namespace
+
+#if HALVENOR_COUNT_ALLOCATIONS
+// The toolkit's containers use malloc and realloc directly, so counting
+// operator new alone would miss them: replace the C allocator too.
+extern "C"
+{
+void* __libc_malloc (size_t);
+void* __libc_calloc (size_t, size_t);
+void* __libc_realloc (void*, size_t);
+void* __libc_memalign (size_t, size_t);
+void __libc_free (void*);
+
+void* malloc (size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_malloc (size);
+}
+
+void* calloc (size_t count, size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_calloc (count, size);
+}
+
+void* realloc (void* pointer, size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_realloc (pointer, size);
+}
+
+void* memalign (size_t alignment, size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_memalign (alignment, size);
+}
+
+void* aligned_alloc (size_t alignment, size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_memalign (alignment, size);
+}
+
+int posix_memalign (void** result, size_t alignment, size_t size) noexcept
+{
+    noteAllocation();
+    *result = __libc_memalign (alignment, size);
+    return *result != nullptr ? 0 : ENOMEM;
+}
+
+void free (void* pointer) noexcept
+{
+    __libc_free (pointer);
+}
+}
+
+void* operator new (std::size_t size)
+{
+    noteAllocation();
+    if (void* pointer = __libc_malloc (size != 0 ? size : 1))
+        return pointer;
+    throw std::bad_alloc();
+}
+
+void* operator new[] (std::size_t size)
+{
+    return operator new (size);
+}
+
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    noteAllocation();
+    return __libc_malloc (size != 0 ? size : 1);
+}
+
+void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new (size, tag);
+}
+
+void operator delete (void* pointer) noexcept { __libc_free (pointer); }
+void operator delete[] (void* pointer) noexcept { __libc_free (pointer); }
+void operator delete (void* pointer, std::size_t) noexcept { __libc_free (pointer); }
+void operator delete[] (void* pointer, std::size_t) noexcept { __libc_free (pointer); }
+#endif
+
+namespace
+{
+struct BlockEvents
+{
+    int position;
+    juce::MidiMessage message;
+};
+
+juce::MidiBuffer makeEvents (std::initializer_list<BlockEvents> events)
+{
+    juce::MidiBuffer buffer;
+    for (const auto& event : events)
+        buffer.addEvent (event.message, event.position);
+    return buffer;
+}
+
+juce::MidiMessage cc (int number, int value) { return juce::MidiMessage::controllerEvent (1, number, value); }
+juce::MidiMessage program (int number) { return juce::MidiMessage::programChange (1, number); }
+
+/** Events for one block of 256 samples; round varies the values so that
+    every parameter really changes. At most 12 events, two of them for
+    later blocks. */
+juce::MidiBuffer blockEvents (int round)
+{
+    const int value = round % 2 == 0 ? 10 : 100;
+    return makeEvents ({ { 0, cc (1, value) }, { 3, cc (2, value) }, { 3, cc (3, value) }, { 50, cc (4, value) },
+                         { 51, program (1 + round % 2) }, { 100, cc (5, value) }, { 120, cc (6, value) },
+                         { 200, program (2 - round % 2) }, { 255, cc (7, value) }, { 255, cc (8, value) },
+                         { 256, cc (1, value + 1) }, { 300, cc (2, value + 1) } });
+}
+} // namespace
+
+TEST (CorvessaEffectAllocation, ProcessingAllocatesNothingOnceTheQueueHasGrown)
+{
+#if ! HALVENOR_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the sanitizer owns the allocator";
+#endif
+    // Posting an update needs a message queue, as in a host.
+    juce::MessageManager::getInstance();
+
+    TemporaryPluginFolder folder;
+    auto effect = createTestEffect (folder.folder);
+    for (int controller = 1; controller <= 8; ++controller)
+        effect->getMidiControl().assign (controller, effect->getParameterManager().getParameter (controller - 1), false);
+    for (int preset = 1; preset <= 2; ++preset)
+    {
+        effect->setPresetName (preset, "Preset number " + juce::String (preset));
+        for (int i = 0; i < 20; ++i)
+            effect->getPreset (preset)->setValue (i, (float) (preset * 20 + i) / 100.0f);
+    }
+    prepare (*effect, 2, 2, 44100.0, 256);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    std::vector<juce::MidiBuffer> rounds;
+    for (int round = 0; round < 8; ++round)
+        rounds.push_back (blockEvents (round));
+    juce::MidiBuffer noEvents;
+
+    const auto process = [&] (juce::MidiBuffer& midi)
+    {
+        buffer.clear();
+        buffer.setSample (0, 0, 0.5f);
+        countingAllocations = true;
+        effect->processBlock (buffer, midi);
+        countingAllocations = false;
+    };
+
+    // The two queue buffers alternate, so each grows in one of the first two
+    // blocks; the first updates also grow the message queue once.
+    process (rounds[0]);
+    process (rounds[1]);
+
+    allocationCount = 0;
+    for (int round = 2; round < (int) rounds.size(); ++round)
+        process (rounds[round]);
+    EXPECT_EQ (allocationCount, 0) << "normal preset changes and controllers";
+
+    // The silent change applies its preset inside the core's processing.
+    effect->changingMode = BasePluginOldStyle::silentChanging;
+    for (int round = 0; round < 60; ++round)
+        process (round % 20 == 0 ? rounds[(size_t) round % 8] : noEvents);
+    EXPECT_EQ (allocationCount, 0) << "silent preset changes";
+}
