@@ -224,10 +224,10 @@ void ModulatedDelayLine::processDelayInto (const double* input, double* output, 
 }
 
 //==============================================================================
-void ModulatedDelayLine::advanceAllpassPositions (ReadPositions& positions)
+void ModulatedDelayLine::advanceAllpassPositions (BlockPositions& positions, int lane)
 {
     State& s = state;
-    positions.firstWrite = s.write;
+    positions.startDelay[lane] = s.delay;
     int write = s.write;
 
     for (int n = 0; n < blockSize; ++n)
@@ -249,17 +249,17 @@ void ModulatedDelayLine::advanceAllpassPositions (ReadPositions& positions)
         const double m = s.stage2 * s.depth * s.delay + 1e-20;
         const double p = (double) (write + s.length) - s.delay - m;
         const int i = (int) p;
-        positions.index[n] = i;
-        positions.fraction[n] = p - i;
+        positions.index[n][lane] = i;
+        positions.fraction[n][lane] = p - i;
         if (++write == s.length)
             write = 0;
     }
 }
 
-void ModulatedDelayLine::advanceDelayPositions (ReadPositions& positions)
+void ModulatedDelayLine::advanceDelayPositions (BlockPositions& positions, int lane)
 {
     State& s = state;
-    positions.firstWrite = s.write;
+    positions.startDelay[lane] = s.delay;
     int write = s.write;
 
     for (int n = 0; n < blockSize; ++n)
@@ -267,99 +267,141 @@ void ModulatedDelayLine::advanceDelayPositions (ReadPositions& positions)
         s.delay = s.delay - ((s.delay - s.delayTarget) * s.lengthGlide + 1e-20);
         const double p = (double) (write + s.length) - s.delay;
         const int i = (int) p;
-        positions.index[n] = i;
-        positions.fraction[n] = p - i;
+        positions.index[n][lane] = i;
+        positions.fraction[n][lane] = p - i;
         if (++write == s.length)
             write = 0;
     }
 }
 
-void ModulatedDelayLine::readSincBlock (int taps, const ReadPositions& positions, double* values) const
-{
-    SimdKernels::get().sincReads (taps, buffer.data(), SincTables::get().rows (taps),
-                                  positions.index, positions.fraction, values, blockSize);
-}
-
-void ModulatedDelayLine::applyAllpass (double* block, const ReadPositions& positions, int grade)
+void ModulatedDelayLine::applyAllpass (double* block, const BlockPositions& positions, int lane, int grade)
 {
     State& s = state;
     double* buf = buffer.data();
     const double g = coefficient;
     const int length = s.length;
+    constexpr int stride = BlockPositions::maxLanes;
+    const int* index = &positions.index[0][lane];
+    const double* fraction = &positions.fraction[0][lane];
 
-    // The reads may run ahead of the writes only when none of them reaches a
-    // sample written earlier in this block (a line shorter than the block).
-    bool readsOnlyHistory = true;
+    // The length glides monotonically and the modulation only adds, so when
+    // the block starts and ends longer than a block, no read reaches a
+    // sample written in this block and all reads may come first.
+    if (std::min (positions.startDelay[lane], s.delay) <= blockSize + 1.0)
     {
-        int write = positions.firstWrite;
+        // one sample at a time, as the reference does
         for (int n = 0; n < blockSize; ++n)
         {
-            if (positions.index[n] - write > length - 1 - n)
-                readsOnlyHistory = false;
-            if (++write == length)
+            const int i = index[n * stride];
+            const double f = fraction[n * stride];
+            double v;
+            switch (grade)
+            {
+                case 1: v = readAllpass<8> (i, f); break;
+                case 2: v = readAllpass<16> (i, f); break;
+                case 3: v = readAllpass<32> (i, f); break;
+                default: v = readAllpass<0> (i, f); break;
+            }
+            const double x = block[n] + 1e-20;
+            const double y = -(v + (g * x + 1e-20));
+            buf[s.write + length] = y * g + x + 1e-20;
+            buf[s.write] = buf[s.write + length];
+            if (++s.write == length)
+                s.write = 0;
+            block[n] = y;
+        }
+        lastOutput = block[blockSize - 1];
+        return;
+    }
+
+    alignas (32) double stored[blockSize];
+    if (grade >= 1 && grade <= 3)
+    {
+        alignas (32) double values[blockSize];
+        const int taps = 4 << grade;
+        SimdKernels::get().sincReads (taps, buf, SincTables::get().rows (taps), index, fraction, stride, values, blockSize);
+        for (int n = 0; n < blockSize; ++n)
+        {
+            const double x = block[n] + 1e-20;
+            const double y = -(values[n] + (g * x + 1e-20));
+            stored[n] = y * g + x + 1e-20;
+            block[n] = y;
+        }
+    }
+    else
+    {
+        for (int n = 0; n < blockSize; ++n)
+        {
+            const double v = readAllpass<0> (index[n * stride], fraction[n * stride]);
+            const double x = block[n] + 1e-20;
+            const double y = -(v + (g * x + 1e-20));
+            stored[n] = y * g + x + 1e-20;
+            block[n] = y;
+        }
+    }
+    lastOutput = block[blockSize - 1];
+    writeBlock (stored);
+}
+
+void ModulatedDelayLine::writeBlock (const double* samples)
+{
+    State& s = state;
+    double* lower = buffer.data();
+    double* upper = lower + s.length;
+    int write = s.write;
+    if (write + blockSize <= s.length)
+    {
+        for (int n = 0; n < blockSize; ++n)
+        {
+            lower[write + n] = samples[n];
+            upper[write + n] = samples[n];
+        }
+        write += blockSize;
+    }
+    else
+    {
+        for (int n = 0; n < blockSize; ++n)
+        {
+            lower[write] = samples[n];
+            upper[write] = samples[n];
+            if (++write == s.length)
                 write = 0;
         }
     }
+    s.write = write == s.length ? 0 : write;
 
-    double values[blockSize];
-    const int taps = grade == 1 ? 8 : (grade == 2 ? 16 : (grade == 3 ? 32 : 0));
-
-    if (readsOnlyHistory)
-    {
-        if (taps == 0)
-            for (int n = 0; n < blockSize; ++n)
-                values[n] = readAllpass<0> (positions.index[n], positions.fraction[n]);
-        else
-            readSincBlock (taps, positions, values);
-    }
-
-    for (int n = 0; n < blockSize; ++n)
-    {
-        const double x = block[n] + 1e-20;
-        double v;
-        if (readsOnlyHistory)
-            v = values[n];
-        else
-            switch (taps)
-            {
-                case 8: v = readAllpass<8> (positions.index[n], positions.fraction[n]); break;
-                case 16: v = readAllpass<16> (positions.index[n], positions.fraction[n]); break;
-                case 32: v = readAllpass<32> (positions.index[n], positions.fraction[n]); break;
-                default: v = readAllpass<0> (positions.index[n], positions.fraction[n]); break;
-            }
-        const double y = -(v + (g * x + 1e-20));
-        const double stored = y * g + x + 1e-20;
-        buf[s.write + length] = stored;
-        buf[s.write] = stored;
-        if (++s.write == length)
-            s.write = 0;
-        block[n] = y;
-    }
-    lastOutput = block[blockSize - 1];
+    // The write head sweeps a second of history, so the next block's lines
+    // are long out of cache: fetch them now, while the other lines run.
+    if (s.write + blockSize <= s.length)
+        for (int n = 0; n < blockSize; n += 8)
+        {
+            __builtin_prefetch (lower + s.write + n, 1, 3);
+            __builtin_prefetch (upper + s.write + n, 1, 3);
+        }
 }
 
-void ModulatedDelayLine::applyDelayInto (const double* input, double* output, const ReadPositions& positions, int grade)
+void ModulatedDelayLine::applyDelayInto (const double* input, double* output, const BlockPositions& positions, int lane, int grade)
 {
-    State& s = state;
-    double* buf = buffer.data();
-    const int length = s.length;
-
     // Writing the whole block first is safe: a read never reaches a sample
     // written after its own (lengths are at least one sample) and the lines
     // are far shorter than their buffers.
+    alignas (32) double guarded[blockSize];
     for (int n = 0; n < blockSize; ++n)
-    {
-        const double x = input[n] + 1e-20;
-        buf[s.write + length] = x;
-        buf[s.write] = x;
-        if (++s.write == length)
-            s.write = 0;
-    }
+        guarded[n] = input[n] + 1e-20;
+    writeBlock (guarded);
 
-    const int taps = grade == 1 ? 8 : (grade == 2 ? 16 : (grade == 3 ? 32 : 0));
-    if (taps == 0)
-        for (int n = 0; n < blockSize; ++n)
-            output[n] = readDelay<0> (positions.index[n], positions.fraction[n]);
+    constexpr int stride = BlockPositions::maxLanes;
+    const int* index = &positions.index[0][lane];
+    const double* fraction = &positions.fraction[0][lane];
+    if (grade >= 1 && grade <= 3)
+    {
+        const int taps = 4 << grade;
+        SimdKernels::get().sincReads (taps, buffer.data(), SincTables::get().rows (taps), index, fraction, stride, output,
+                                      blockSize);
+    }
     else
-        readSincBlock (taps, positions, output);
+    {
+        for (int n = 0; n < blockSize; ++n)
+            output[n] = readDelay<0> (index[n * stride], fraction[n * stride]);
+    }
 }

@@ -58,27 +58,30 @@ public:
     void processDelay (double* block, int grade);
     void processDelayInto (const double* input, double* output, int grade);
 
-    // Where each sample of one block reads: the truncated position and its
-    // fraction. The glide and modulation recurrences that decide them run
-    // exactly as in the reference routines.
-    struct ReadPositions
+    // Where each sample of one block reads, for up to maxLanes lines side by
+    // side (one lane per line): the truncated position and its fraction. The
+    // glide and modulation recurrences that decide them run exactly as in the
+    // reference routines.
+    struct BlockPositions
     {
-        int index[blockSize];
-        double fraction[blockSize];
-        int firstWrite; // write index at the block's first sample
+        static constexpr int maxLanes = 32;
+        alignas (32) int index[blockSize][maxLanes];
+        alignas (32) double fraction[blockSize][maxLanes];
+        double startDelay[maxLanes]; // present length before the block's first sample
     };
 
-    // Advances the glides (and, for the allpass, the modulation) by one block.
-    void advanceAllpassPositions (ReadPositions& positions);
-    void advanceDelayPositions (ReadPositions& positions);
+    // Advances the glides (and, for the allpass, the modulation) by one block
+    // and records this line's positions in the given lane.
+    void advanceAllpassPositions (BlockPositions& positions, int lane);
+    void advanceDelayPositions (BlockPositions& positions, int lane);
 
-    // Runs one block from positions computed for it; the sinc reads are
+    // Runs one block from the positions in the given lane; the reads are
     // vectorised, so results match the reference to rounding.
-    void applyAllpass (double* block, const ReadPositions& positions, int grade);
-    void applyDelayInto (const double* input, double* output, const ReadPositions& positions, int grade);
+    void applyAllpass (double* block, const BlockPositions& positions, int lane, int grade);
+    void applyDelayInto (const double* input, double* output, const BlockPositions& positions, int lane, int grade);
 
-    // The recurrence state, kept together so several lines can be advanced
-    // side by side with vector instructions (DelayLineBank).
+    // The recurrence state, kept together so that several lines can be
+    // advanced side by side with vector instructions (DelayLineBank).
     struct State
     {
         double delay = 10.0;
@@ -107,7 +110,8 @@ private:
     template <int taps> double readAllpass (int index, double fraction) const;
     template <int taps> double readDelay (int index, double fraction) const;
     double clampLength (double delaySamples) const;
-    void readSincBlock (int taps, const ReadPositions& positions, double* values) const;
+    // Appends one block to the mirrored history.
+    void writeBlock (const double* samples);
 
     std::vector<double> buffer;
     double lineRate = 44100.0;

@@ -1,5 +1,7 @@
 #include "ReverbEngine.h"
 
+#include "DelayLineBank.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -93,6 +95,17 @@ ReverbEngine::ReverbEngine()
     // applied before the first size values still gives lines of sane length.
     earlyBaseHz = std::pow (2.0, (double) 0.6125f) * midiNoteZeroHz;
     lateBaseHz = std::pow (2.0, 1.5) * midiNoteZeroHz;
+
+    for (auto& line : early)
+        stereoAllpassLines.push_back (&line);
+    for (auto& line : late)
+        stereoAllpassLines.push_back (&line);
+    stereoPlainLines = { &predelay[0], &predelay[1], &tank[0], &tank[1] };
+    for (int k = 0; k < numEarlyLines; k += 2)
+        monoAllpassLines.push_back (&early[(size_t) k]);
+    for (int k = 0; k < numLateLines; k += 2)
+        monoAllpassLines.push_back (&late[(size_t) k]);
+    monoPlainLines = { &predelay[0], &tank[0] };
 
     outputGain.target = 1.0;
     setSampleRate (44100.0);

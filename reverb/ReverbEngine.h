@@ -132,10 +132,12 @@ private:
     static double meterLevel (double sample);
     void meter (double output, double& peak, double& envelope, bool& active);
 
-    // Delay-line chains, by reference or through the fast path.
-    void runPredelay (ModulatedDelayLine& line, double* block);
-    void runAllpassChain (std::vector<ModulatedDelayLine>& lines, int first, double* block);
-    void runTank (ModulatedDelayLine& line, const double* input, double* output);
+    // Delay lines, by reference or through the fast path; lane is the line's
+    // column in `positions`.
+    void advanceLines (bool stereo);
+    void runPredelay (ModulatedDelayLine& line, int lane, double* block);
+    void runAllpassChain (std::vector<ModulatedDelayLine>& lines, int first, int firstLane, int laneStep, double* block);
+    void runTank (ModulatedDelayLine& line, int lane, const double* input, double* output);
 
     void setEarlySize (double value, bool singlePrecision);
     void setLateSize (double value, bool singlePrecision);
@@ -153,6 +155,14 @@ private:
 
     LowPass earlyLowPass, lateLowPass;
     HighPass bassCut;
+
+    // Read positions of the block in progress. Stereo lanes: early lines
+    // 0..11, late lines 12..27, predelays 28 and 29, tanks 30 and 31. Mono
+    // lanes: the even early lines 0..5, the even late lines 6..13, the
+    // predelay 28 and the tank 29.
+    ModulatedDelayLine::BlockPositions positions;
+    static constexpr int firstLateLane = 12, monoFirstLateLane = 6, firstPlainLane = 28;
+    std::vector<ModulatedDelayLine*> stereoAllpassLines, stereoPlainLines, monoAllpassLines, monoPlainLines;
 
     Glide xFader, wetGain, fx, outputGain;
     double feedback = 0.0;

@@ -2,6 +2,8 @@
 // the signal chain of one 32-sample block, the mixer, meters and the gate.
 #include "ReverbEngine.h"
 
+#include "DelayLineBank.h"
+
 void ReverbEngine::processStereo (float* left, float* right, int numSamples)
 {
     int position = 0;
@@ -66,44 +68,45 @@ void ReverbEngine::processMono (float* samples, int numSamples)
 }
 
 //==============================================================================
-void ReverbEngine::runPredelay (ModulatedDelayLine& line, double* block)
+void ReverbEngine::advanceLines (bool stereo)
 {
+    // The glide and modulation recurrences do not depend on the audio: the
+    // whole block's read positions of every line come first.
     if (useReference)
-    {
-        line.processDelay (block, quality);
         return;
-    }
-    ModulatedDelayLine::ReadPositions positions;
-    line.advanceDelayPositions (positions);
-    line.applyDelayInto (block, block, positions, quality);
+    auto& allpassLines = stereo ? stereoAllpassLines : monoAllpassLines;
+    auto& plainLines = stereo ? stereoPlainLines : monoPlainLines;
+    DelayLineBank::advanceAllpass (allpassLines.data(), (int) allpassLines.size(), positions, 0);
+    DelayLineBank::advanceDelay (plainLines.data(), (int) plainLines.size(), positions, firstPlainLane);
 }
 
-void ReverbEngine::runAllpassChain (std::vector<ModulatedDelayLine>& lines, int first, double* block)
+void ReverbEngine::runPredelay (ModulatedDelayLine& line, int lane, double* block)
+{
+    if (useReference)
+        line.processDelay (block, quality);
+    else
+        line.applyDelayInto (block, block, positions, lane, quality);
+}
+
+void ReverbEngine::runAllpassChain (std::vector<ModulatedDelayLine>& lines, int first, int firstLane, int laneStep, double* block)
 {
     // every second line from `first`: one channel's half of the chain
-    for (size_t k = (size_t) first; k < lines.size(); k += 2)
+    int lane = firstLane;
+    for (size_t k = (size_t) first; k < lines.size(); k += 2, lane += laneStep)
     {
         if (useReference)
-        {
             lines[k].processAllpass (block, quality);
-            continue;
-        }
-        ModulatedDelayLine::ReadPositions positions;
-        lines[k].advanceAllpassPositions (positions);
-        lines[k].applyAllpass (block, positions, quality);
+        else
+            lines[k].applyAllpass (block, positions, lane, quality);
     }
 }
 
-void ReverbEngine::runTank (ModulatedDelayLine& line, const double* input, double* output)
+void ReverbEngine::runTank (ModulatedDelayLine& line, int lane, const double* input, double* output)
 {
     if (useReference)
-    {
         line.processDelayInto (input, output, quality);
-        return;
-    }
-    ModulatedDelayLine::ReadPositions positions;
-    line.advanceDelayPositions (positions);
-    line.applyDelayInto (input, output, positions, quality);
+    else
+        line.applyDelayInto (input, output, positions, lane, quality);
 }
 
 //==============================================================================
@@ -128,10 +131,11 @@ void ReverbEngine::processStereoBlock (double* dryLeft, double* dryRight)
 
     double* wl = workLeft.data();
     double* wr = workRight.data();
+    advanceLines (true);
 
     // predelay
-    runPredelay (predelay[0], wl);
-    runPredelay (predelay[1], wr);
+    runPredelay (predelay[0], firstPlainLane, wl);
+    runPredelay (predelay[1], firstPlainLane + 1, wr);
 
     // early input: a little cross-feed, then the early low-pass
     for (int n = 0; n < blockSize; ++n)
@@ -145,8 +149,8 @@ void ReverbEngine::processStereoBlock (double* dryLeft, double* dryRight)
     }
 
     // early diffusion and equaliser
-    runAllpassChain (early, 0, wl);
-    runAllpassChain (early, 1, wr);
+    runAllpassChain (early, 0, 0, 2, wl);
+    runAllpassChain (early, 1, 1, 2, wr);
     if (useReference)
         earlyStereoFilter.process (wl, wr);
     else
@@ -173,10 +177,10 @@ void ReverbEngine::processStereoBlock (double* dryLeft, double* dryRight)
     }
 
     // late diffusion, then the tank halves feed each other's inputs
-    runAllpassChain (late, 0, wl);
-    runAllpassChain (late, 1, wr);
-    runTank (tank[0], wl, feedbackRight.data());
-    runTank (tank[1], wr, feedbackLeft.data());
+    runAllpassChain (late, 0, firstLateLane, 2, wl);
+    runAllpassChain (late, 1, firstLateLane + 1, 2, wr);
+    runTank (tank[0], firstPlainLane + 2, wl, feedbackRight.data());
+    runTank (tank[1], firstPlainLane + 3, wr, feedbackLeft.data());
 
     if (useReference)
         lateStereoFilter.process (wl, wr);
@@ -204,7 +208,8 @@ void ReverbEngine::processMonoBlock (double* dry)
     }
 
     double* w = workLeft.data();
-    runPredelay (predelay[0], w);
+    advanceLines (false);
+    runPredelay (predelay[0], firstPlainLane, w);
 
     for (int n = 0; n < blockSize; ++n)
     {
@@ -212,7 +217,7 @@ void ReverbEngine::processMonoBlock (double* dry)
         earlyLowPass.left = w[n];
     }
 
-    runAllpassChain (early, 0, w);
+    runAllpassChain (early, 0, 0, 1, w);
     earlyMonoFilter.process (w);
     earlyLeft = workLeft;
 
@@ -227,8 +232,8 @@ void ReverbEngine::processMonoBlock (double* dry)
     }
 
     // the single tank line feeds back into itself
-    runAllpassChain (late, 0, w);
-    runTank (tank[0], w, feedbackLeft.data());
+    runAllpassChain (late, 0, monoFirstLateLane, 1, w);
+    runTank (tank[0], firstPlainLane + 1, w, feedbackLeft.data());
     lateMonoFilter.process (w);
 
     mixMono (dry);

@@ -10,13 +10,13 @@ namespace
 // once per read, which differs only by rounding.
 template <int taps>
 void sincReadsPortable (const double* buffer, const double* rows, const int* index,
-                        const double* fraction, double* values, int count)
+                        const double* fraction, int stride, double* values, int count)
 {
     for (int n = 0; n < count; ++n)
     {
-        const int phase = (int) (fraction[n] * SincTables::phases);
+        const int phase = (int) (fraction[n * stride] * SincTables::phases);
         const double* kernel = rows + phase * taps;
-        const double* history = buffer + index[n] - (taps - 1);
+        const double* history = buffer + index[n * stride] - (taps - 1);
         __m128d sum0 = _mm_setzero_pd();
         __m128d sum1 = _mm_setzero_pd();
         for (int j = 0; j < taps; j += 4)
@@ -30,31 +30,38 @@ void sincReadsPortable (const double* buffer, const double* rows, const int* ind
 }
 
 template <int taps>
-__attribute__ ((target ("avx2,fma"))) void sincReadsAvx2 (const double* buffer, const double* rows, const int* index,
-                                                         const double* fraction, double* values, int count)
+__attribute__ ((target ("avx2,fma"), always_inline)) inline __m256d sincSumAvx2 (const double* buffer, const double* rows,
+                                                                                 int index, double fraction)
 {
-    for (int n = 0; n < count; ++n)
+    const int phase = (int) (fraction * SincTables::phases);
+    const double* kernel = rows + phase * taps;
+    const double* history = buffer + index - (taps - 1);
+    __m256d sum0 = _mm256_mul_pd (_mm256_loadu_pd (kernel), _mm256_loadu_pd (history));
+    __m256d sum1 = _mm256_mul_pd (_mm256_loadu_pd (kernel + 4), _mm256_loadu_pd (history + 4));
+    for (int j = 8; j < taps; j += 8)
     {
-        const int phase = (int) (fraction[n] * SincTables::phases);
-        const double* kernel = rows + phase * taps;
-        const double* history = buffer + index[n] - (taps - 1);
-        __m256d sum0 = _mm256_mul_pd (_mm256_loadu_pd (kernel), _mm256_loadu_pd (history));
-        if constexpr (taps == 8)
-        {
-            sum0 = _mm256_fmadd_pd (_mm256_loadu_pd (kernel + 4), _mm256_loadu_pd (history + 4), sum0);
-        }
-        else
-        {
-            __m256d sum1 = _mm256_mul_pd (_mm256_loadu_pd (kernel + 4), _mm256_loadu_pd (history + 4));
-            for (int j = 8; j < taps; j += 8)
-            {
-                sum0 = _mm256_fmadd_pd (_mm256_loadu_pd (kernel + j), _mm256_loadu_pd (history + j), sum0);
-                sum1 = _mm256_fmadd_pd (_mm256_loadu_pd (kernel + j + 4), _mm256_loadu_pd (history + j + 4), sum1);
-            }
-            sum0 = _mm256_add_pd (sum0, sum1);
-        }
-        const __m128d half = _mm_add_pd (_mm256_castpd256_pd128 (sum0), _mm256_extractf128_pd (sum0, 1));
-        values[n] = _mm_cvtsd_f64 (half) + _mm_cvtsd_f64 (_mm_unpackhi_pd (half, half)) + taps * 1e-20;
+        sum0 = _mm256_fmadd_pd (_mm256_loadu_pd (kernel + j), _mm256_loadu_pd (history + j), sum0);
+        sum1 = _mm256_fmadd_pd (_mm256_loadu_pd (kernel + j + 4), _mm256_loadu_pd (history + j + 4), sum1);
+    }
+    return _mm256_add_pd (sum0, sum1);
+}
+
+// Four reads at a time, their horizontal sums gathered into one register.
+template <int taps>
+__attribute__ ((target ("avx2,fma"))) void sincReadsAvx2 (const double* buffer, const double* rows, const int* index,
+                                                         const double* fraction, int stride, double* values, int count)
+{
+    const __m256d guards = _mm256_set1_pd (taps * 1e-20);
+    for (int n = 0; n < count; n += 4)
+    {
+        const __m256d a = sincSumAvx2<taps> (buffer, rows, index[n * stride], fraction[n * stride]);
+        const __m256d b = sincSumAvx2<taps> (buffer, rows, index[(n + 1) * stride], fraction[(n + 1) * stride]);
+        const __m256d c = sincSumAvx2<taps> (buffer, rows, index[(n + 2) * stride], fraction[(n + 2) * stride]);
+        const __m256d d = sincSumAvx2<taps> (buffer, rows, index[(n + 3) * stride], fraction[(n + 3) * stride]);
+        const __m256d ab = _mm256_hadd_pd (a, b); // a01 b01 a23 b23
+        const __m256d cd = _mm256_hadd_pd (c, d); // c01 d01 c23 d23
+        const __m256d sums = _mm256_add_pd (_mm256_permute2f128_pd (ab, cd, 0x20), _mm256_permute2f128_pd (ab, cd, 0x31));
+        _mm256_storeu_pd (values + n, _mm256_add_pd (sums, guards));
     }
 }
 

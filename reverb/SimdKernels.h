@@ -6,17 +6,18 @@
 class SimdKernels
 {
 public:
-    // values[n] = windowed-sinc read of `taps` taps at index[n] and
-    // fraction[n], from kernel rows laid out by SincTables::rows.
+    // values[n] = windowed-sinc read of `taps` taps at index[n * stride] and
+    // fraction[n * stride], from kernel rows laid out by SincTables::rows.
+    // count is a multiple of 4.
     using SincReads = void (*) (const double* buffer, const double* rows, const int* index,
-                                const double* fraction, double* values, int count);
+                                const double* fraction, int stride, double* values, int count);
 
     static const SimdKernels& get();
 
     void sincReads (int taps, const double* buffer, const double* rows, const int* index,
-                    const double* fraction, double* values, int count) const
+                    const double* fraction, int stride, double* values, int count) const
     {
-        (taps == 8 ? sinc8 : (taps == 16 ? sinc16 : sinc32)) (buffer, rows, index, fraction, values, count);
+        (taps == 8 ? sinc8 : (taps == 16 ? sinc16 : sinc32)) (buffer, rows, index, fraction, stride, values, count);
     }
 
     bool usesAvx2() const { return avx2; }

@@ -1,3 +1,4 @@
+#include "DelayLineBank.h"
 #include "ModulatedDelayLine.h"
 #include "SimdKernels.h"
 
@@ -159,6 +160,7 @@ TEST_P (LineFastPath, MatchesTheReference)
 
     std::mt19937 random (1);
     std::uniform_real_distribution<double> noise (-1.0, 1.0);
+    static ModulatedDelayLine::BlockPositions positions;
     double worst = 0.0;
     for (int b = 0; b < 400; ++b)
     {
@@ -170,14 +172,15 @@ TEST_P (LineFastPath, MatchesTheReference)
         for (int n = 0; n < blockSize; ++n)
             a[n] = c[n] = noise (random);
 
-        ModulatedDelayLine::ReadPositions positions;
         reference.processAllpass (a, grade);
-        fast.advanceAllpassPositions (positions);
-        fast.applyAllpass (c, positions, grade);
+        ModulatedDelayLine* bank[] = { &fast };
+        DelayLineBank::advanceAllpass (bank, 1, positions, 0);
+        fast.applyAllpass (c, positions, 0, grade);
 
         referenceDelay.processDelayInto (a, d, grade);
-        fastDelay.advanceDelayPositions (positions);
-        fastDelay.applyDelayInto (c, e, positions, grade);
+        bank[0] = &fastDelay;
+        DelayLineBank::advanceDelay (bank, 1, positions, 4);
+        fastDelay.applyDelayInto (c, e, positions, 4, grade);
 
         for (int n = 0; n < blockSize; ++n)
             worst = std::max ({ worst, std::abs (a[n] - c[n]), std::abs (d[n] - e[n]) });
@@ -185,7 +188,10 @@ TEST_P (LineFastPath, MatchesTheReference)
     SimdKernels::forcePortable (false);
 
     EXPECT_LT (worst, 1e-9);
-    EXPECT_EQ (reference.getDelay(), fast.getDelay()); // the recurrences are exact
+    // the recurrences are exact
+    EXPECT_EQ (reference.getDelay(), fast.getDelay());
+    EXPECT_EQ (reference.state.stage2, fast.state.stage2);
+    EXPECT_EQ (reference.state.seedB, fast.state.seedB);
 }
 
 INSTANTIATE_TEST_SUITE_P (LinesAndGrades, LineFastPath,
@@ -193,3 +199,51 @@ INSTANTIATE_TEST_SUITE_P (LinesAndGrades, LineFastPath,
                                                                  LineCase { 700.25, 0.1, 650.0 },
                                                                  LineCase { 3000.0, 1.0, 3100.0 }),
                                               ::testing::Values (0, 1, 2, 3), ::testing::Bool()));
+
+TEST (DelayLineBank, PositionsEqualTheLineByLineRecurrences)
+{
+    // seven lines of assorted lengths, depths and glides: two full vector
+    // groups of four, the second padded
+    for (const bool portable : { false, true })
+    {
+        SimdKernels::forcePortable (portable);
+        std::vector<ModulatedDelayLine> single, banked;
+        std::srand (99);
+        for (int k = 0; k < 7; ++k)
+            single.emplace_back (30.0 + 97.0 * k, 0.05 * k, 0.5);
+        std::srand (99);
+        for (int k = 0; k < 7; ++k)
+            banked.emplace_back (30.0 + 97.0 * k, 0.05 * k, 0.5);
+        std::vector<ModulatedDelayLine*> pointers;
+        for (auto& line : banked)
+            pointers.push_back (&line);
+
+        static ModulatedDelayLine::BlockPositions expected, actual;
+        for (int b = 0; b < 300; ++b)
+        {
+            if (b == 100)
+                for (int k = 0; k < 7; ++k)
+                {
+                    single[(size_t) k].setDelay (500.0 - 40.0 * k);
+                    banked[(size_t) k].setDelay (500.0 - 40.0 * k);
+                }
+            for (int k = 0; k < 7; ++k)
+                single[(size_t) k].advanceAllpassPositions (expected, k);
+            DelayLineBank::advanceAllpass (pointers.data(), 7, actual, 0);
+            for (int n = 0; n < blockSize; ++n)
+                for (int k = 0; k < 7; ++k)
+                {
+                    ASSERT_EQ (expected.index[n][k], actual.index[n][k]) << b << " " << n << " " << k;
+                    ASSERT_EQ (expected.fraction[n][k], actual.fraction[n][k]) << b << " " << n << " " << k;
+                }
+            // the lines do not move their write index here: run them
+            double block[blockSize] = {};
+            for (int k = 0; k < 7; ++k)
+            {
+                single[(size_t) k].applyAllpass (block, expected, k, 0);
+                banked[(size_t) k].applyAllpass (block, actual, k, 0);
+            }
+        }
+        SimdKernels::forcePortable (false);
+    }
+}

@@ -1,0 +1,77 @@
+// Real-time cost of the engine per quality grade, and the vectorised
+// evaluation against the per-sample reference. Items are audio samples, so
+// items_per_second / rate is the real-time factor.
+#include "ReverbEngine.h"
+#include "SimdKernels.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace
+{
+const float defaults[20] = { 0.5f, 0.5f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f,
+                             0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.2f, 0.0f, 0.0f, 0.5f, 0.5f };
+
+enum class Path
+{
+    fast,
+    portable,
+    reference
+};
+
+void runEngine (benchmark::State& state, Path path, bool stereo, bool silent)
+{
+    const int grade = (int) state.range (0);
+    const double rate = 48000.0;
+    constexpr int hostBlock = 512;
+
+    SimdKernels::forcePortable (path == Path::portable);
+    ReverbEngine engine;
+    engine.setReferenceEvaluation (path == Path::reference);
+    for (int i = 0; i < 20; ++i)
+        engine.parameterChanged (i, defaults[i]);
+    engine.presetApplied();
+    engine.reset();
+    engine.setSampleRate (rate);
+    engine.setQuality (grade);
+
+    std::mt19937 random (1);
+    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+    std::vector<float> source ((size_t) hostBlock), left ((size_t) hostBlock), right ((size_t) hostBlock);
+    for (auto& s : source)
+        s = silent ? 0.0f : noise (random);
+
+    for (auto _ : state)
+    {
+        left = source;
+        right = source;
+        if (stereo)
+            engine.processStereo (left.data(), right.data(), hostBlock);
+        else
+            engine.processMono (left.data(), hostBlock);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+    }
+    SimdKernels::forcePortable (false);
+
+    state.SetItemsProcessed (state.iterations() * hostBlock);
+    const double seconds = (double) hostBlock / rate;
+    state.counters["audio_s_per_iter"] = seconds;
+}
+} // namespace
+
+static void StereoFast (benchmark::State& s) { runEngine (s, Path::fast, true, false); }
+static void StereoPortable (benchmark::State& s) { runEngine (s, Path::portable, true, false); }
+static void StereoReference (benchmark::State& s) { runEngine (s, Path::reference, true, false); }
+static void MonoFast (benchmark::State& s) { runEngine (s, Path::fast, false, false); }
+static void StereoSilence (benchmark::State& s) { runEngine (s, Path::fast, true, true); }
+
+BENCHMARK (StereoFast)->DenseRange (0, 3);
+BENCHMARK (StereoPortable)->DenseRange (0, 3);
+BENCHMARK (StereoReference)->DenseRange (0, 3);
+BENCHMARK (MonoFast)->DenseRange (0, 3);
+BENCHMARK (StereoSilence)->Arg (3);
+
+BENCHMARK_MAIN();
