@@ -1,7 +1,9 @@
 #include "BiquadFilter.h"
 
+#include "SimdKernels.h"
+
 #include <cmath>
-#include <emmintrin.h>
+#include <immintrin.h>
 
 void BiquadFilter::reset()
 {
@@ -127,6 +129,12 @@ void StereoBiquadFilter::process (double* left, double* right)
 
 void StereoBiquadFilter::processVector (double* left, double* right)
 {
+    if (SimdKernels::get().usesAvx2())
+    {
+        processFused (left, right);
+        return;
+    }
+
     // Lane 0 left, lane 1 right: the same operations in the same order, so
     // the result equals process() bit for bit.
     __m128d x1 = _mm_set_pd (rightState.x1, state.x1);
@@ -155,6 +163,50 @@ void StereoBiquadFilter::processVector (double* left, double* right)
         }
         _mm_storel_pd (left + n, y1);
         _mm_storeh_pd (right + n, y1);
+    }
+
+    _mm_storel_pd (&state.x1, x1);
+    _mm_storeh_pd (&rightState.x1, x1);
+    _mm_storel_pd (&state.x2, x2);
+    _mm_storeh_pd (&rightState.x2, x2);
+    _mm_storel_pd (&state.y1, y1);
+    _mm_storeh_pd (&rightState.y1, y1);
+    _mm_storel_pd (&state.y2, y2);
+    _mm_storeh_pd (&rightState.y2, y2);
+}
+
+__attribute__ ((target ("avx2,fma"))) void StereoBiquadFilter::processFused (double* left, double* right)
+{
+    // Regrouped so that only one fused multiply-add lies on the recursive
+    // path: y = (b0 x + b1 x1 + b2 x2 - a2 y2 + 1e-20) - a1 y1. Equal to the
+    // plain form to rounding.
+    __m128d x1 = _mm_set_pd (rightState.x1, state.x1);
+    __m128d x2 = _mm_set_pd (rightState.x2, state.x2);
+    __m128d y1 = _mm_set_pd (rightState.y1, state.y1);
+    __m128d y2 = _mm_set_pd (rightState.y2, state.y2);
+    const __m128d guard = _mm_set1_pd (1e-20);
+
+    for (int n = 0; n < blockSize; ++n)
+    {
+        glide();
+        const __m128d vb0 = _mm_set1_pd (b0), vb1 = _mm_set1_pd (b1), vb2 = _mm_set1_pd (b2);
+        const __m128d va1 = _mm_set1_pd (a1), va2 = _mm_set1_pd (a2);
+        const __m128d x = _mm_set_pd (right[n], left[n]);
+        const __m128d held = _mm_add_pd (_mm_mul_pd (vb0, x), guard);
+
+        // first pass: its y2 is the last output's y1
+        __m128d t = _mm_fmadd_pd (vb1, x1, _mm_fmadd_pd (vb2, x2, held));
+        const __m128d first = _mm_fnmadd_pd (va1, y1, _mm_fnmadd_pd (va2, y2, t));
+        // second pass: the same input again
+        t = _mm_fmadd_pd (vb1, x, _mm_fmadd_pd (vb2, x1, held));
+        const __m128d second = _mm_fnmadd_pd (va1, first, _mm_fnmadd_pd (va2, y1, t));
+
+        x2 = x;
+        x1 = x;
+        y2 = first;
+        y1 = second;
+        _mm_storel_pd (left + n, second);
+        _mm_storeh_pd (right + n, second);
     }
 
     _mm_storel_pd (&state.x1, x1);

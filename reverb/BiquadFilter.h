@@ -58,9 +58,12 @@ public:
     // Filters a left and a right block of 32 samples in place.
     void process (double* left, double* right);
 
-    // The same result with both channels in one vector register.
+    // Both channels in one vector register: with AVX2 and FMA regrouped to
+    // shorten the recursion (equal to rounding), else exactly process().
     void processVector (double* left, double* right);
 
 private:
+    void processFused (double* left, double* right);
+
     Section rightState;
 };

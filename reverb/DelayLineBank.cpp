@@ -9,6 +9,7 @@ namespace
 constexpr int maxLanes = ModulatedDelayLine::BlockPositions::maxLanes;
 constexpr int blockSize = ModulatedDelayLine::blockSize;
 constexpr double randomScale = 4.656612874161595e-10;
+constexpr int historyOffset = 32; // as ModulatedDelayLine stores its history
 
 // The lines' recurrence state, one array entry per lane.
 struct alignas (32) Lanes
@@ -17,7 +18,12 @@ struct alignas (32) Lanes
     double depth[maxLanes], depthTarget[maxLanes];
     double countdown[maxLanes], stage1[maxLanes], stage2[maxLanes], randomTarget[maxLanes], modulationGlide[maxLanes];
     double base[maxLanes], wrapAt[maxLanes], length[maxLanes]; // write + N, 2N and N
+    alignas (16) int32_t lastIndex[maxLanes]; // N - 1: history positions above it are mirrored
     uint32_t seedA[maxLanes], seedB[maxLanes];
+    // Per group of four: every length (depth) sits at its glide's fixed
+    // point, where a glide step returns the value unchanged. That holds until
+    // the target changes, which never happens within a block.
+    bool delaySettled[maxLanes / 4], depthSettled[maxLanes / 4];
 };
 
 int paddedCount (int count)
@@ -25,8 +31,16 @@ int paddedCount (int count)
     return (count + 3) & ~3;
 }
 
+double glideStep (double value, double target, double factor)
+{
+    return value - ((value - target) * factor + 1e-20);
+}
+
 void gather (ModulatedDelayLine* const* lines, int count, Lanes& lanes)
 {
+    for (int g = 0; g < paddedCount (count) / 4; ++g)
+        lanes.delaySettled[g] = lanes.depthSettled[g] = true;
+
     for (int k = 0; k < paddedCount (count); ++k)
     {
         // padding lanes repeat the last line; their results are dropped
@@ -44,8 +58,13 @@ void gather (ModulatedDelayLine* const* lines, int count, Lanes& lanes)
         lanes.base[k] = (double) (s.write + s.length);
         lanes.wrapAt[k] = 2.0 * s.length;
         lanes.length[k] = (double) s.length;
+        lanes.lastIndex[k] = s.length - 1;
         lanes.seedA[k] = s.seedA;
         lanes.seedB[k] = s.seedB;
+        if (glideStep (s.delay, s.delayTarget, s.lengthGlide) != s.delay)
+            lanes.delaySettled[k / 4] = false;
+        if (glideStep (s.depth, s.depthTarget, s.lengthGlide) != s.depth)
+            lanes.depthSettled[k / 4] = false;
     }
 }
 
@@ -91,16 +110,22 @@ __attribute__ ((target ("avx2"))) void advanceAvx2 (Lanes& lanes, int count, boo
             // glide of the length (and the depth)
             __m256d delay = _mm256_load_pd (lanes.delay + o);
             const __m256d lengthGlide = _mm256_load_pd (lanes.lengthGlide + o);
-            delay = _mm256_sub_pd (delay, _mm256_add_pd (_mm256_mul_pd (_mm256_sub_pd (delay, _mm256_load_pd (lanes.delayTarget + o)), lengthGlide), guard));
-            _mm256_store_pd (lanes.delay + o, delay);
+            if (! lanes.delaySettled[g])
+            {
+                delay = _mm256_sub_pd (delay, _mm256_add_pd (_mm256_mul_pd (_mm256_sub_pd (delay, _mm256_load_pd (lanes.delayTarget + o)), lengthGlide), guard));
+                _mm256_store_pd (lanes.delay + o, delay);
+            }
 
             __m256d p = _mm256_sub_pd (_mm256_load_pd (lanes.base + o), delay);
 
             if (modulated)
             {
                 __m256d depth = _mm256_load_pd (lanes.depth + o);
-                depth = _mm256_sub_pd (depth, _mm256_add_pd (_mm256_mul_pd (_mm256_sub_pd (depth, _mm256_load_pd (lanes.depthTarget + o)), lengthGlide), guard));
-                _mm256_store_pd (lanes.depth + o, depth);
+                if (! lanes.depthSettled[g])
+                {
+                    depth = _mm256_sub_pd (depth, _mm256_add_pd (_mm256_mul_pd (_mm256_sub_pd (depth, _mm256_load_pd (lanes.depthTarget + o)), lengthGlide), guard));
+                    _mm256_store_pd (lanes.depth + o, depth);
+                }
 
                 // countdown to the next random target
                 const __m256d old = _mm256_load_pd (lanes.countdown + o);
@@ -123,10 +148,14 @@ __attribute__ ((target ("avx2"))) void advanceAvx2 (Lanes& lanes, int count, boo
                 p = _mm256_sub_pd (p, m);
             }
 
-            // truncated position and fraction
+            // truncated position and fraction; the storage index folds the
+            // upper half of the history onto the lower
             const __m128i index = _mm256_cvttpd_epi32 (p);
-            _mm_store_si128 ((__m128i*) &positions.index[n][firstLane + o], index);
             _mm256_store_pd (&positions.fraction[n][firstLane + o], _mm256_sub_pd (p, _mm256_cvtepi32_pd (index)));
+            const __m128i lastIndex = _mm_load_si128 ((const __m128i*) (lanes.lastIndex + o));
+            const __m128i upper = _mm_cmpgt_epi32 (index, lastIndex);
+            const __m128i folded = _mm_sub_epi32 (index, _mm_and_si128 (upper, _mm_add_epi32 (lastIndex, _mm_set1_epi32 (1))));
+            _mm_store_si128 ((__m128i*) &positions.index[n][firstLane + o], _mm_add_epi32 (folded, _mm_set1_epi32 (historyOffset)));
 
             // the write index moves on and wraps
             __m256d base = _mm256_add_pd (_mm256_load_pd (lanes.base + o), one);

@@ -9,7 +9,7 @@
 
 ModulatedDelayLine::ModulatedDelayLine (double delaySamples, double depth, double coefficient)
 {
-    buffer.assign (2 * 44100, 0.0);
+    buffer.assign ((size_t) (44100 + historyOffset), 0.0);
     SincTables::get(); // the shared kernels exist before any line runs
     setSampleRate (44100.0);
     set (delaySamples, depth, coefficient);
@@ -26,7 +26,7 @@ void ModulatedDelayLine::setSampleRate (double sampleRate)
 {
     lineRate = std::max (sampleRate, 44100.0);
     state.length = (int) lineRate;
-    buffer.assign ((size_t) (2 * state.length), 0.0);
+    buffer.assign ((size_t) (state.length + historyOffset), 0.0);
     rateFactor = 2.0 * (1.0 - std::pow (0.5, (1.0 / lineRate) * 44100.0));
     state.modulationGlide = (1.0 - std::exp (-1.0 / state.delayTarget)) * rateFactor;
     state.lengthGlide = rateFactor * 0.0001;
@@ -151,13 +151,10 @@ void ModulatedDelayLine::allpass (double* block)
         // read, then write the allpass state
         const double p = (double) (s.write + s.length) - s.delay - m;
         const int i = (int) p;
-        const double v = readAllpass<taps> (i, p - i);
+        const double v = readAllpass<taps> (physicalIndex (i), p - i);
         const double y = -(v + (g * x + 1e-20));
         lastOutput = y;
-        buf[s.write + s.length] = y * g + x + 1e-20;
-        buf[s.write] = buf[s.write + s.length];
-        if (++s.write == s.length)
-            s.write = 0;
+        writeSample (y * g + x + 1e-20);
         block[n] = y;
     }
 }
@@ -174,11 +171,8 @@ void ModulatedDelayLine::delayInto (const double* input, double* output)
         s.delay = s.delay - ((s.delay - s.delayTarget) * s.lengthGlide + 1e-20);
         const double p = (double) (s.write + s.length) - s.delay;
         const int i = (int) p;
-        const double v = readDelay<taps> (i, p - i);
-        buf[s.write + s.length] = x;
-        buf[s.write] = x;
-        if (++s.write == s.length)
-            s.write = 0;
+        const double v = readDelay<taps> (physicalIndex (i), p - i);
+        writeSample (x);
         output[n] = v;
     }
 }
@@ -249,7 +243,7 @@ void ModulatedDelayLine::advanceAllpassPositions (BlockPositions& positions, int
         const double m = s.stage2 * s.depth * s.delay + 1e-20;
         const double p = (double) (write + s.length) - s.delay - m;
         const int i = (int) p;
-        positions.index[n][lane] = i;
+        positions.index[n][lane] = physicalIndex (i);
         positions.fraction[n][lane] = p - i;
         if (++write == s.length)
             write = 0;
@@ -267,7 +261,7 @@ void ModulatedDelayLine::advanceDelayPositions (BlockPositions& positions, int l
         s.delay = s.delay - ((s.delay - s.delayTarget) * s.lengthGlide + 1e-20);
         const double p = (double) (write + s.length) - s.delay;
         const int i = (int) p;
-        positions.index[n][lane] = i;
+        positions.index[n][lane] = physicalIndex (i);
         positions.fraction[n][lane] = p - i;
         if (++write == s.length)
             write = 0;
@@ -304,10 +298,7 @@ void ModulatedDelayLine::applyAllpass (double* block, const BlockPositions& posi
             }
             const double x = block[n] + 1e-20;
             const double y = -(v + (g * x + 1e-20));
-            buf[s.write + length] = y * g + x + 1e-20;
-            buf[s.write] = buf[s.write + length];
-            if (++s.write == length)
-                s.write = 0;
+            writeSample (y * g + x + 1e-20);
             block[n] = y;
         }
         lastOutput = block[blockSize - 1];
@@ -343,41 +334,38 @@ void ModulatedDelayLine::applyAllpass (double* block, const BlockPositions& posi
     writeBlock (stored);
 }
 
+void ModulatedDelayLine::writeSample (double value)
+{
+    double* buf = buffer.data();
+    buf[historyOffset + state.write] = value;
+    if (state.write >= state.length - historyOffset)
+        buf[state.write - (state.length - historyOffset)] = value;
+    if (++state.write == state.length)
+        state.write = 0;
+}
+
 void ModulatedDelayLine::writeBlock (const double* samples)
 {
     State& s = state;
-    double* lower = buffer.data();
-    double* upper = lower + s.length;
-    int write = s.write;
-    if (write + blockSize <= s.length)
+    if (s.write + blockSize < s.length - historyOffset)
     {
+        double* history = buffer.data() + historyOffset + s.write;
         for (int n = 0; n < blockSize; ++n)
-        {
-            lower[write + n] = samples[n];
-            upper[write + n] = samples[n];
-        }
-        write += blockSize;
+            history[n] = samples[n];
+        s.write += blockSize;
     }
     else
     {
         for (int n = 0; n < blockSize; ++n)
-        {
-            lower[write] = samples[n];
-            upper[write] = samples[n];
-            if (++write == s.length)
-                write = 0;
-        }
+            writeSample (samples[n]);
     }
-    s.write = write == s.length ? 0 : write;
 
     // The write head sweeps a second of history, so the next block's lines
     // are long out of cache: fetch them now, while the other lines run.
+    const double* next = buffer.data() + historyOffset + s.write;
     if (s.write + blockSize <= s.length)
         for (int n = 0; n < blockSize; n += 8)
-        {
-            __builtin_prefetch (lower + s.write + n, 1, 3);
-            __builtin_prefetch (upper + s.write + n, 1, 3);
-        }
+            __builtin_prefetch (next + n, 1, 3);
 }
 
 void ModulatedDelayLine::applyDelayInto (const double* input, double* output, const BlockPositions& positions, int lane, int grade)

@@ -6,8 +6,13 @@
 
 // A fractional delay of doubles whose length glides towards a target, read
 // linearly or through a windowed-sinc kernel of 8, 16 or 32 taps. It serves as
-// a randomly modulated Schroeder allpass and as a plain delay. The history is
-// stored twice (mirrored) so that a read never wraps.
+// a randomly modulated Schroeder allpass and as a plain delay.
+//
+// Positions are computed on a history of N samples addressed 0..2N-1, the
+// upper half mirroring the lower, so a read never wraps. The storage holds
+// the N samples once, preceded by a copy of the last 32, which gives every
+// read of up to 32 taps the same contiguous window while each sample is
+// written (and kept in cache) once.
 //
 // Every routine takes exactly one block of 32 samples. Grade 0 reads
 // linearly; grades 1, 2 and 3 use 8, 16 and 32 sinc taps. The named
@@ -59,7 +64,8 @@ public:
     void processDelayInto (const double* input, double* output, int grade);
 
     // Where each sample of one block reads, for up to maxLanes lines side by
-    // side (one lane per line): the truncated position and its fraction. The
+    // side (one lane per line): the storage index of the truncated position
+    // and the position's fraction. The
     // glide and modulation recurrences that decide them run exactly as in the
     // reference routines.
     struct BlockPositions
@@ -109,7 +115,12 @@ private:
     template <int taps> void delayInto (const double* input, double* output);
     template <int taps> double readAllpass (int index, double fraction) const;
     template <int taps> double readDelay (int index, double fraction) const;
+    static constexpr int historyOffset = 32; // longest kernel
+
     double clampLength (double delaySamples) const;
+    // Storage index of history position i (0..2N-1).
+    int physicalIndex (int i) const { return (i >= state.length ? i - state.length : i) + historyOffset; }
+    void writeSample (double value);
     // Appends one block to the mirrored history.
     void writeBlock (const double* samples);
 

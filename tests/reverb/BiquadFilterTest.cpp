@@ -110,7 +110,7 @@ TEST (BiquadFilter, NewTargetReversesAGlideAndSetCancelsIt)
     EXPECT_EQ (filter.getGain(), 3.0);
 }
 
-TEST (StereoBiquadFilter, ChannelsKeepTheirOwnStateAndTheVectorFormIsExact)
+TEST (StereoBiquadFilter, ChannelsKeepTheirOwnStateAndTheVectorFormAgrees)
 {
     StereoBiquadFilter plain, vector;
     BiquadFilter leftOnly, rightOnly;
@@ -136,8 +136,8 @@ TEST (StereoBiquadFilter, ChannelsKeepTheirOwnStateAndTheVectorFormIsExact)
         rightOnly.process (r3);
         for (int n = 0; n < blockSize; ++n)
         {
-            ASSERT_EQ (l1[n], l2[n]);
-            ASSERT_EQ (r1[n], r2[n]);
+            ASSERT_NEAR (l1[n], l2[n], 1e-12);
+            ASSERT_NEAR (r1[n], r2[n], 1e-12);
             ASSERT_EQ (l1[n], l3[n]);
             ASSERT_EQ (r1[n], r3[n]);
         }

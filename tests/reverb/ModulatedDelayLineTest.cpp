@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -26,33 +27,37 @@ struct GradeDelay
     int extraSamples; // how much further back than the length a grade reads
 };
 
-class AllpassImpulse : public ::testing::TestWithParam<GradeDelay>
+class AllpassImpulse : public ::testing::TestWithParam<std::tuple<GradeDelay, int>>
 {
 };
 } // namespace
 
 TEST_P (AllpassImpulse, RingsAtTheLengthOfItsGrade)
 {
+    // the impulse comes at the start, or just before the history wraps
+    const auto [grade, start] = GetParam();
     const int length = 100;
-    const int period = length + GetParam().extraSamples;
+    const int period = length + grade.extraSamples;
     ModulatedDelayLine line (length, 0.0, 0.5);
 
-    std::vector<double> impulse (1, 1.0);
-    const auto response = allpassResponse (line, GetParam().grade, impulse, 16);
+    std::vector<double> impulse ((size_t) start + 1, 0.0);
+    impulse[(size_t) start] = 1.0;
+    const auto response = allpassResponse (line, grade.grade, impulse, start / blockSize + 16);
 
     // -g at once, then (1 - g^2) (-g)^(k-1) every period, up to sign
     const double expected[] = { -0.5, -0.75, 0.375, -0.1875 };
     for (int k = 0; k < 4; ++k)
-        EXPECT_NEAR (response[(size_t) (k * period)], expected[k], 1e-12) << "echo " << k;
+        EXPECT_NEAR (response[(size_t) (start + k * period)], expected[k], 1e-12) << "echo " << k;
 
     for (size_t n = 0; n < response.size(); ++n)
-        if (n % (size_t) period != 0)
-            EXPECT_NEAR (response[n], 0.0, 1e-12) << "sample " << n;
+        if (n < (size_t) start || (n - (size_t) start) % (size_t) period != 0)
+            ASSERT_NEAR (response[n], 0.0, 1e-12) << "sample " << n;
 }
 
 INSTANTIATE_TEST_SUITE_P (Grades, AllpassImpulse,
-                          ::testing::Values (GradeDelay { 0, 1 }, GradeDelay { 1, 4 }, GradeDelay { 2, 8 },
-                                             GradeDelay { 3, 16 }));
+                          ::testing::Combine (::testing::Values (GradeDelay { 0, 1 }, GradeDelay { 1, 4 }, GradeDelay { 2, 8 },
+                                                                 GradeDelay { 3, 16 }),
+                                              ::testing::Values (0, 44100 - 150)));
 
 TEST (ModulatedDelayLine, LengthsAreClampedToTheBuffer)
 {
@@ -162,7 +167,7 @@ TEST_P (LineFastPath, MatchesTheReference)
     std::uniform_real_distribution<double> noise (-1.0, 1.0);
     static ModulatedDelayLine::BlockPositions positions;
     double worst = 0.0;
-    for (int b = 0; b < 400; ++b)
+    for (int b = 0; b < 1600; ++b) // past the wrap of the history (44100 samples)
     {
         if (b == 50)
             for (auto* line : { &reference, &fast, &referenceDelay, &fastDelay })

@@ -32,7 +32,7 @@ Render render (bool reference, int grade, double rate, int hostBlock, bool mono)
     engine.parameterChanged (8, 0.9f);
     engine.setQuality (grade);
 
-    const int total = (int) (0.8 * rate);
+    const int total = (int) (1.2 * rate); // past the wrap of the lines' history
     Render out { noiseBursts (total, rate, 17), noiseBursts (total, rate, 18) };
     const int half = total / 2;
     for (int start = 0; start < total; start += hostBlock)
