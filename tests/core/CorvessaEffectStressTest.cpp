@@ -202,5 +202,7 @@ TEST (CorvessaEffectStress, AudioHostAndMessageThreadsTogether)
     EXPECT_GT (hostRounds.load(), 0);
 
     effect.reset();
+    // The toolkit's timer thread must end before the statics it uses.
+    juce::DeletedAtShutdown::deleteAll();
     juce::MessageManager::deleteInstance();
 }

@@ -46,29 +46,42 @@ public:
 
     void parameterChanged (int index, float normalisedValue) override
     {
-        record ({ CoreCall::parameter, rendered, index, normalisedValue });
+        if (recording.load())
+            record ({ CoreCall::parameter, rendered, index, normalisedValue });
     }
 
     void setQuality (int grade) override
     {
         quality = grade;
-        record ({ CoreCall::quality, rendered, grade });
+        if (recording.load())
+            record ({ CoreCall::quality, rendered, grade });
     }
 
-    void presetApplied() override { record ({ CoreCall::presetApplied, rendered }); }
+    void presetApplied() override
+    {
+        // Also called outside the effect lock, where rendered may not be read.
+        if (recording.load())
+            record ({ CoreCall::presetApplied, rendered });
+    }
 
-    void handleClockTick (int clockIndex, Clock*) override { record ({ CoreCall::clockTick, rendered, clockIndex }); }
+    void handleClockTick (int clockIndex, Clock*) override
+    {
+        if (recording.load())
+            record ({ CoreCall::clockTick, rendered, clockIndex });
+    }
     void setTempo (double beatsPerMinute) override { tempo = beatsPerMinute; }
 
     void processStereo (float** left, float** right, int numSamples) override
     {
-        record ({ CoreCall::stereo, (int) (*left - bufferStart), numSamples });
+        if (recording.load())
+            record ({ CoreCall::stereo, (int) (*left - bufferStart), numSamples });
         process (*left, *right, numSamples);
     }
 
     void processMono (float** channel, int numSamples) override
     {
-        record ({ CoreCall::mono, (int) (*channel - bufferStart), numSamples });
+        if (recording.load())
+            record ({ CoreCall::mono, (int) (*channel - bufferStart), numSamples });
         process (*channel, nullptr, numSamples);
     }
 
@@ -109,7 +122,7 @@ public:
 private:
     void record (const CoreCall& call)
     {
-        if (recording.load() && calls.size() < calls.capacity())
+        if (calls.size() < calls.capacity())
             calls.push_back (call);
     }
 };
