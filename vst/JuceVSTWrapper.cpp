@@ -398,9 +398,10 @@ void JuceVSTWrapper::resume()
         midiCapacityBytes = (size_t) maxMidiEventsPerBlock * (midiEventHeaderBytes + maxShortMessageBytes);
         midiEvents.ensureSize (midiCapacityBytes);
         chunkMidiEvents.ensureSize (midiCapacityBytes);
+        preparedBlockSize = blockSize;
         channelPointers.assign ((size_t) juce::jmax (1, numChannels), nullptr);
-        scratchChannels.setSize (numChannels, blockSize);
-        inputCopies.setSize (numInputs, blockSize);
+        scratchChannels.setSize (numChannels, preparedBlockSize);
+        inputCopies.setSize (numInputs, preparedBlockSize);
 
         // The processor's own latency report would reach the host before the
         // new delay is in the record; one report follows below instead.
@@ -410,8 +411,8 @@ void JuceVSTWrapper::resume()
         resuming = true;
         try
         {
-            processor->setPlayConfigDetails (numInputs, numOutputs, sampleRate, blockSize);
-            processor->prepareToPlay (sampleRate, blockSize);
+            processor->setPlayConfigDetails (numInputs, numOutputs, sampleRate, preparedBlockSize);
+            processor->prepareToPlay (sampleRate, preparedBlockSize);
         }
         catch (...)
         {
@@ -498,7 +499,7 @@ void JuceVSTWrapper::process (float** inputs, float** outputs, int numSamples, b
         return;
     }
 
-    if (numSamples <= blockSize)
+    if (numSamples <= preparedBlockSize)
     {
         processPiece (inputs, outputs, 0, numSamples, accumulate, midiEvents);
     }
@@ -506,9 +507,9 @@ void JuceVSTWrapper::process (float** inputs, float** outputs, int numSamples, b
     {
         // The host passed more than it announced: the processor gets it in
         // pieces of the announced size, each with its own events.
-        for (int offset = 0; offset < numSamples; offset += blockSize)
+        for (int offset = 0; offset < numSamples; offset += preparedBlockSize)
         {
-            const int length = juce::jmin (blockSize, numSamples - offset);
+            const int length = juce::jmin (preparedBlockSize, numSamples - offset);
             const bool last = offset + length >= numSamples;
             chunkMidiEvents.clear();
             chunkMidiEvents.addEvents (midiEvents, offset, last ? -1 : length, -offset);

@@ -53,9 +53,12 @@ private:
     std::unique_ptr<BasePlugin> processor;
 
     int numInputs = 0, numOutputs = 0;
+    // What the host announced; taken over at resume.
     double sampleRate = 44100.0;
     int blockSize = 1024;
-    bool prepared = false;                 // under the callback lock
+    // Under the callback lock: the block size the processor was prepared for.
+    bool prepared = false;
+    int preparedBlockSize = 0;
     std::atomic<bool> resuming { false };
 
     juce::MidiBuffer midiEvents, chunkMidiEvents;

@@ -3,6 +3,8 @@
 
 #include "VstTestSupport.h"
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -38,7 +40,8 @@ std::set<std::string> definedDynamicSymbols (const std::string& path)
 }
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P (Modules, ModuleLife, ::testing::Values ("product", "standIn"));
+INSTANTIATE_TEST_SUITE_P (Modules, ModuleLife, ::testing::Values ("product", "standIn"),
+                         [] (const auto& info) { return info.param; });
 
 TEST_P (ModuleLife, ExportsOnlyTheEntry)
 {
@@ -105,6 +108,12 @@ TEST_P (ModuleLife, UnloadsAndLoadsAgainInOneProcess)
         EXPECT_NEAR (instance->getParameter (5), 0.4f, 1e-6f);
         EXPECT_EQ (instance->getEffect()->initialDelay, 32);
     }
+
+    // Nothing of the module stays behind once its last instance is closed.
+    void* stillLoaded = dlopen (path().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_EQ (stillLoaded, nullptr);
+    if (stillLoaded != nullptr)
+        dlclose (stillLoaded);
 }
 
 TEST_P (ModuleLife, LaterInstancesMayStartOnAnotherThread)

@@ -72,12 +72,18 @@ TEST_F (ProductIdentity, ParametersFollowTheTable)
     }
 }
 
-TEST_F (ProductIdentity, DefaultDisplayTexts)
+TEST_F (ProductIdentity, DisplayTextsAtTheTableDefaults)
 {
+    // The start-up preset may differ from the table: set the table's values.
+    const std::pair<int, float> tableDefaults[] = { { 14, 0.5f }, { 16, 0.0f }, { 17, 0.0f }, { 18, 0.5f }, { 19, 0.5f } };
+    for (const auto& [slot, value] : tableDefaults)
+        instance->setParameter (slot, value);
+
     EXPECT_EQ (instance->getParameterDisplay (14), "50/50% (Early/Late)");
     EXPECT_EQ (instance->getParameterDisplay (18), "50/50% (Dry/Wet)");
     EXPECT_EQ (instance->getParameterDisplay (19), "0.0dB");
     EXPECT_EQ (instance->getParameterDisplay (16), "0.0ms (0.0m)");
+    EXPECT_EQ (instance->getParameterDisplay (17), "0.0dB");
 }
 
 TEST_F (ProductIdentity, CanDoAnswers)

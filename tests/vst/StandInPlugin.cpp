@@ -7,16 +7,19 @@
 //   on the audio thread, as a mapped MIDI controller would;
 // - the plug-in state is "PluginState" with one "param" per slot; the program
 //   state is the same under the tag "Program";
-// - latency 32 after prepareToPlay.
+// - latency 32 after prepareToPlay, which throws for rates above 10 MHz.
 
 #include "BasePlugin.h"
 #include "EffectStartup.h"
+
+#include <new>
 
 namespace
 {
 constexpr int numSlots = 20;
 constexpr int volumeSlot = 19;
 constexpr int standInLatency = 32;
+constexpr double maxSampleRate = 1.0e7;
 
 class StandInProcessor : public BasePlugin
 {
@@ -34,7 +37,13 @@ public:
         BasePlugin::initialise();
     }
 
-    void prepareToPlay (double, int) override { setLatencySamples (standInLatency); }
+    void prepareToPlay (double sampleRate, int) override
+    {
+        // Like a processor whose buffers grow with the rate and cannot get them.
+        if (sampleRate > maxSampleRate)
+            throw std::bad_alloc();
+        setLatencySamples (standInLatency);
+    }
 
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
     {

@@ -20,7 +20,8 @@ protected:
 };
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P (Modules, VstWrapper_stress, ::testing::Values ("product", "standIn"));
+INSTANTIATE_TEST_SUITE_P (Modules, VstWrapper_stress, ::testing::Values ("product", "standIn"),
+                         [] (const auto& info) { return info.param; });
 
 TEST_P (VstWrapper_stress, ConcurrentHostCalls)
 {
