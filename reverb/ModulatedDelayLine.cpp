@@ -321,14 +321,7 @@ void ModulatedDelayLine::applyAllpass (double* block, const BlockPositions& posi
     }
     else
     {
-        for (int n = 0; n < blockSize; ++n)
-        {
-            const double v = readAllpass<0> (index[n * stride], fraction[n * stride]);
-            const double x = block[n] + 1e-20;
-            const double y = -(v + (g * x + 1e-20));
-            stored[n] = y * g + x + 1e-20;
-            block[n] = y;
-        }
+        SimdKernels::get().linearAllpass (buf, index, fraction, stride, g, block, stored);
     }
     lastOutput = block[blockSize - 1];
     writeBlock (stored);

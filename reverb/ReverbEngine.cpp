@@ -36,45 +36,10 @@ double eqFrequencyHz (double v)
     return std::pow (v + 0.3486221196993444, 5.176527233678091) * 4677.805028741974;
 }
 
-// Sample value to meter level: 0 dBFS reads 0.8, -24 dB 0, +6 dB 1.
-struct MeterCurve
-{
-    double level[400];
-
-    MeterCurve()
-    {
-        for (int i = 0; i < 400; ++i)
-        {
-            const double x = std::abs ((i - 200) * 0.01);
-            const double decibels = x > 0.0 ? 20.0 * std::log10 (x) : -320.0;
-            level[i] = std::clamp (decibels * 0.03333333333333333 + 0.8, 0.0, 1.0);
-        }
-    }
-
-    double operator() (double sample) const
-    {
-        const double position = sample * 100.0 + 200.0;
-        if (! (position >= 0.0)) // NaN reads as the bottom too
-            return level[0];
-        return position >= 399.0 ? level[399] : level[(int) position];
-    }
-};
-
-const MeterCurve& meterCurve()
-{
-    static const MeterCurve curve;
-    return curve;
-}
 } // namespace
-
-double ReverbEngine::meterLevel (double sample)
-{
-    return meterCurve() (sample);
-}
 
 ReverbEngine::ReverbEngine()
 {
-    meterCurve();
     rateInfo.setSampleRate (44100.0);
     const double rate = rateInfo.rate;
 

@@ -129,8 +129,8 @@ private:
     void silentBlock (double* ringLeft, double* ringRight, bool stereo);
     void mixStereo (double* ringLeft, double* ringRight);
     void mixMono (double* ring);
-    static double meterLevel (double sample);
     void meter (double output, double& peak, double& envelope, bool& active);
+    void mixStereoSample (int n, double k, double* dryLeft, double* dryRight, bool fading, double fadeGain);
 
     // Delay lines, by reference or through the fast path; lane is the line's
     // column in `positions`.

@@ -4,6 +4,37 @@
 
 #include "DelayLineBank.h"
 
+#include <cmath>
+
+namespace
+{
+// Sample value to meter level: 0 dBFS reads 0.8, -24 dB 0, +6 dB 1.
+struct MeterCurve
+{
+    double level[400];
+
+    MeterCurve()
+    {
+        for (int i = 0; i < 400; ++i)
+        {
+            const double x = std::abs ((i - 200) * 0.01);
+            const double decibels = x > 0.0 ? 20.0 * std::log10 (x) : -320.0;
+            level[i] = std::clamp (decibels * 0.03333333333333333 + 0.8, 0.0, 1.0);
+        }
+    }
+
+    double operator() (double sample) const
+    {
+        const double position = sample * 100.0 + 200.0;
+        if (! (position >= 0.0)) // NaN reads as the bottom too
+            return level[0];
+        return position >= 399.0 ? level[399] : level[(int) position];
+    }
+};
+
+const MeterCurve meterCurve;
+} // namespace
+
 void ReverbEngine::processStereo (float* left, float* right, int numSamples)
 {
     int position = 0;
@@ -240,9 +271,9 @@ void ReverbEngine::processMonoBlock (double* dry)
 }
 
 //==============================================================================
-void ReverbEngine::meter (double output, double& peak, double& envelope, bool& active)
+inline void ReverbEngine::meter (double output, double& peak, double& envelope, bool& active)
 {
-    const double level = meterLevel (output);
+    const double level = meterCurve (output);
     if (level > peak)
         peak = level;
     peak = peak * meterDecay + 1e-20;
@@ -253,34 +284,48 @@ void ReverbEngine::meter (double output, double& peak, double& envelope, bool& a
         active = false;
 }
 
+inline void ReverbEngine::mixStereoSample (int n, double k, double* dryLeft, double* dryRight, bool fading, double fadeGain)
+{
+    xFader.step (k);
+    const double mixLeft = (workLeft[(size_t) n] - earlyLeft[(size_t) n]) * xFader.present + earlyLeft[(size_t) n];
+    const double mixRight = (workRight[(size_t) n] - earlyRight[(size_t) n]) * xFader.present + earlyRight[(size_t) n];
+    wetGain.step (k);
+    fx.step (k);
+    outputGain.step (k);
+
+    double outLeft = (float) (((wetGain.present * mixLeft - dryLeft[n]) * fx.present + dryLeft[n]) * outputGain.present + 1e-20);
+    double outRight = (float) (((wetGain.present * mixRight - dryRight[n]) * fx.present + dryRight[n]) * outputGain.present + 1e-20);
+    if (fading)
+    {
+        outLeft *= fadeGain;
+        outRight *= fadeGain;
+    }
+    dryLeft[n] = outLeft;
+    dryRight[n] = outRight;
+
+    meter (outLeft, peakLeft, envelopeLeft, activeLeft);
+    meter (outRight, peakRight, envelopeRight, activeRight);
+}
+
 void ReverbEngine::mixStereo (double* dryLeft, double* dryRight)
 {
     const double k = rateInfo.glideFactor;
+
+    // Only processing itself starts no fade, so a block that begins without
+    // one runs without one.
+    if (fader == nullptr || ! fader->isFading())
+    {
+        for (int n = 0; n < blockSize; ++n)
+            mixStereoSample (n, k, dryLeft, dryRight, false, 1.0);
+        return;
+    }
+
     for (int n = 0; n < blockSize; ++n)
     {
         // the fade may apply a preset right here, changing any target
-        const bool fading = fader != nullptr && fader->isFading();
+        const bool fading = fader->isFading();
         const double fadeGain = fading ? fader->fadeStep (k, rateInfo.rateRatio) : 1.0;
-
-        xFader.step (k);
-        const double mixLeft = (workLeft[(size_t) n] - earlyLeft[(size_t) n]) * xFader.present + earlyLeft[(size_t) n];
-        const double mixRight = (workRight[(size_t) n] - earlyRight[(size_t) n]) * xFader.present + earlyRight[(size_t) n];
-        wetGain.step (k);
-        fx.step (k);
-        outputGain.step (k);
-
-        double outLeft = (float) (((wetGain.present * mixLeft - dryLeft[n]) * fx.present + dryLeft[n]) * outputGain.present + 1e-20);
-        double outRight = (float) (((wetGain.present * mixRight - dryRight[n]) * fx.present + dryRight[n]) * outputGain.present + 1e-20);
-        if (fading)
-        {
-            outLeft *= fadeGain;
-            outRight *= fadeGain;
-        }
-        dryLeft[n] = outLeft;
-        dryRight[n] = outRight;
-
-        meter (outLeft, peakLeft, envelopeLeft, activeLeft);
-        meter (outRight, peakRight, envelopeRight, activeRight);
+        mixStereoSample (n, k, dryLeft, dryRight, fading, fadeGain);
     }
 }
 

@@ -65,6 +65,50 @@ __attribute__ ((target ("avx2,fma"))) void sincReadsAvx2 (const double* buffer, 
     }
 }
 
+void linearAllpassPortable (const double* buffer, const int* index, const double* fraction, int stride,
+                            double g, double* block, double* stored)
+{
+    for (int n = 0; n < 32; ++n)
+    {
+        const double* b = buffer + index[n * stride];
+        const double v = (b[0] - b[-1] + 1e-20) * fraction[n * stride] + b[-1] + 1e-20;
+        const double x = block[n] + 1e-20;
+        const double y = -(v + (g * x + 1e-20));
+        stored[n] = y * g + x + 1e-20;
+        block[n] = y;
+    }
+}
+
+// Four samples per register; no fused operations, so the result equals the
+// portable loop bit for bit.
+__attribute__ ((target ("avx2"))) void linearAllpassAvx2 (const double* buffer, const int* index, const double* fraction,
+                                                         int stride, double g, double* block, double* stored)
+{
+    const __m256d guard = _mm256_set1_pd (1e-20);
+    const __m256d coefficient = _mm256_set1_pd (g);
+    const __m256d sign = _mm256_set1_pd (-0.0);
+    for (int n = 0; n < 32; n += 4)
+    {
+        // each read's pair (b[i - 1], b[i]) is one unaligned load
+        const __m128d p0 = _mm_loadu_pd (buffer + index[n * stride] - 1);
+        const __m128d p1 = _mm_loadu_pd (buffer + index[(n + 1) * stride] - 1);
+        const __m128d p2 = _mm_loadu_pd (buffer + index[(n + 2) * stride] - 1);
+        const __m128d p3 = _mm_loadu_pd (buffer + index[(n + 3) * stride] - 1);
+        const __m256d p02 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (p0), p2, 1);
+        const __m256d p13 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (p1), p3, 1);
+        const __m256d previous = _mm256_unpacklo_pd (p02, p13); // b[i - 1] of samples 0 1 2 3
+        const __m256d current = _mm256_unpackhi_pd (p02, p13);  // b[i]
+        const __m256d f = _mm256_set_pd (fraction[(n + 3) * stride], fraction[(n + 2) * stride],
+                                         fraction[(n + 1) * stride], fraction[n * stride]);
+
+        __m256d v = _mm256_mul_pd (_mm256_add_pd (_mm256_sub_pd (current, previous), guard), f);
+        v = _mm256_add_pd (_mm256_add_pd (v, previous), guard);
+        const __m256d x = _mm256_add_pd (_mm256_loadu_pd (block + n), guard);
+        const __m256d y = _mm256_xor_pd (_mm256_add_pd (v, _mm256_add_pd (_mm256_mul_pd (coefficient, x), guard)), sign);
+        _mm256_storeu_pd (stored + n, _mm256_add_pd (_mm256_add_pd (_mm256_mul_pd (y, coefficient), x), guard));
+        _mm256_storeu_pd (block + n, y);
+    }
+}
 } // namespace
 
 SimdKernels& SimdKernels::instance()
@@ -85,6 +129,7 @@ void SimdKernels::choose (bool portable)
     sinc8 = avx2 ? sincReadsAvx2<8> : sincReadsPortable<8>;
     sinc16 = avx2 ? sincReadsAvx2<16> : sincReadsPortable<16>;
     sinc32 = avx2 ? sincReadsAvx2<32> : sincReadsPortable<32>;
+    linearAllpass = avx2 ? linearAllpassAvx2 : linearAllpassPortable;
 }
 
 const SimdKernels& SimdKernels::get()

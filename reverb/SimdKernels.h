@@ -20,6 +20,14 @@ public:
         (taps == 8 ? sinc8 : (taps == 16 ? sinc16 : sinc32)) (buffer, rows, index, fraction, stride, values, count);
     }
 
+    // The linear allpass of one block from positions that read only older
+    // history: v = linear read at index[n * stride] (a storage index) and
+    // fraction[n * stride]; then y = -(v + g x), stored[n] = y g + x, with
+    // the reference's guards, operation for operation.
+    using LinearAllpass = void (*) (const double* buffer, const int* index, const double* fraction, int stride,
+                                    double coefficient, double* block, double* stored);
+    LinearAllpass linearAllpass = nullptr;
+
     bool usesAvx2() const { return avx2; }
 
     // For tests and benchmarks: the portable kernels whatever the CPU.
