@@ -7,7 +7,8 @@
 //   on the audio thread, as a mapped MIDI controller would;
 // - the plug-in state is "PluginState" with one "param" per slot; the program
 //   state is the same under the tag "Program";
-// - latency 32 after prepareToPlay, which throws for rates above 10 MHz.
+// - latency 32 after prepareToPlay, which throws for rates above 10 MHz;
+// - a plain 320 x 240 component as its persistent editor.
 
 #include "BasePlugin.h"
 #include "EffectStartup.h"
@@ -20,6 +21,8 @@ constexpr int numSlots = 20;
 constexpr int volumeSlot = 19;
 constexpr int standInLatency = 32;
 constexpr double maxSampleRate = 1.0e7;
+constexpr int editorWidth = 320;
+constexpr int editorHeight = 240;
 
 class StandInProcessor : public BasePlugin
 {
@@ -58,6 +61,13 @@ public:
         const float gain = 2.0f * getParameter (volumeSlot);
         for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
             buffer.applyGain (channel, 0, buffer.getNumSamples(), gain);
+    }
+
+    std::unique_ptr<juce::Component> createPluginEditor() override
+    {
+        auto editor = std::make_unique<juce::Component> ("Stand-in editor");
+        editor->setSize (editorWidth, editorHeight);
+        return editor;
     }
 
     std::unique_ptr<juce::XmlElement> createPluginStateXml() override { return writeSlots ("PluginState"); }

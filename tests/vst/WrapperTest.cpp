@@ -462,7 +462,23 @@ TEST_P (Wrapper, ResumeThatFailsGivesSilenceAndTheNextOneWorks)
     EXPECT_TRUE (allFinite (output));
 }
 
-TEST_P (Wrapper, NoEditorRectWithoutAnEditor)
+TEST_P (StandIn, EditorRectIsThePersistentEditorsSize)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        vst2::ERect* rect = nullptr;
+        ASSERT_EQ (instance->dispatch (vst2::effEditGetRect, 0, 0, &rect), 1);
+        ASSERT_NE (rect, nullptr);
+        EXPECT_EQ (rect->right - rect->left, 320);
+        EXPECT_EQ (rect->bottom - rect->top, 240);
+        // Closing gives the editor back; the next request shows it again.
+        instance->dispatch (vst2::effEditClose);
+        instance->idle();
+    }
+    EXPECT_EQ (instance->dispatch (vst2::effEditGetRect, 0, 0, nullptr), 0);
+}
+
+TEST_P (Wrapper, EditorOpcodesWithoutAWindow)
 {
     vst2::ERect* rect = nullptr;
     const auto answer = instance->dispatch (vst2::effEditGetRect, 0, 0, &rect);
