@@ -68,6 +68,18 @@ static void StereoReference (benchmark::State& s) { runEngine (s, Path::referenc
 static void MonoFast (benchmark::State& s) { runEngine (s, Path::fast, false, false); }
 static void StereoSilence (benchmark::State& s) { runEngine (s, Path::fast, true, true); }
 
+// Memory of one engine: its delay histories and the object itself (the sinc
+// tables exist once per process and are not counted).
+static void InstanceBytes (benchmark::State& state)
+{
+    ReverbEngine engine;
+    engine.setSampleRate ((double) state.range (0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize (engine.getDelayBufferBytes());
+    state.counters["bytes"] = (double) (engine.getDelayBufferBytes() + sizeof (ReverbEngine));
+}
+
+BENCHMARK (InstanceBytes)->Arg (44100)->Arg (96000)->Iterations (1);
 BENCHMARK (StereoFast)->DenseRange (0, 3);
 BENCHMARK (StereoPortable)->DenseRange (0, 3);
 BENCHMARK (StereoReference)->DenseRange (0, 3);
