@@ -246,10 +246,7 @@ void CorvessaEffect::renderSubBlock()
 //==============================================================================
 void CorvessaEffect::parameterChanged (Parameter* parameter)
 {
-    // The preset name is text the core cannot use, and its parameter calls us
-    // while holding its own lock: taking the effect lock here would invert the
-    // order against a silent change, which sets the name with the effect lock held.
-    if (core != nullptr && parameter->getIndex() != currentPresetNameIndex)
+    if (core != nullptr)
     {
         const juce::ScopedLock scopedLock (effectLock);
         if (hasQualitySetting() && ! qualityChangeNeedsRestart() && parameter == qualityParameter)

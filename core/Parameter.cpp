@@ -510,10 +510,15 @@ std::unique_ptr<Parameter> StringParameter::clone() const
 
 void StringParameter::store (const juce::String& newText, bool notify)
 {
-    const juce::ScopedWriteLock sl (lock);
-    if (text == newText)
-        return;
-    text = newText;
+    {
+        const juce::ScopedWriteLock sl (lock);
+        if (text == newText)
+            return;
+        text = newText;
+    }
+    // Listeners run outside the lock: a listener takes the effect lock, and the
+    // audio thread writes the preset name while holding it during a silent
+    // preset change; holding both in opposite orders deadlocks.
     notifyChanged (notify);
 }
 

@@ -234,9 +234,10 @@ private:
 };
 
 /** Text parameter. The text is read under the read side of its lock and
-    replaced under the write side, which stays held while the listeners run;
-    so a listener must not wait for another thread writing the same
-    parameter. Reading copies a reference-counted text: no allocation. */
+    replaced under the write side; listeners run after the lock is released,
+    so they may take other locks in any order. Like the numeric kinds, two
+    threads storing different texts at once may both notify. Reading copies a
+    reference-counted text: no allocation. */
 class StringParameter : public Parameter
 {
 public:

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -554,4 +556,37 @@ TEST_F (ParameterAsync, RegistrationWhileAnotherThreadNotifies)
     p.setValue (p.getValue() > 0.5f ? 0.0f : 1.0f, true);
     EXPECT_EQ (many[1]->changes, keptBefore + 1);
     EXPECT_EQ (many[0]->changes, removedBefore);
+}
+
+// A listener of a text parameter that waits for another thread, which writes
+// the same parameter, must not wait forever: the lock is released before the
+// listeners run (the audio thread writes the preset name under the effect
+// lock while the message thread's listener wants that lock).
+TEST (ParameterListeners, StringListenersRunOutsideTheWriteLock)
+{
+    StringParameter name (110001, "Current Preset Name", "Hall");
+    std::atomic<bool> otherWriteDone { false };
+
+    struct WaitingListener : Parameter::Listener
+    {
+        std::function<void()> onChange;
+        void parameterChanged (Parameter*) override { onChange(); }
+    } listener;
+
+    std::thread other;
+    listener.onChange = [&]
+    {
+        if (other.joinable())
+            return;
+        other = std::thread ([&] { name.setText ("Room", false); otherWriteDone = true; });
+        for (int i = 0; i < 2000 && ! otherWriteDone; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    };
+    name.addListener (&listener);
+
+    name.setText ("Cave", true);
+    EXPECT_TRUE (otherWriteDone.load());
+    other.join();
+    EXPECT_EQ (name.getText(), "Room");
+    name.removeListener (&listener);
 }
