@@ -27,7 +27,7 @@ void runEngine (benchmark::State& state, Path path, bool stereo, bool silent)
     const double rate = 48000.0;
     constexpr int hostBlock = 512;
 
-    SimdKernels::forcePortable (path == Path::portable);
+    SimdKernels::limitTo (path == Path::portable ? SimdKernels::Level::portable : SimdKernels::Level::avx512);
     ReverbEngine engine;
     engine.setReferenceEvaluation (path == Path::reference);
     for (int i = 0; i < 20; ++i)
@@ -54,7 +54,7 @@ void runEngine (benchmark::State& state, Path path, bool stereo, bool silent)
         benchmark::DoNotOptimize (left.data());
         benchmark::DoNotOptimize (right.data());
     }
-    SimdKernels::forcePortable (false);
+    SimdKernels::limitTo (SimdKernels::Level::avx512);
 
     state.SetItemsProcessed (state.iterations() * hostBlock);
     const double seconds = (double) hostBlock / rate;

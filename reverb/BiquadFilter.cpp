@@ -73,10 +73,8 @@ bool stepTowards (double& present, double step, double target)
 }
 } // namespace
 
-void BiquadFilter::glide()
+void BiquadFilter::glideStep()
 {
-    if (! (gainGliding || frequencyGliding || bandwidthGliding))
-        return;
     if (gainGliding)
         gainGliding = stepTowards (gain, gainStep, gainTarget);
     if (frequencyGliding)

@@ -37,7 +37,12 @@ protected:
 
     void computeCoefficients (double gainDb, double frequencyHz, double bandwidthOctaves);
     // One sample's glide; recomputes the coefficients when anything glided.
-    void glide();
+    void glide()
+    {
+        if (gainGliding || frequencyGliding || bandwidthGliding)
+            glideStep();
+    }
+    void glideStep();
     double tick (Section& s, double x) const;
 
     double designRate = 0.0;

@@ -12,23 +12,24 @@ constexpr double randomScale = 4.656612874161595e-10;
 constexpr int historyOffset = 32; // as ModulatedDelayLine stores its history
 
 // The lines' recurrence state, one array entry per lane.
-struct alignas (32) Lanes
+struct alignas (64) Lanes
 {
     double delay[maxLanes], delayTarget[maxLanes], lengthGlide[maxLanes];
     double depth[maxLanes], depthTarget[maxLanes];
     double countdown[maxLanes], stage1[maxLanes], stage2[maxLanes], randomTarget[maxLanes], modulationGlide[maxLanes];
     double base[maxLanes], wrapAt[maxLanes], length[maxLanes]; // write + N, 2N and N
-    alignas (16) int32_t lastIndex[maxLanes]; // N - 1: history positions above it are mirrored
+    alignas (32) int32_t lastIndex[maxLanes]; // N - 1: history positions above it are mirrored
     uint32_t seedA[maxLanes], seedB[maxLanes];
-    // Per group of four: every length (depth) sits at its glide's fixed
-    // point, where a glide step returns the value unchanged. That holds until
-    // the target changes, which never happens within a block.
+    // Per group of `width` lanes: every length (depth) sits at its glide's
+    // fixed point, where a glide step returns the value unchanged. That holds
+    // until the target changes, which never happens within a block.
     bool delaySettled[maxLanes / 4], depthSettled[maxLanes / 4];
+    int width = 4;
 };
 
 int paddedCount (int count)
 {
-    return (count + 3) & ~3;
+    return (count + 7) & ~7;
 }
 
 double glideStep (double value, double target, double factor)
@@ -38,7 +39,7 @@ double glideStep (double value, double target, double factor)
 
 void gather (ModulatedDelayLine* const* lines, int count, Lanes& lanes)
 {
-    for (int g = 0; g < paddedCount (count) / 4; ++g)
+    for (int g = 0; g < paddedCount (count) / lanes.width; ++g)
         lanes.delaySettled[g] = lanes.depthSettled[g] = true;
 
     for (int k = 0; k < paddedCount (count); ++k)
@@ -62,9 +63,9 @@ void gather (ModulatedDelayLine* const* lines, int count, Lanes& lanes)
         lanes.seedA[k] = s.seedA;
         lanes.seedB[k] = s.seedB;
         if (glideStep (s.delay, s.delayTarget, s.lengthGlide) != s.delay)
-            lanes.delaySettled[k / 4] = false;
+            lanes.delaySettled[k / lanes.width] = false;
         if (glideStep (s.depth, s.depthTarget, s.lengthGlide) != s.depth)
-            lanes.depthSettled[k / 4] = false;
+            lanes.depthSettled[k / lanes.width] = false;
     }
 }
 
@@ -166,12 +167,139 @@ __attribute__ ((target ("avx2"))) void advanceAvx2 (Lanes& lanes, int count, boo
     }
 }
 
+// Eight lanes of state held in registers for a whole block.
+struct Group512
+{
+    __m512d delay, delayTarget, lengthGlide, depth, depthTarget, countdown, stage1, stage2, randomTarget, modulationGlide;
+    __m512d base, wrapAt, length;
+    __m256i lastIndex;
+    int first;
+    bool delaySettled, depthSettled;
+};
+
+__attribute__ ((target ("avx512f,avx2"), always_inline)) inline Group512 loadGroup (const Lanes& lanes, int g)
+{
+    const int o = 8 * g;
+    Group512 s;
+    s.delay = _mm512_load_pd (lanes.delay + o);
+    s.delayTarget = _mm512_load_pd (lanes.delayTarget + o);
+    s.lengthGlide = _mm512_load_pd (lanes.lengthGlide + o);
+    s.depth = _mm512_load_pd (lanes.depth + o);
+    s.depthTarget = _mm512_load_pd (lanes.depthTarget + o);
+    s.countdown = _mm512_load_pd (lanes.countdown + o);
+    s.stage1 = _mm512_load_pd (lanes.stage1 + o);
+    s.stage2 = _mm512_load_pd (lanes.stage2 + o);
+    s.randomTarget = _mm512_load_pd (lanes.randomTarget + o);
+    s.modulationGlide = _mm512_load_pd (lanes.modulationGlide + o);
+    s.base = _mm512_load_pd (lanes.base + o);
+    s.wrapAt = _mm512_load_pd (lanes.wrapAt + o);
+    s.length = _mm512_load_pd (lanes.length + o);
+    s.lastIndex = _mm256_load_si256 ((const __m256i*) (lanes.lastIndex + o));
+    s.first = o;
+    s.delaySettled = lanes.delaySettled[g];
+    s.depthSettled = lanes.depthSettled[g];
+    return s;
+}
+
+__attribute__ ((target ("avx512f,avx2"), always_inline)) inline void storeGroup (Lanes& lanes, const Group512& s)
+{
+    const int o = s.first;
+    _mm512_store_pd (lanes.delay + o, s.delay);
+    _mm512_store_pd (lanes.depth + o, s.depth);
+    _mm512_store_pd (lanes.countdown + o, s.countdown);
+    _mm512_store_pd (lanes.stage1 + o, s.stage1);
+    _mm512_store_pd (lanes.stage2 + o, s.stage2);
+    _mm512_store_pd (lanes.randomTarget + o, s.randomTarget);
+    _mm512_store_pd (lanes.base + o, s.base);
+}
+
+// One sample of eight lanes, operation for operation as the reference.
+template <bool modulated>
+__attribute__ ((target ("avx512f,avx2"), always_inline)) inline void stepGroup (Group512& s, Lanes& lanes, int n,
+                                                                                ModulatedDelayLine::BlockPositions& positions,
+                                                                                int firstLane)
+{
+    const __m512d guard = _mm512_set1_pd (1e-20);
+    const __m512d one = _mm512_set1_pd (1.0);
+
+    if (! s.delaySettled)
+        s.delay = _mm512_sub_pd (s.delay, _mm512_add_pd (_mm512_mul_pd (_mm512_sub_pd (s.delay, s.delayTarget), s.lengthGlide), guard));
+    __m512d p = _mm512_sub_pd (s.base, s.delay);
+
+    if constexpr (modulated)
+    {
+        if (! s.depthSettled)
+            s.depth = _mm512_sub_pd (s.depth, _mm512_add_pd (_mm512_mul_pd (_mm512_sub_pd (s.depth, s.depthTarget), s.lengthGlide), guard));
+
+        // countdown to the next random target; the rare draw goes through memory
+        const __m512d old = s.countdown;
+        s.countdown = _mm512_sub_pd (old, one);
+        if (const __mmask8 drawing = _mm512_cmp_pd_mask (old, _mm512_setzero_pd(), _CMP_LT_OQ))
+        {
+            _mm512_store_pd (lanes.delay + s.first, s.delay);
+            _mm512_store_pd (lanes.countdown + s.first, s.countdown);
+            _mm512_store_pd (lanes.randomTarget + s.first, s.randomTarget);
+            for (int k = 0; k < 8; ++k)
+                if (drawing & (1 << k))
+                    draw (lanes, s.first + k);
+            s.countdown = _mm512_load_pd (lanes.countdown + s.first);
+            s.randomTarget = _mm512_load_pd (lanes.randomTarget + s.first);
+        }
+
+        s.stage1 = _mm512_sub_pd (s.stage1, _mm512_add_pd (_mm512_mul_pd (_mm512_sub_pd (s.stage1, s.randomTarget), s.modulationGlide), guard));
+        s.stage2 = _mm512_sub_pd (s.stage2, _mm512_add_pd (_mm512_mul_pd (_mm512_sub_pd (s.stage2, s.stage1), s.modulationGlide), guard));
+        p = _mm512_sub_pd (p, _mm512_add_pd (_mm512_mul_pd (_mm512_mul_pd (s.stage2, s.depth), s.delay), guard));
+    }
+
+    // truncated position and fraction; the storage index folds the upper
+    // half of the history onto the lower
+    const __m256i index = _mm512_cvttpd_epi32 (p);
+    _mm512_store_pd (&positions.fraction[n][firstLane + s.first], _mm512_sub_pd (p, _mm512_cvtepi32_pd (index)));
+    const __m256i upper = _mm256_cmpgt_epi32 (index, s.lastIndex);
+    const __m256i folded = _mm256_sub_epi32 (index, _mm256_and_si256 (upper, _mm256_add_epi32 (s.lastIndex, _mm256_set1_epi32 (1))));
+    _mm256_store_si256 ((__m256i*) &positions.index[n][firstLane + s.first], _mm256_add_epi32 (folded, _mm256_set1_epi32 (historyOffset)));
+
+    // the write index moves on and wraps
+    s.base = _mm512_add_pd (s.base, one);
+    s.base = _mm512_mask_sub_pd (s.base, _mm512_cmp_pd_mask (s.base, s.wrapAt, _CMP_EQ_OQ), s.base, s.length);
+}
+
+// Two groups at a time stay in registers through the block, so their
+// recurrences overlap instead of waiting on memory.
+template <bool modulated>
+__attribute__ ((target ("avx512f,avx2"))) void advanceAvx512 (Lanes& lanes, int count,
+                                                             ModulatedDelayLine::BlockPositions& positions, int firstLane)
+{
+    const int groups = paddedCount (count) / 8;
+    int g = 0;
+    for (; g + 1 < groups; g += 2)
+    {
+        Group512 a = loadGroup (lanes, g);
+        Group512 b = loadGroup (lanes, g + 1);
+        for (int n = 0; n < blockSize; ++n)
+        {
+            stepGroup<modulated> (a, lanes, n, positions, firstLane);
+            stepGroup<modulated> (b, lanes, n, positions, firstLane);
+        }
+        storeGroup (lanes, a);
+        storeGroup (lanes, b);
+    }
+    if (g < groups)
+    {
+        Group512 a = loadGroup (lanes, g);
+        for (int n = 0; n < blockSize; ++n)
+            stepGroup<modulated> (a, lanes, n, positions, firstLane);
+        storeGroup (lanes, a);
+    }
+}
+
 void advance (ModulatedDelayLine* const* lines, int count, bool modulated, ModulatedDelayLine::BlockPositions& positions,
               int firstLane)
 {
     if (count <= 0)
         return;
-    if (! SimdKernels::get().usesAvx2())
+    const SimdKernels& kernels = SimdKernels::get();
+    if (! kernels.usesAvx2())
     {
         for (int k = 0; k < count; ++k)
             if (modulated)
@@ -182,10 +310,19 @@ void advance (ModulatedDelayLine* const* lines, int count, bool modulated, Modul
     }
 
     Lanes lanes;
+    lanes.width = kernels.usesAvx512() ? 8 : 4;
     gather (lines, count, lanes);
     for (int k = 0; k < count; ++k)
         positions.startDelay[firstLane + k] = lines[k]->state.delay;
-    advanceAvx2 (lanes, count, modulated, positions, firstLane);
+    if (kernels.usesAvx512())
+    {
+        if (modulated)
+            advanceAvx512<true> (lanes, count, positions, firstLane);
+        else
+            advanceAvx512<false> (lanes, count, positions, firstLane);
+    }
+    else
+        advanceAvx2 (lanes, count, modulated, positions, firstLane);
     scatter (lanes, lines, count);
 }
 } // namespace

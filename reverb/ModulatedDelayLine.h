@@ -70,9 +70,9 @@ public:
     // reference routines.
     struct BlockPositions
     {
-        static constexpr int maxLanes = 32;
-        alignas (32) int index[blockSize][maxLanes];
-        alignas (32) double fraction[blockSize][maxLanes];
+        static constexpr int maxLanes = 40;
+        alignas (64) int index[blockSize][maxLanes];
+        alignas (64) double fraction[blockSize][maxLanes];
         double startDelay[maxLanes]; // present length before the block's first sample
     };
 

@@ -127,6 +127,9 @@ private:
     void processStereoBlock (double* ringLeft, double* ringRight);
     void processMonoBlock (double* ring);
     void silentBlock (double* ringLeft, double* ringRight, bool stereo);
+    // Late low-pass, bass cut and tank feedback of one channel's work block.
+    void lateInput (double* work, double& lowPassState, double& previousInput, double& previousOutput,
+                    const double* feedbackBlock);
     void mixStereo (double* ringLeft, double* ringRight);
     void mixMono (double* ring);
     void meter (double output, double& peak, double& envelope, bool& active);
@@ -157,11 +160,12 @@ private:
     HighPass bassCut;
 
     // Read positions of the block in progress. Stereo lanes: early lines
-    // 0..11, late lines 12..27, predelays 28 and 29, tanks 30 and 31. Mono
+    // 0..11, late lines 12..27, predelays 32 and 33, tanks 34 and 35. Mono
     // lanes: the even early lines 0..5, the even late lines 6..13, the
-    // predelay 28 and the tank 29.
+    // predelay 32 and the tank 33. (The bank may pad each run of lanes to a
+    // multiple of 8.)
     ModulatedDelayLine::BlockPositions positions;
-    static constexpr int firstLateLane = 12, monoFirstLateLane = 6, firstPlainLane = 28;
+    static constexpr int firstLateLane = 12, monoFirstLateLane = 6, firstPlainLane = 32;
     std::vector<ModulatedDelayLine*> stereoAllpassLines, stereoPlainLines, monoAllpassLines, monoPlainLines;
 
     Glide xFader, wetGain, fx, outputGain;

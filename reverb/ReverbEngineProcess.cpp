@@ -141,6 +141,25 @@ void ReverbEngine::runTank (ModulatedDelayLine& line, int lane, const double* in
 }
 
 //==============================================================================
+void ReverbEngine::lateInput (double* work, double& lowPassState, double& previousInput, double& previousOutput,
+                              const double* feedbackBlock)
+{
+    // the states live in registers through the loop
+    double y = lowPassState, input = previousInput, output = previousOutput;
+    const double c = lateLowPass.coefficient, g = bassCut.gain, cut = bassCut.coefficient;
+    for (int n = 0; n < blockSize; ++n)
+    {
+        y = work[n] - (work[n] - y) * c + 1e-20;
+        const double h = (y - input) * g + cut * output + 1e-20;
+        input = y;
+        output = h;
+        work[n] = h + feedback * feedbackBlock[n];
+    }
+    lowPassState = y;
+    previousInput = input;
+    previousOutput = output;
+}
+
 void ReverbEngine::processStereoBlock (double* dryLeft, double* dryRight)
 {
     // activity: any sound in either channel opens the gate for both
@@ -169,14 +188,21 @@ void ReverbEngine::processStereoBlock (double* dryLeft, double* dryRight)
     runPredelay (predelay[1], firstPlainLane + 1, wr);
 
     // early input: a little cross-feed, then the early low-pass
-    for (int n = 0; n < blockSize; ++n)
     {
-        const double a = 0.85 * wl[n] + 0.15 * wr[n];
-        const double b = 0.15 * wl[n] + 0.85 * wr[n];
-        wl[n] = a - (a - earlyLowPass.left) * earlyLowPass.coefficient + 1e-20;
-        wr[n] = b - (b - earlyLowPass.right) * earlyLowPass.coefficient + 1e-20;
-        earlyLowPass.left = wl[n];
-        earlyLowPass.right = wr[n];
+        // the states live in registers through the loop
+        double yl = earlyLowPass.left, yr = earlyLowPass.right;
+        const double c = earlyLowPass.coefficient;
+        for (int n = 0; n < blockSize; ++n)
+        {
+            const double a = 0.85 * wl[n] + 0.15 * wr[n];
+            const double b = 0.15 * wl[n] + 0.85 * wr[n];
+            yl = a - (a - yl) * c + 1e-20;
+            yr = b - (b - yr) * c + 1e-20;
+            wl[n] = yl;
+            wr[n] = yr;
+        }
+        earlyLowPass.left = yl;
+        earlyLowPass.right = yr;
     }
 
     // early diffusion and equaliser
@@ -190,22 +216,8 @@ void ReverbEngine::processStereoBlock (double* dryLeft, double* dryRight)
     earlyRight = workRight;
 
     // late input: low-pass, bass cut and the crossed feedback of the tank
-    for (int n = 0; n < blockSize; ++n)
-    {
-        double y = wl[n] - (wl[n] - lateLowPass.left) * lateLowPass.coefficient + 1e-20;
-        lateLowPass.left = y;
-        double h = (y - bassCut.inputLeft) * bassCut.gain + bassCut.coefficient * bassCut.outputLeft + 1e-20;
-        bassCut.inputLeft = y;
-        bassCut.outputLeft = h;
-        wl[n] = h + feedback * feedbackLeft[(size_t) n];
-
-        y = wr[n] - (wr[n] - lateLowPass.right) * lateLowPass.coefficient + 1e-20;
-        lateLowPass.right = y;
-        h = (y - bassCut.inputRight) * bassCut.gain + bassCut.coefficient * bassCut.outputRight + 1e-20;
-        bassCut.inputRight = y;
-        bassCut.outputRight = h;
-        wr[n] = h + feedback * feedbackRight[(size_t) n];
-    }
+    lateInput (wl, lateLowPass.left, bassCut.inputLeft, bassCut.outputLeft, feedbackLeft.data());
+    lateInput (wr, lateLowPass.right, bassCut.inputRight, bassCut.outputRight, feedbackRight.data());
 
     // late diffusion, then the tank halves feed each other's inputs
     runAllpassChain (late, 0, firstLateLane, 2, wl);
@@ -242,25 +254,22 @@ void ReverbEngine::processMonoBlock (double* dry)
     advanceLines (false);
     runPredelay (predelay[0], firstPlainLane, w);
 
-    for (int n = 0; n < blockSize; ++n)
     {
-        w[n] = w[n] - (w[n] - earlyLowPass.left) * earlyLowPass.coefficient + 1e-20;
-        earlyLowPass.left = w[n];
+        double y = earlyLowPass.left;
+        const double c = earlyLowPass.coefficient;
+        for (int n = 0; n < blockSize; ++n)
+        {
+            y = w[n] - (w[n] - y) * c + 1e-20;
+            w[n] = y;
+        }
+        earlyLowPass.left = y;
     }
 
     runAllpassChain (early, 0, 0, 1, w);
     earlyMonoFilter.process (w);
     earlyLeft = workLeft;
 
-    for (int n = 0; n < blockSize; ++n)
-    {
-        const double y = w[n] - (w[n] - lateLowPass.left) * lateLowPass.coefficient + 1e-20;
-        lateLowPass.left = y;
-        const double h = (y - bassCut.inputLeft) * bassCut.gain + bassCut.coefficient * bassCut.outputLeft + 1e-20;
-        bassCut.inputLeft = y;
-        bassCut.outputLeft = h;
-        w[n] = h + feedback * feedbackLeft[(size_t) n];
-    }
+    lateInput (w, lateLowPass.left, bassCut.inputLeft, bassCut.outputLeft, feedbackLeft.data());
 
     // the single tank line feeds back into itself
     runAllpassChain (late, 0, monoFirstLateLane, 1, w);

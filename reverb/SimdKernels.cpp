@@ -111,33 +111,25 @@ __attribute__ ((target ("avx2"))) void linearAllpassAvx2 (const double* buffer, 
 }
 } // namespace
 
-SimdKernels& SimdKernels::instance()
-{
-    static SimdKernels kernels;
-    return kernels;
-}
 
 SimdKernels::SimdKernels()
 {
-    choose (false);
+    choose (Level::avx512);
 }
 
-void SimdKernels::choose (bool portable)
+void SimdKernels::choose (Level limit)
 {
     __builtin_cpu_init();
-    avx2 = ! portable && __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    avx2 = limit >= Level::avx2 && __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    avx512 = avx2 && limit >= Level::avx512 && __builtin_cpu_supports ("avx512f");
     sinc8 = avx2 ? sincReadsAvx2<8> : sincReadsPortable<8>;
     sinc16 = avx2 ? sincReadsAvx2<16> : sincReadsPortable<16>;
     sinc32 = avx2 ? sincReadsAvx2<32> : sincReadsPortable<32>;
     linearAllpass = avx2 ? linearAllpassAvx2 : linearAllpassPortable;
 }
 
-const SimdKernels& SimdKernels::get()
-{
-    return instance();
-}
 
-void SimdKernels::forcePortable (bool portable)
+void SimdKernels::limitTo (Level level)
 {
-    instance().choose (portable);
+    instance().choose (level);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // Vector kernels of the delay lines' fast path, chosen once at run time by
-// what the CPU offers (AVX2 with FMA, else SSE2), so the module runs on any
-// x86-64 processor.
+// what the CPU offers (AVX-512, AVX2 with FMA, else SSE2), so the module runs
+// on any x86-64 processor.
 class SimdKernels
 {
 public:
@@ -12,7 +12,7 @@ public:
     using SincReads = void (*) (const double* buffer, const double* rows, const int* index,
                                 const double* fraction, int stride, double* values, int count);
 
-    static const SimdKernels& get();
+    static const SimdKernels& get() { return instance(); }
 
     void sincReads (int taps, const double* buffer, const double* rows, const int* index,
                     const double* fraction, int stride, double* values, int count) const
@@ -29,17 +29,30 @@ public:
     LinearAllpass linearAllpass = nullptr;
 
     bool usesAvx2() const { return avx2; }
+    bool usesAvx512() const { return avx512; }
 
-    // For tests and benchmarks: the portable kernels whatever the CPU.
-    static void forcePortable (bool portable);
+    // For tests and benchmarks: use no more than the given instruction set
+    // (the best the CPU offers by default). Not while audio runs.
+    enum class Level
+    {
+        portable,
+        avx2,
+        avx512
+    };
+    static void limitTo (Level level);
 
 private:
     SimdKernels();
-    static SimdKernels& instance();
-    void choose (bool portable);
+    static SimdKernels& instance()
+    {
+        static SimdKernels kernels;
+        return kernels;
+    }
+    void choose (Level limit);
 
     SincReads sinc8 = nullptr;
     SincReads sinc16 = nullptr;
     SincReads sinc32 = nullptr;
     bool avx2 = false;
+    bool avx512 = false;
 };

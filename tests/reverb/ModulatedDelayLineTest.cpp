@@ -147,15 +147,17 @@ struct LineCase
     double newLength; // glided to after the first blocks
 };
 
-class LineFastPath : public ::testing::TestWithParam<std::tuple<LineCase, int, bool>>
+using Level = SimdKernels::Level;
+
+class LineFastPath : public ::testing::TestWithParam<std::tuple<LineCase, int, Level>>
 {
 };
 } // namespace
 
 TEST_P (LineFastPath, MatchesTheReference)
 {
-    const auto [lineCase, grade, portable] = GetParam();
-    SimdKernels::forcePortable (portable);
+    const auto [lineCase, grade, level] = GetParam();
+    SimdKernels::limitTo (level);
 
     std::srand (7);
     ModulatedDelayLine reference (lineCase.length, lineCase.depth, 0.6);
@@ -184,13 +186,13 @@ TEST_P (LineFastPath, MatchesTheReference)
 
         referenceDelay.processDelayInto (a, d, grade);
         bank[0] = &fastDelay;
-        DelayLineBank::advanceDelay (bank, 1, positions, 4);
-        fastDelay.applyDelayInto (c, e, positions, 4, grade);
+        DelayLineBank::advanceDelay (bank, 1, positions, 8);
+        fastDelay.applyDelayInto (c, e, positions, 8, grade);
 
         for (int n = 0; n < blockSize; ++n)
             worst = std::max ({ worst, std::abs (a[n] - c[n]), std::abs (d[n] - e[n]) });
     }
-    SimdKernels::forcePortable (false);
+    SimdKernels::limitTo (Level::avx512);
 
     EXPECT_LT (worst, 1e-9);
     // the recurrences are exact
@@ -203,21 +205,23 @@ INSTANTIATE_TEST_SUITE_P (LinesAndGrades, LineFastPath,
                           ::testing::Combine (::testing::Values (LineCase { 1.0, 0.0, 3.0 }, LineCase { 5.5, 0.1, 40.0 },
                                                                  LineCase { 700.25, 0.1, 650.0 },
                                                                  LineCase { 3000.0, 1.0, 3100.0 }),
-                                              ::testing::Values (0, 1, 2, 3), ::testing::Bool()));
+                                              ::testing::Values (0, 1, 2, 3),
+                                              ::testing::Values (Level::portable, Level::avx2, Level::avx512)));
 
 TEST (DelayLineBank, PositionsEqualTheLineByLineRecurrences)
 {
-    // seven lines of assorted lengths, depths and glides: two full vector
-    // groups of four, the second padded
-    for (const bool portable : { false, true })
+    // eleven lines of assorted lengths, depths and glides: padded vector
+    // groups of four and of eight
+    constexpr int count = 11;
+    for (const Level level : { Level::portable, Level::avx2, Level::avx512 })
     {
-        SimdKernels::forcePortable (portable);
+        SimdKernels::limitTo (level);
         std::vector<ModulatedDelayLine> single, banked;
         std::srand (99);
-        for (int k = 0; k < 7; ++k)
+        for (int k = 0; k < count; ++k)
             single.emplace_back (30.0 + 97.0 * k, 0.05 * k, 0.5);
         std::srand (99);
-        for (int k = 0; k < 7; ++k)
+        for (int k = 0; k < count; ++k)
             banked.emplace_back (30.0 + 97.0 * k, 0.05 * k, 0.5);
         std::vector<ModulatedDelayLine*> pointers;
         for (auto& line : banked)
@@ -227,28 +231,28 @@ TEST (DelayLineBank, PositionsEqualTheLineByLineRecurrences)
         for (int b = 0; b < 300; ++b)
         {
             if (b == 100)
-                for (int k = 0; k < 7; ++k)
+                for (int k = 0; k < count; ++k)
                 {
                     single[(size_t) k].setDelay (500.0 - 40.0 * k);
                     banked[(size_t) k].setDelay (500.0 - 40.0 * k);
                 }
-            for (int k = 0; k < 7; ++k)
+            for (int k = 0; k < count; ++k)
                 single[(size_t) k].advanceAllpassPositions (expected, k);
-            DelayLineBank::advanceAllpass (pointers.data(), 7, actual, 0);
+            DelayLineBank::advanceAllpass (pointers.data(), count, actual, 0);
             for (int n = 0; n < blockSize; ++n)
-                for (int k = 0; k < 7; ++k)
+                for (int k = 0; k < count; ++k)
                 {
                     ASSERT_EQ (expected.index[n][k], actual.index[n][k]) << b << " " << n << " " << k;
                     ASSERT_EQ (expected.fraction[n][k], actual.fraction[n][k]) << b << " " << n << " " << k;
                 }
             // the lines do not move their write index here: run them
             double block[blockSize] = {};
-            for (int k = 0; k < 7; ++k)
+            for (int k = 0; k < count; ++k)
             {
                 single[(size_t) k].applyAllpass (block, expected, k, 0);
                 banked[(size_t) k].applyAllpass (block, actual, k, 0);
             }
         }
-        SimdKernels::forcePortable (false);
+        SimdKernels::limitTo (Level::avx512);
     }
 }

@@ -89,10 +89,15 @@ TEST (FastPathMono, MatchesTheReference)
             << "grade " << grade;
 }
 
-TEST (FastPathPortable, MatchesTheReferenceWithoutAvx2)
+TEST (FastPathInstructionSets, MatchTheReference)
 {
-    SimdKernels::forcePortable (true);
-    const double worst = worstDifference (render (true, 3, 48000.0, 512, false), render (false, 3, 48000.0, 512, false));
-    SimdKernels::forcePortable (false);
-    EXPECT_LT (worst, 1e-6);
+    using Level = SimdKernels::Level;
+    for (const Level level : { Level::portable, Level::avx2 })
+        for (int grade : { 0, 3 })
+        {
+            SimdKernels::limitTo (level);
+            const double worst = worstDifference (render (true, grade, 48000.0, 512, false), render (false, grade, 48000.0, 512, false));
+            SimdKernels::limitTo (Level::avx512);
+            EXPECT_LT (worst, 1e-6) << "level " << (int) level << ", grade " << grade;
+        }
 }
