@@ -49,5 +49,9 @@ void HalvenorCore::processMono (float** channel, int numSamples)
 
 void HalvenorCore::presetApplied()
 {
+    // Presets are also applied off the audio thread (program chunks, the
+    // browser, start-up): the engine's lines then change under the effect
+    // lock, which the audio thread's silent change already holds (re-entrant).
+    const juce::ScopedLock effect (getProcessor()->getEffectLock());
     engine.presetApplied();
 }
