@@ -1,6 +1,7 @@
 #include "BasePlugin.h"
 
 #include "Resources.h"
+#include "XmlAttributes.h"
 
 #include <cstring>
 
@@ -13,16 +14,6 @@ constexpr int numDebugParameters = 12;
 constexpr int firstDebugParameterIndex = 300000;
 constexpr int firstDebugEventId = 10000;
 constexpr int hostTextDecimals = 9;
-
-// The toolkit matches attribute names with case; stored files may differ.
-juce::String getAttributeIgnoringCase (const juce::XmlElement& element, const juce::String& attributeName)
-{
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        if (element.getAttributeName (i).equalsIgnoreCase (attributeName))
-            return element.getAttributeValue (i);
-
-    return {};
-}
 } // namespace
 
 BasePlugin::BasePlugin()
@@ -376,11 +367,7 @@ void BasePlugin::saveSettings()
         return;
 
     if (auto element = createUserSettingsXml())
-    {
-        juce::XmlElement::TextFormat format;
-        format.lineWrapLength = 60;
-        element->writeTo (file, format); // through a temporary file; a failure keeps the old one
-    }
+        writeXmlDocument (*element, file); // a failed write keeps the old file
 }
 
 bool BasePlugin::isSettingsXml (const juce::XmlElement& element, const juce::String& tag)

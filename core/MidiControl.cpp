@@ -353,7 +353,5 @@ void MidiControl::loadFromFile (const juce::File& file)
 
 void MidiControl::saveToFile (const juce::File& file) const
 {
-    juce::XmlElement::TextFormat format; // declaration, "UTF-8", no DTD, lines of 60
-    format.lineWrapLength = 60;
-    createXml()->writeTo (file, format);
+    writeXmlDocument (*createXml(), file);
 }

@@ -21,3 +21,28 @@ bool hasAttributeIgnoringCase (const juce::XmlElement& element, const juce::Stri
 {
     return findAttribute (element, attributeName) >= 0;
 }
+
+bool writeXmlDocument (const juce::XmlElement& element, const juce::File& target)
+{
+    juce::XmlElement::TextFormat format; // declaration, "UTF-8", no DTD
+    format.lineWrapLength = 60;
+    const juce::String text = element.toString (format);
+    const auto numBytes = text.getNumBytesAsUTF8();
+
+    juce::TemporaryFile temporary (target);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (! out.openedOk())
+            return false;
+
+        const bool written = out.write (text.toRawUTF8(), numBytes);
+        out.flush();
+        if (! written || out.getStatus().failed())
+            return false;
+    }
+
+    if (temporary.getFile().getSize() != (juce::int64) numBytes)
+        return false;
+
+    return temporary.overwriteTargetFileWithTemporary();
+}

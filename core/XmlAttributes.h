@@ -11,3 +11,9 @@ juce::String getAttributeIgnoringCase (const juce::XmlElement& element, const ju
 
 /** Whether such an attribute exists. */
 bool hasAttributeIgnoringCase (const juce::XmlElement& element, const juce::String& attributeName);
+
+/** Writes the element as a UTF-8 document (declaration, no DTD, lines of 60)
+    to a temporary file beside target, then replaces target with it. False,
+    and target untouched, when any byte fails to land (a full disk writes
+    short without an error, which the toolkit's own writer lets through). */
+bool writeXmlDocument (const juce::XmlElement& element, const juce::File& target);

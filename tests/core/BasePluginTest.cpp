@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <vector>
 
 namespace
@@ -74,6 +76,53 @@ struct StateRecorder : BasePlugin::StateListener
     void pluginStateRestored() override { events.push_back ("restored"); }
     void pluginStateSaved (BasePlugin*) override { events.push_back ("saved"); }
     std::vector<std::string> events;
+};
+
+/** Files written while this lives may grow to limit bytes at most; a write
+    beyond it lands short or fails, like one onto a full disk. */
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit (rlim_t limit)
+    {
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        getrlimit (RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = limit;
+        setrlimit (RLIMIT_FSIZE, &limited);
+    }
+
+    ~FileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit previous {};
+    void (*previousHandler) (int) = nullptr;
+};
+
+/** Keeps a text in its user settings. */
+class SettingsProduct : public BareProduct
+{
+public:
+    SettingsProduct() : BareProduct (20) {}
+
+    std::unique_ptr<juce::XmlElement> createUserSettingsXml() override
+    {
+        auto settings = createSettingsXml ("UserSettings");
+        settings->setAttribute ("note", note);
+        return settings;
+    }
+
+    void restoreUserSettings (const juce::XmlElement& element) override
+    {
+        if (isUserSettingsXml (element))
+            note = element.getStringAttribute ("note");
+    }
+
+    juce::String note;
 };
 
 class BasePluginTest : public ::testing::Test
@@ -376,4 +425,59 @@ TEST_F (BasePluginTest, DebugModeAddsDebugParametersAndEvents)
         EXPECT_EQ (product.getEventsMap().getName (10000 + i), "Debug Event " + juce::String (i));
     }
     EXPECT_EQ (manager.getParameter (300012), nullptr);
+}
+
+//==============================================================================
+TEST_F (BasePluginTest, SettingsFileRoundTripsThroughATemporaryFile)
+{
+    juce::TemporaryFile folderName;
+    const auto folder = folderName.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+
+    {
+        SettingsProduct product;
+        product.setUp (folder);
+        product.note = "kept";
+        product.saveSettings();
+    }
+
+    const auto file = folder.getChildFile ("Halvenor.ini");
+    EXPECT_TRUE (file.loadFileAsString().startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left";
+
+    SettingsProduct reader;
+    reader.setUp (folder);
+    reader.loadSettings();
+    EXPECT_EQ (reader.note, "kept");
+    folder.deleteRecursively();
+}
+
+TEST_F (BasePluginTest, FailedSettingsWriteKeepsTheOldFile)
+{
+    // 0: nothing can be written; 64: the write lands short without an error.
+    for (rlim_t limit : { (rlim_t) 0, (rlim_t) 64 })
+    {
+        SCOPED_TRACE ("limit " + std::to_string (limit));
+        juce::TemporaryFile folderName;
+        const auto folder = folderName.getFile();
+        ASSERT_TRUE (folder.createDirectory());
+
+        SettingsProduct product;
+        product.setUp (folder);
+        product.note = "old";
+        product.saveSettings();
+        const auto file = product.getSettingsFile();
+        const auto before = file.loadFileAsString();
+        ASSERT_TRUE (before.contains ("old"));
+
+        product.note = juce::String::repeatedString ("new", 100);
+        {
+            FileSizeLimit full (limit);
+            product.saveSettings();
+        }
+
+        EXPECT_EQ (file.loadFileAsString(), before);
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left";
+        folder.deleteRecursively();
+    }
 }
