@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <sys/resource.h>
 #include <vector>
 
@@ -480,4 +482,110 @@ TEST_F (BasePluginTest, FailedSettingsWriteKeepsTheOldFile)
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left";
         folder.deleteRecursively();
     }
+}
+
+//==============================================================================
+TEST_F (BasePluginTest, ChangesFromAnywhereButTheHostReachItAsAutomation)
+{
+    struct Case
+    {
+        const char* source;
+        std::function<void (BareProduct&)> change;
+        int slot;
+        float value;
+    };
+
+    const Case cases[] = {
+        { "control", [] (BareProduct& p) { p.getParameterManager().getParameter (4)->setNormalisedValue (0.25f, true); }, 4, 0.25f },
+        { "registry", [] (BareProduct& p) { p.getParameterManager().setNormalisedValue (6, 0.75f); }, 6, 0.75f },
+        { "preset", [] (BareProduct& p) { p.getParameterManager().getParameter (2)->setValueFrom (FloatParameter (2, "x", 0.0f, 1.0f, 0.125f), true); }, 2, 0.125f },
+        { "MIDI controller", [] (BareProduct& p) {
+             p.getMidiControl().assign (7, p.getParameterManager().getParameter (19), false);
+             p.getMidiControl().handleMidiMessage (juce::MidiMessage::controllerEvent (3, 7, 127));
+         }, 19, 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.source);
+        BareProduct product (20);
+        HostRecorder host;
+        product.setHostListener (&host);
+        c.change (product);
+        ASSERT_EQ (host.reports.size(), 1u);
+        EXPECT_EQ (host.reports[0].kind, 'v');
+        EXPECT_EQ (host.reports[0].slot, c.slot);
+        EXPECT_FLOAT_EQ (host.reports[0].value, c.value);
+        product.setHostListener (nullptr);
+    }
+
+    // The start-up refresh reports every slot once with its value.
+    BareProduct product (20);
+    HostRecorder host;
+    product.setHostListener (&host);
+    product.getParameterManager().notifyAll();
+    ASSERT_EQ (host.reports.size(), 20u);
+    for (const auto& report : host.reports)
+        EXPECT_FLOAT_EQ (report.value, product.getParameterManager().getNormalisedValue (report.slot));
+    product.setHostListener (nullptr);
+}
+
+TEST_F (BasePluginTest, GesturesPassDuringHostWrites)
+{
+    // A listener that wraps its own reaction to the host's write in a gesture.
+    struct GesturingListener : Parameter::Listener
+    {
+        void parameterChanged (Parameter* parameter) override
+        {
+            parameter->beginChangeGesture();
+            parameter->endChangeGesture();
+        }
+    };
+
+    BareProduct product (20);
+    HostRecorder host;
+    product.setHostListener (&host);
+    GesturingListener listener;
+    product.getParameterManager().getParameter (8)->addListener (&listener);
+
+    product.setParameter (8, 0.9f);
+    ASSERT_EQ (host.reports.size(), 2u);
+    EXPECT_EQ (host.reports[0].kind, 'b');
+    EXPECT_EQ (host.reports[0].slot, 8);
+    EXPECT_EQ (host.reports[1].kind, 'e');
+    EXPECT_EQ (host.reports[1].slot, 8);
+    product.setHostListener (nullptr);
+}
+
+TEST_F (BasePluginTest, MalformedChunksRestoreNothing)
+{
+    BareProduct product (20);
+    juce::MemoryBlock good;
+    product.getStateInformation (good);
+    ASSERT_GT (good.getSize(), 10u);
+
+    // Every prefix of up to 8 bytes, through both chunk calls.
+    for (int size = 0; size <= 8; ++size)
+    {
+        product.setStateInformation (good.getData(), size);
+        product.setCurrentProgramStateInformation (good.getData(), size);
+    }
+
+    // Random bytes, also behind a valid magic and length.
+    juce::Random random (20261214);
+    for (int round = 0; round < 200; ++round)
+    {
+        juce::MemoryBlock junk ((size_t) random.nextInt (300) + 1);
+        random.fillBitsRandomly (junk.getData(), junk.getSize());
+        product.setStateInformation (junk.getData(), (int) junk.getSize());
+
+        if (junk.getSize() > 8 && round % 2 == 0)
+            std::memcpy (junk.getData(), good.getData(), 8);
+        product.setStateInformation (junk.getData(), (int) junk.getSize());
+    }
+
+    EXPECT_TRUE (product.restored.empty());
+
+    product.setStateInformation (good.getData(), (int) good.getSize());
+    EXPECT_EQ (product.restored.size(), 1u);
 }
