@@ -83,6 +83,26 @@ bool writeDocument (const juce::XmlElement& element, const juce::File& file)
     juce::XmlElement::TextFormat format;
     format.customEncoding = "UTF-8";
     format.lineWrapLength = documentLineLength;
-    return element.writeTo (file, format);
+
+    juce::MemoryOutputStream text;
+    element.writeTo (text, format);
+
+    // The toolkit's own file writer takes a short write (a nearly full disk)
+    // for success and would move the cut-off copy over the old file.
+    juce::TemporaryFile temporary (file);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (! out.openedOk() || ! out.write (text.getData(), text.getDataSize()))
+            return false;
+
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    if (temporary.getFile().getSize() != (juce::int64) text.getDataSize())
+        return false;
+
+    return temporary.overwriteTargetFileWithTemporary();
 }
 } // namespace PresetXml

@@ -2,6 +2,10 @@
 #include "TestProduct.h"
 
 #include <cmath>
+#include <csignal>
+#include <vector>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -291,8 +295,12 @@ TEST_F (PresetFilesTest, SavedFactoryBankReloadsIdentically)
 
     auto saved = juce::parseXML (file);
     ASSERT_NE (saved, nullptr);
-    EXPECT_EQ (saved->getNumChildElements(), 3);
-    EXPECT_EQ (saved->getChildElement (2)->getNumChildElements(), 81);
+    EXPECT_EQ (saved->getTagName(), "PresetBank");
+    EXPECT_EQ (saved->getStringAttribute ("name"), "Preset Bank");
+    std::vector<juce::String> groups;
+    for (auto* group : saved->getChildIterator())
+        groups.push_back (group->getStringAttribute ("name") + " (" + juce::String (group->getNumChildElements()) + ")");
+    EXPECT_EQ (groups, (std::vector<juce::String> { "Dry/Wet (23)", "Wet (24)", "Not used (81)" }));
 
     auto other = makeProduct();
     other->clearPresets();
@@ -337,4 +345,181 @@ TEST_F (PresetFilesTest, ExtensionsAndPatternsComeFromTheShortName)
     };
     Extras extras;
     EXPECT_EQ (extras.getPresetFilePatterns(), "*.hvprs; *.fxp; *.old");
+}
+
+//==============================================================================
+namespace
+{
+/** A bank document with one group of count presets; value is FX of each. */
+juce::String bankDocument (int count, const juce::String& application = "Halvenor", const juce::String& extraParams = {})
+{
+    juce::String presets;
+    for (int i = 0; i < count; ++i)
+        presets << presetDocument ("application=\"" + application + "\" name=\"N" + juce::String (i) + "\"",
+                                   param ("FX", "0.25") + extraParams);
+    return "<PresetBank name=\"Loaded\"><PresetGroup name=\"All\">" + presets + "</PresetGroup></PresetBank>";
+}
+
+struct BadFileCase
+{
+    const char* label;
+    juce::String text; // null text: no file at all
+    bool reapplied;    // the parsed root was refused, so the stored preset is applied again
+};
+} // namespace
+
+TEST_F (PresetFilesTest, UnusableBankFilesKeepTheBank)
+{
+    const auto valid = bankDocument (3);
+    const BadFileCase cases[] = {
+        { "missing", {}, false },
+        { "empty", "", false },
+        { "not XML", "plain text, no markup", false },
+        { "truncated", valid.substring (0, valid.length() / 2), false },
+        { "truncated huge", [] { auto text = bankDocument (3000); return text.substring (0, text.length() * 2 / 3); }(), false },
+        { "a preset, not a bank", presetDocument ("application=\"Halvenor\" name=\"X\"", param ("FX", "0.9")), true },
+        { "a settings document", "<UserSettings application=\"Halvenor\"/>", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        auto product = makeProduct();
+        product->changeCurrentPreset (3);
+        setValue (*product, 18, 0.01f);
+        const BankSnapshot before (*product);
+
+        const auto file = folder.getChildFile ("bad.hvprsb");
+        file.deleteFile();
+        if (c.text.isNotEmpty() || std::string (c.label) == "empty")
+            file.replaceWithText (c.text);
+        product->loadBankFile (file);
+
+        EXPECT_EQ (BankSnapshot (*product), before);
+        EXPECT_EQ (valueOf (*product, 18), c.reapplied ? product->getPreset (3)->getValue (18) : 0.01f);
+        EXPECT_EQ (product->getRecentlyUsedDirectory(), folder.getFullPathName());
+    }
+}
+
+TEST_F (PresetFilesTest, BankFilesWithForeignOrSurplusContentLoadWhatFits)
+{
+    struct Case
+    {
+        const char* label;
+        juce::String text;
+        std::vector<juce::String> groups;
+        juce::String lastLoadedName; // of slot 127 for a full bank, else of slot 0
+    };
+
+    const Case cases[] = {
+        { "130 presets", bankDocument (130), { "All (128)" }, "N127" },
+        { "5000 presets", bankDocument (5000), { "All (128)" }, "N127" },
+        { "another application's presets", bankDocument (5, "Other"), { "All (0)", "Not used (128)" }, "Preset 0" },
+        { "unknown parameter names", bankDocument (2, "Halvenor", param ("Reverb Amount", "0.5") + param ("", "1")),
+          { "All (2)", "Not used (126)" }, "N0" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        auto product = makeProduct();
+        const auto file = folder.getChildFile ("bank.hvprsb");
+        file.replaceWithText (c.text);
+        product->loadBankFile (file);
+
+        const BankSnapshot loaded (*product);
+        EXPECT_EQ (loaded.groups, c.groups);
+        EXPECT_EQ (product->getBankName(), "Loaded");
+        EXPECT_EQ (product->getPresetName (c.groups.front() == "All (128)" ? 127 : 0), c.lastLoadedName);
+
+        // Loaded presets carry their one value; every other slot the default preset's.
+        const int numLoaded = product->getNumPresetsInGroup (0);
+        for (int i = 0; i < 128; ++i)
+            ASSERT_EQ (product->getPreset (i)->getValue (18), i < numLoaded ? 0.25f : product->getDefaultPreset().getValue (18)) << i;
+        EXPECT_EQ (valueOf (*product, 18), product->getPreset (0)->getValue (18));
+    }
+}
+
+TEST_F (PresetFilesTest, UnusablePresetFilesKeepThePreset)
+{
+    const auto valid = presetDocument ("application=\"Halvenor\" name=\"Valid\"", param ("FX", "0.9"));
+    const BadFileCase cases[] = {
+        { "missing", {}, false },
+        { "not XML", "{ \"name\": \"json\" }", false },
+        { "truncated", valid.substring (0, valid.length() - 12), false },
+        { "a bank, not a preset", bankDocument (1), true },
+        { "another application", presetDocument ("application=\"Other\" name=\"X\"", param ("FX", "0.9")), true },
+        { "no application", presetDocument ("name=\"X\"", param ("FX", "0.9")), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        auto product = makeProduct();
+        product->changeCurrentPreset (3);
+        setValue (*product, 18, 0.01f);
+        const BankSnapshot before (*product);
+
+        const auto file = folder.getChildFile ("bad.hvprs");
+        file.deleteFile();
+        if (c.text.isNotEmpty())
+            file.replaceWithText (c.text);
+        product->loadPresetFile (file, 3);
+
+        EXPECT_EQ (BankSnapshot (*product), before);
+        EXPECT_EQ (valueOf (*product, 18), c.reapplied ? product->getPreset (3)->getValue (18) : 0.01f);
+    }
+}
+
+namespace
+{
+/** Makes every write beyond maxBytes fail (also for root) while it lives. */
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit (rlim_t maxBytes)
+    {
+        getrlimit (RLIMIT_FSIZE, &previous);
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        rlimit limited = previous;
+        limited.rlim_cur = maxBytes;
+        setrlimit (RLIMIT_FSIZE, &limited);
+    }
+
+    ~FileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit previous {};
+    void (*previousHandler) (int) = nullptr;
+};
+} // namespace
+
+TEST_F (PresetFilesTest, FailedWritesKeepThePreviousFile)
+{
+    auto product = makeProduct();
+    const auto presetFile = folder.getChildFile ("kept.hvprs");
+    const auto bankFile = folder.getChildFile ("kept.hvprsb");
+    presetFile.replaceWithText ("previous preset");
+    bankFile.replaceWithText ("previous bank");
+
+    {
+        // A preset document is some 1.5 kB, a bank document far more.
+        const FileSizeLimit limit (200);
+        product->savePresetFile (presetFile, 0);
+        product->saveBankFile (bankFile);
+    }
+
+    EXPECT_EQ (presetFile.loadFileAsString(), "previous preset");
+    EXPECT_EQ (bankFile.loadFileAsString(), "previous bank");
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false).size(), 2); // no temporary left behind
+
+    // Without the limit both are written.
+    product->savePresetFile (presetFile, 0);
+    product->saveBankFile (bankFile);
+    EXPECT_TRUE (presetFile.loadFileAsString().contains ("Cristal Cave [d/w]"));
+    EXPECT_TRUE (bankFile.loadFileAsString().contains ("Not used"));
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <vector>
+
 /** The smallest product on the preset layer: the name and slot count of
     this plug-in, nothing else. */
 class TestProduct : public BasePluginOldStyle
@@ -62,3 +65,50 @@ protected:
     juce::ScopedJuceInitialiser_GUI gui;
     juce::File folder;
 };
+
+/** Everything the bank holds, for before/after comparisons. */
+struct BankSnapshot
+{
+    explicit BankSnapshot (const BasePluginOldStyle& product)
+        : bankName (product.getBankName()), currentPreset (product.getCurrentPreset())
+    {
+        for (int g = 0; g < product.getNumGroups(); ++g)
+            groups.push_back (product.getGroupName (g) + " (" + juce::String (product.getNumPresetsInGroup (g)) + ")");
+
+        for (int i = 0; i < product.getNumPresets(); ++i)
+        {
+            juce::String preset = product.getPresetName (i);
+            for (int id = 0; id < 20; ++id)
+                preset << " " << juce::String (product.getPreset (i)->getValue (id), 9);
+            presets.push_back (preset);
+        }
+    }
+
+    bool operator== (const BankSnapshot& other) const
+    {
+        return bankName == other.bankName && currentPreset == other.currentPreset && groups == other.groups
+            && presets == other.presets;
+    }
+
+    juce::String bankName;
+    int currentPreset;
+    std::vector<juce::String> groups;
+    std::vector<juce::String> presets;
+};
+
+inline std::ostream& operator<< (std::ostream& out, const BankSnapshot& snapshot)
+{
+    out << snapshot.bankName << ", current " << snapshot.currentPreset << ", groups";
+    for (const auto& group : snapshot.groups)
+        out << " [" << group << "]";
+    return out << ", first preset " << (snapshot.presets.empty() ? juce::String() : snapshot.presets.front());
+}
+
+/** The live normalised values of the twenty presetable parameters. */
+inline std::vector<float> liveValues (BasePluginOldStyle& product)
+{
+    std::vector<float> values;
+    for (int id = 0; id < 20; ++id)
+        values.push_back (product.getParameterManager().getNormalisedValue (id));
+    return values;
+}
