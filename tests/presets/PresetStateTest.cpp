@@ -1,5 +1,7 @@
 #include "TestProduct.h"
 
+#include <cstring>
+
 namespace
 {
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
@@ -317,4 +319,207 @@ TEST_F (PresetStateTest, SettingsSurviveIntoTheNextInstance)
     auto fresh = makeProduct();
     EXPECT_EQ (fresh->changingMode.load(), (int) BasePluginOldStyle::normalChanging);
     EXPECT_EQ (fresh->storingMode.load(), (int) BasePluginOldStyle::onDemandStoring);
+}
+
+//==============================================================================
+namespace
+{
+juce::MemoryBlock blobOf (const juce::String& xml)
+{
+    juce::MemoryBlock blob;
+    if (auto element = juce::parseXML (xml))
+        BasePlugin::writeStateBlob (*element, blob);
+    return blob;
+}
+
+juce::MemoryBlock rawBytes (const juce::String& text)
+{
+    return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+struct BadChunkCase
+{
+    const char* label;
+    juce::MemoryBlock chunk;
+};
+} // namespace
+
+TEST_F (PresetStateTest, ProjectRoundTripRestoresTheWholeBank)
+{
+    auto source = makeProduct();
+    source->moveGroup (1, 0);
+    source->insertNewGroup (1);
+    source->movePreset (30, 2, 0, 0);
+    source->changeCurrentPreset (40);
+    setValue (*source, 5, 0.123456789f);
+    source->getMidiControl().assign (64, source->getParameterManager().getParameter (2), false);
+
+    juce::MemoryBlock chunk;
+    source->getStateInformation (chunk);
+
+    auto target = makeProduct();
+    target->setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    EXPECT_EQ (BankSnapshot (*target), BankSnapshot (*source));
+    EXPECT_EQ (target->getGroupName (1), "New Group");
+    EXPECT_EQ (liveValues (*target), liveValues (*source));
+    EXPECT_EQ (target->getMidiControl().getParameterForController (64), target->getParameterManager().getParameter (2));
+    EXPECT_EQ (target->getMidiControl().getParameterForController (7), nullptr);
+}
+
+TEST_F (PresetStateTest, UnusableChunksChangeNothing)
+{
+    juce::MemoryBlock valid;
+    {
+        auto other = makeProduct();
+        other->changeCurrentPreset (9);
+        other->getStateInformation (valid);
+    }
+
+    auto truncated = valid;
+    truncated.setSize (valid.getSize() / 2);
+
+    juce::String manyPresets;
+    for (int i = 0; i < 3000; ++i)
+        manyPresets << "<Preset application=\"Halvenor\" name=\"N\"><param name=\"FX\" value=\"0.5\"/></Preset>";
+
+    const BadChunkCase cases[] = {
+        { "empty", {} },
+        { "text without a header", rawBytes ("<PluginState application=\"Halvenor\"/>") },
+        { "header only", juce::MemoryBlock (valid.getData(), 8) },
+        { "truncated", truncated },
+        { "not XML", [] { auto blob = blobOf ("<x/>"); std::memcpy (static_cast<char*> (blob.getData()) + 8, "x x", 3); return blob; }() },
+        { "another plug-in's state", blobOf ("<PluginState application=\"Other\"><PresetsState currentPreset=\"9\"/>"
+                                             "<ParametersState><param name=\"FX\" value=\"0.9\"/></ParametersState></PluginState>") },
+        { "a preset", blobOf ("<Preset application=\"Halvenor\" name=\"X\"><param name=\"FX\" value=\"0.9\"/></Preset>") },
+        { "a bank outside any state", blobOf ("<PresetBank><PresetGroup>" + manyPresets + "</PresetGroup></PresetBank>") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        auto product = makeProduct();
+        product->changeCurrentPreset (3);
+        setValue (*product, 18, 0.01f);
+        product->getMidiControl().assign (7, product->getParameterManager().getParameter (18), false);
+        const BankSnapshot before (*product);
+        const auto values = liveValues (*product);
+
+        product->setStateInformation (c.chunk.getData(), (int) c.chunk.getSize());
+
+        EXPECT_EQ (BankSnapshot (*product), before);
+        EXPECT_EQ (liveValues (*product), values);
+        EXPECT_EQ (product->getMidiControl().getParameterForController (7), product->getParameterManager().getParameter (18));
+    }
+}
+
+TEST_F (PresetStateTest, ProgramChunkRestoresAndAppliesTheCurrentPreset)
+{
+    auto source = makeProduct();
+    source->changeCurrentPreset (30);
+    setValue (*source, 18, 0.375f);
+    source->storePreset (30);
+    source->setPresetName (30, "Stored");
+    juce::MemoryBlock program;
+    source->getCurrentProgramStateInformation (program);
+
+    auto target = makeProduct();
+    target->changeCurrentPreset (12);
+    target->setCurrentProgramStateInformation (program.getData(), (int) program.getSize());
+
+    EXPECT_EQ (target->getCurrentPreset(), 12);
+    EXPECT_EQ (target->getPresetName (12), "Stored");
+    EXPECT_EQ (target->getParameterManager().getParameter (BasePluginOldStyle::currentPresetNameIndex)->getText(), "Stored");
+    for (int id = 0; id < 20; ++id)
+        EXPECT_NEAR (valueOf (*target, id), source->getPreset (30)->getValue (id), 0.0000006) << id;
+
+    // Unusable program chunks change no preset.
+    auto truncated = program;
+    truncated.setSize (program.getSize() - 20);
+    const BankSnapshot before (*target);
+    for (const auto& chunk : { truncated, rawBytes ("garbage"), juce::MemoryBlock() })
+        target->setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_EQ (BankSnapshot (*target), before);
+}
+
+//==============================================================================
+TEST_F (PresetStateTest, SettingsFileRoundTripsEverySetting)
+{
+    // Loading the user's bank at start-up moves the recently used folder to the
+    // bank's, so the bank lives there.
+    const auto recent = folder.getChildFile ("recent");
+    recent.createDirectory();
+    const auto bankFile = recent.getChildFile ("mine.hvprsb");
+    const auto mapFile = folder.getChildFile ("mine.hvccmap");
+    {
+        auto first = makeProduct();
+        first->clearPresets();
+        first->setPresetName (0, "From my bank");
+        first->saveBankFile (bankFile);
+        first->getMidiControl().assign (21, first->getParameterManager().getParameter (4), false);
+        first->getMidiControl().saveToFile (mapFile);
+
+        first->setRecentlyUsedDirectory (recent.getFullPathName());
+        first->defaultPresetsMode = BasePluginOldStyle::userDefinedPresetsMode;
+        first->setUserPresetsFile (bankFile.getFullPathName());
+        first->getMidiControl().setUseDefaultMapFile (true);
+        first->getMidiControl().setDefaultMapFile (mapFile.getFullPathName());
+        first->storingMode = BasePluginOldStyle::automaticStoring;
+        first->changingMode = BasePluginOldStyle::silentChanging;
+        first->saveSettings();
+    }
+
+    auto second = makeProduct();
+    EXPECT_EQ (second->getRecentlyUsedDirectory(), recent.getFullPathName());
+    EXPECT_EQ (second->defaultPresetsMode.load(), (int) BasePluginOldStyle::userDefinedPresetsMode);
+    EXPECT_EQ (second->getUserPresetsFile(), bankFile.getFullPathName());
+    EXPECT_TRUE (second->getMidiControl().isUsingDefaultMapFile());
+    EXPECT_EQ (second->getMidiControl().getDefaultMapFile(), mapFile.getFullPathName());
+    EXPECT_EQ (second->storingMode.load(), (int) BasePluginOldStyle::automaticStoring);
+    EXPECT_EQ (second->changingMode.load(), (int) BasePluginOldStyle::silentChanging);
+    // The chosen bank and map were loaded at start-up.
+    EXPECT_EQ (second->getPresetName (0), "From my bank");
+    EXPECT_EQ (second->getMidiControl().getParameterForController (21), second->getParameterManager().getParameter (4));
+
+    // Writing again gives the same document.
+    const auto written = settingsFile().loadFileAsString();
+    second->saveSettings();
+    EXPECT_EQ (settingsFile().loadFileAsString(), written);
+
+    // Once the bank and the map are gone, the next start-up falls back but keeps naming them.
+    bankFile.deleteFile();
+    mapFile.deleteFile();
+    auto third = makeProduct();
+    EXPECT_EQ (third->getPresetName (0), "Cristal Cave [d/w]");
+    EXPECT_EQ (third->getNumGroups(), 3);
+    EXPECT_EQ (third->getMidiControl().getParameterForController (21), nullptr);
+    EXPECT_EQ (third->getUserPresetsFile(), bankFile.getFullPathName());
+    EXPECT_EQ (third->getMidiControl().getDefaultMapFile(), mapFile.getFullPathName());
+    EXPECT_EQ (third->getRecentlyUsedDirectory(), recent.getFullPathName());
+}
+
+TEST_F (PresetStateTest, UnusableUserBankAtStartUpLeavesTheConstructedBank)
+{
+    // A bank file that exists but cannot be used: 128 zeroed "Preset"s, no groups, all applied.
+    for (const char* text : { "plain text, no markup", "<Preset application=\"Halvenor\" name=\"X\"/>" })
+    {
+        const auto bankFile = folder.getChildFile ("broken.hvprsb");
+        bankFile.replaceWithText (text);
+        writeSettings ("<ResourcesSettings><Presets default=\"userDefinedPresets\" file=\"" + bankFile.getFullPathName()
+                       + "\"/></ResourcesSettings>");
+
+        auto product = makeProduct();
+        SCOPED_TRACE (text);
+        EXPECT_EQ (product->getNumGroups(), 0);
+        EXPECT_EQ (product->getPresetName (0), "Preset");
+        EXPECT_EQ (product->getPresetName (127), "Preset");
+        EXPECT_EQ (liveValues (*product), std::vector<float> (20, 0.0f));
+    }
+
+    // A folder in place of the file: the embedded bank.
+    const auto folderAsBank = folder.getChildFile ("folder.hvprsb");
+    folderAsBank.createDirectory();
+    writeSettings ("<ResourcesSettings><Presets default=\"userDefinedPresets\" file=\"" + folderAsBank.getFullPathName()
+                   + "\"/></ResourcesSettings>");
+    EXPECT_EQ (makeProduct()->getPresetName (0), "Cristal Cave [d/w]");
 }
