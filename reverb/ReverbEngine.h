@@ -132,6 +132,10 @@ private:
                     const double* feedbackBlock);
     void mixStereo (double* ringLeft, double* ringRight);
     void mixMono (double* ring);
+    // The mixer of a block without a fade; right is null for the mono path.
+    void mixWithoutFade (double* left, double* right);
+    // True when every mix glide sits at its fixed point.
+    bool mixSettled() const;
     void meter (double output, double& peak, double& envelope, bool& active);
     void mixStereoSample (int n, double k, double* dryLeft, double* dryRight, bool fading, double fadeGain);
 

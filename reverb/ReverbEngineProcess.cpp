@@ -320,12 +320,11 @@ void ReverbEngine::mixStereo (double* dryLeft, double* dryRight)
 {
     const double k = rateInfo.glideFactor;
 
-    // Only processing itself starts no fade, so a block that begins without
-    // one runs without one.
+    // Processing itself starts no fade, so a block that begins without one
+    // runs without one.
     if (fader == nullptr || ! fader->isFading())
     {
-        for (int n = 0; n < blockSize; ++n)
-            mixStereoSample (n, k, dryLeft, dryRight, false, 1.0);
+        mixWithoutFade (dryLeft, dryRight);
         return;
     }
 
@@ -338,9 +337,93 @@ void ReverbEngine::mixStereo (double* dryLeft, double* dryRight)
     }
 }
 
+bool ReverbEngine::mixSettled() const
+{
+    const double k = rateInfo.glideFactor;
+    for (const Glide* glide : { &xFader, &wetGain, &fx, &outputGain })
+    {
+        Glide next = *glide;
+        next.step (k);
+        if (next.present != glide->present)
+            return false;
+    }
+    return true;
+}
+
+void ReverbEngine::mixWithoutFade (double* dryLeft, double* dryRight)
+{
+    // The same steps as mixStereoSample, on local copies (the compiler cannot
+    // keep members in registers across the ring writes). Glides that sit at
+    // their fixed point stay there for the block and are not stepped.
+    const bool stereo = dryRight != nullptr;
+    const bool glide = ! mixSettled();
+    const double k = rateInfo.glideFactor, decay = meterDecay;
+    double xf = xFader.present, wet = wetGain.present, balance = fx.present, gain = outputGain.present;
+    double peakL = peakLeft, peakR = peakRight, envelopeL = envelopeLeft, envelopeR = envelopeRight;
+    bool closedL = false, closedR = false;
+
+    const auto step = [k] (double present, double target) { return present - ((present - target) * k + 1e-20); };
+    const auto meterSample = [decay] (double output, double& peak, double& envelope, bool& closed) {
+        const double level = meterCurve (output);
+        if (level > peak)
+            peak = level;
+        peak = peak * decay + 1e-20;
+        envelope = envelope * (decay + 1e-20);
+        if (output > envelope)
+            envelope = output;
+        closed |= envelope < 2e-05;
+    };
+
+    for (int n = 0; n < blockSize; ++n)
+    {
+        if (glide)
+        {
+            xf = step (xf, xFader.target);
+            wet = step (wet, wetGain.target);
+            balance = step (balance, fx.target);
+            gain = step (gain, outputGain.target);
+        }
+        const double mixLeft = (workLeft[(size_t) n] - earlyLeft[(size_t) n]) * xf + earlyLeft[(size_t) n];
+        const double outLeft = (float) (((wet * mixLeft - dryLeft[n]) * balance + dryLeft[n]) * gain + 1e-20);
+        dryLeft[n] = outLeft;
+        meterSample (outLeft, peakL, envelopeL, closedL);
+        if (stereo)
+        {
+            const double mixRight = (workRight[(size_t) n] - earlyRight[(size_t) n]) * xf + earlyRight[(size_t) n];
+            const double outRight = (float) (((wet * mixRight - dryRight[n]) * balance + dryRight[n]) * gain + 1e-20);
+            dryRight[n] = outRight;
+            meterSample (outRight, peakR, envelopeR, closedR);
+        }
+    }
+
+    xFader.present = xf;
+    wetGain.present = wet;
+    fx.present = balance;
+    outputGain.present = gain;
+    peakLeft = peakL;
+    envelopeLeft = envelopeL;
+    activeLeft = activeLeft && ! closedL;
+    if (stereo)
+    {
+        peakRight = peakR;
+        envelopeRight = envelopeR;
+        activeRight = activeRight && ! closedR;
+    }
+    else
+    {
+        peakRight = peakLeft;
+    }
+}
+
 void ReverbEngine::mixMono (double* dry)
 {
     const double k = rateInfo.glideFactor;
+    if (fader == nullptr || ! fader->isFading())
+    {
+        mixWithoutFade (dry, nullptr);
+        return;
+    }
+
     for (int n = 0; n < blockSize; ++n)
     {
         const bool fading = fader != nullptr && fader->isFading();
@@ -364,24 +447,42 @@ void ReverbEngine::mixMono (double* dry)
 
 void ReverbEngine::silentBlock (double* left, double* right, bool stereo)
 {
-    const double k = rateInfo.glideFactor;
+    // Zero output: the meters only decay (the level of 0 is 0). As in the
+    // mixer, settled glides are not stepped and the state stays in locals.
+    const bool glide = ! mixSettled();
+    const double k = rateInfo.glideFactor, decay = meterDecay;
+    double peakL = peakLeft, peakR = peakRight, envelopeL = envelopeLeft, envelopeR = envelopeRight;
+    bool closedL = false, closedR = false;
     for (int n = 0; n < blockSize; ++n)
     {
-        xFader.step (k);
-        wetGain.step (k);
-        fx.step (k);
-        outputGain.step (k);
+        if (glide)
+            for (Glide* g : { &xFader, &wetGain, &fx, &outputGain })
+                g->step (k);
 
         left[n] = 0.0;
-        meter (0.0, peakLeft, envelopeLeft, activeLeft);
+        peakL = peakL * decay + 1e-20;
+        envelopeL = envelopeL * (decay + 1e-20);
+        closedL |= envelopeL < 2e-05;
         if (stereo)
         {
             right[n] = 0.0;
-            meter (0.0, peakRight, envelopeRight, activeRight);
+            peakR = peakR * decay + 1e-20;
+            envelopeR = envelopeR * (decay + 1e-20);
+            closedR |= envelopeR < 2e-05;
         }
-        else
-        {
-            peakRight = peakLeft;
-        }
+    }
+
+    peakLeft = peakL;
+    envelopeLeft = envelopeL;
+    activeLeft = activeLeft && ! closedL;
+    if (stereo)
+    {
+        peakRight = peakR;
+        envelopeRight = envelopeR;
+        activeRight = activeRight && ! closedR;
+    }
+    else
+    {
+        peakRight = peakLeft;
     }
 }
