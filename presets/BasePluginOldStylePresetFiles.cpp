@@ -196,7 +196,7 @@ juce::String BasePluginOldStyle::getMidiMapFilePatterns() const
 //==============================================================================
 void BasePluginOldStyle::loadPresetFile (const juce::File& file, int index)
 {
-    const auto element = juce::parseXML (readDocumentText (file));
+    const auto element = PresetXml::parseDocument (readDocumentText (file));
     if (element == nullptr)
         return;
 
@@ -215,7 +215,7 @@ void BasePluginOldStyle::savePresetFile (const juce::File& file, int index)
 
 void BasePluginOldStyle::loadBankFile (const juce::File& file)
 {
-    if (const auto element = juce::parseXML (readDocumentText (file)))
+    if (const auto element = PresetXml::parseDocument (readDocumentText (file)))
     {
         loadBankFromXml (*element);
 
@@ -236,7 +236,7 @@ void BasePluginOldStyle::saveBankFile (const juce::File& file)
 
 bool BasePluginOldStyle::loadDefaultPresetResource (const juce::String& resourceName)
 {
-    const auto element = juce::parseXML (getResourceString (resourceName));
+    const auto element = PresetXml::parseDocument (getResourceString (resourceName));
     if (element == nullptr)
         return false;
 
@@ -246,7 +246,7 @@ bool BasePluginOldStyle::loadDefaultPresetResource (const juce::String& resource
 
 bool BasePluginOldStyle::loadDefaultBankResource (const juce::String& resourceName)
 {
-    const auto element = juce::parseXML (getResourceString (resourceName));
+    const auto element = PresetXml::parseDocument (getResourceString (resourceName));
     if (element == nullptr)
         return false;
 

@@ -33,6 +33,11 @@ juce::String formatNumber (double value);
     working directory); empty stays empty. */
 juce::String toFullPath (const juce::String& path);
 
+/** Parses a whole document; null when it does not parse or nests deeper
+    than any preset, bank, state or settings document could (the toolkit's
+    parser recurses once per level and would run out of stack). */
+std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text);
+
 /** Writes a document with the XML declaration, encoding "UTF-8" and lines
     of at most 60 characters, through a temporary file that replaces the
     target; a failed write keeps the old file. */

@@ -72,6 +72,32 @@ TEST (PresetXmlTest, ReadingIgnoresTheCaseOfTagsAndAttributeNames)
     EXPECT_EQ (PresetXml::getIntAttribute (*element, "CURRENTPRESET"), 12);
 }
 
+TEST (PresetXmlTest, DocumentsNestedBeyondAnyOfOursAreRefusedWithoutCrashing)
+{
+    const auto nested = [] (int depth, const juce::String& inner = {})
+    {
+        return juce::String::repeatedString ("<a>", depth) + inner + juce::String::repeatedString ("</a>", depth);
+    };
+
+    struct Case
+    {
+        const char* label;
+        juce::String text;
+        bool parses;
+    };
+
+    const Case cases[] = {
+        { "256 levels", nested (256), true },
+        { "257 levels", nested (257), false },
+        { "100000 levels", nested (100000), false },
+        { "siblings, comments and quoted text do not nest",
+          nested (200, "<b x='<c>' y=\"<c>\"/>" + juce::String::repeatedString ("<b/><!-- <c> --><![CDATA[<c>]]>", 300)), true },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (PresetXml::parseDocument (c.text) != nullptr, c.parses) << c.label;
+}
+
 //==============================================================================
 TEST_F (PresetFilesTest, PresetElementHasTheDocumentedShape)
 {
@@ -377,6 +403,7 @@ TEST_F (PresetFilesTest, UnusableBankFilesKeepTheBank)
         { "not XML", "plain text, no markup", false },
         { "truncated", valid.substring (0, valid.length() / 2), false },
         { "truncated huge", [] { auto text = bankDocument (3000); return text.substring (0, text.length() * 2 / 3); }(), false },
+        { "nested 100000 deep", "<PresetBank>" + juce::String::repeatedString ("<PresetGroup>", 100000), false },
         { "a preset, not a bank", presetDocument ("application=\"Halvenor\" name=\"X\"", param ("FX", "0.9")), true },
         { "a settings document", "<UserSettings application=\"Halvenor\"/>", true },
     };
