@@ -1,5 +1,7 @@
 #include "PresetXml.h"
 
+#include "XmlAttributes.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,7 +12,6 @@ namespace
 {
 constexpr float sixDecimalsScale = 1000000.0f;
 constexpr double sixDecimalsStep = 0.000001;
-constexpr int documentLineLength = 60;
 
 // Our deepest document (state, presets state, bank, group, preset, param)
 // has six levels; a host thread's stack holds a few thousand of the parser's.
@@ -152,29 +153,6 @@ std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text)
 
 bool writeDocument (const juce::XmlElement& element, const juce::File& file)
 {
-    juce::XmlElement::TextFormat format;
-    format.customEncoding = "UTF-8";
-    format.lineWrapLength = documentLineLength;
-
-    juce::MemoryOutputStream text;
-    element.writeTo (text, format);
-
-    // The toolkit's own file writer takes a short write (a nearly full disk)
-    // for success and would move the cut-off copy over the old file.
-    juce::TemporaryFile temporary (file);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk() || ! out.write (text.getData(), text.getDataSize()))
-            return false;
-
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    if (temporary.getFile().getSize() != (juce::int64) text.getDataSize())
-        return false;
-
-    return temporary.overwriteTargetFileWithTemporary();
+    return writeXmlDocument (element, file);
 }
 } // namespace PresetXml
