@@ -382,7 +382,6 @@ void ModulatedDelayLine::applyDelayInto (const double* input, double* output, co
     }
     else
     {
-        for (int n = 0; n < blockSize; ++n)
-            output[n] = readDelay<0> (index[n * stride], fraction[n * stride]);
+        SimdKernels::get().linearReads (buffer.data(), index, fraction, stride, output);
     }
 }

@@ -127,6 +127,8 @@ private:
     void processStereoBlock (double* ringLeft, double* ringRight);
     void processMonoBlock (double* ring);
     void silentBlock (double* ringLeft, double* ringRight, bool stereo);
+    // The fast path's regrouped one-pole filters are in use.
+    bool fusedFilters() const;
     // Late low-pass, bass cut and tank feedback of one channel's work block.
     void lateInput (double* work, double& lowPassState, double& previousInput, double& previousOutput,
                     const double* feedbackBlock);

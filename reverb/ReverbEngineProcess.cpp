@@ -3,6 +3,7 @@
 #include "ReverbEngine.h"
 
 #include "DelayLineBank.h"
+#include "SimdKernels.h"
 
 #include <cmath>
 
@@ -141,9 +142,64 @@ void ReverbEngine::runTank (ModulatedDelayLine& line, int lane, const double* in
 }
 
 //==============================================================================
+// The one-pole filters with fused multiply-adds, regrouped so that a single
+// one lies on each recursion: y = c y + (1 - c) x. Equal to the reference
+// form to rounding.
+namespace
+{
+__attribute__ ((target ("avx2,fma"))) void earlyInputFused (double* left, double* right, double& stateLeft,
+                                                           double& stateRight, double c)
+{
+    double yl = stateLeft, yr = stateRight;
+    const double rest = 1.0 - c;
+    for (int n = 0; n < ReverbEngine::blockSize; ++n)
+    {
+        const double a = 0.85 * left[n] + 0.15 * right[n];
+        const double b = 0.15 * left[n] + 0.85 * right[n];
+        yl = __builtin_fma (c, yl, a * rest + 1e-20);
+        yr = __builtin_fma (c, yr, b * rest + 1e-20);
+        left[n] = yl;
+        right[n] = yr;
+    }
+    stateLeft = yl;
+    stateRight = yr;
+}
+
+__attribute__ ((target ("avx2,fma"))) void lateInputFused (double* work, double& lowPassState, double& previousInput,
+                                                          double& previousOutput, const double* feedbackBlock, double c,
+                                                          double g, double cut, double feedback)
+{
+    double y = lowPassState, input = previousInput, output = previousOutput;
+    const double rest = 1.0 - c;
+    for (int n = 0; n < ReverbEngine::blockSize; ++n)
+    {
+        y = __builtin_fma (c, y, work[n] * rest + 1e-20);
+        const double h = __builtin_fma (cut, output, (y - input) * g + 1e-20);
+        input = y;
+        output = h;
+        work[n] = h + feedback * feedbackBlock[n];
+    }
+    lowPassState = y;
+    previousInput = input;
+    previousOutput = output;
+}
+} // namespace
+
+bool ReverbEngine::fusedFilters() const
+{
+    return ! useReference && SimdKernels::get().usesAvx2();
+}
+
 void ReverbEngine::lateInput (double* work, double& lowPassState, double& previousInput, double& previousOutput,
                               const double* feedbackBlock)
 {
+    if (fusedFilters())
+    {
+        lateInputFused (work, lowPassState, previousInput, previousOutput, feedbackBlock, lateLowPass.coefficient,
+                        bassCut.gain, bassCut.coefficient, feedback);
+        return;
+    }
+
     // the states live in registers through the loop
     double y = lowPassState, input = previousInput, output = previousOutput;
     const double c = lateLowPass.coefficient, g = bassCut.gain, cut = bassCut.coefficient;
@@ -188,6 +244,11 @@ void ReverbEngine::processStereoBlock (double* dryLeft, double* dryRight)
     runPredelay (predelay[1], firstPlainLane + 1, wr);
 
     // early input: a little cross-feed, then the early low-pass
+    if (fusedFilters())
+    {
+        earlyInputFused (wl, wr, earlyLowPass.left, earlyLowPass.right, earlyLowPass.coefficient);
+    }
+    else
     {
         // the states live in registers through the loop
         double yl = earlyLowPass.left, yr = earlyLowPass.right;

@@ -109,8 +109,34 @@ __attribute__ ((target ("avx2"))) void linearAllpassAvx2 (const double* buffer, 
         _mm256_storeu_pd (block + n, y);
     }
 }
-} // namespace
+void linearReadsPortable (const double* buffer, const int* index, const double* fraction, int stride, double* values)
+{
+    for (int n = 0; n < 32; ++n)
+    {
+        const double* b = buffer + index[n * stride];
+        values[n] = (b[0] - b[-1]) * fraction[n * stride] + b[-1];
+    }
+}
 
+__attribute__ ((target ("avx2"))) void linearReadsAvx2 (const double* buffer, const int* index, const double* fraction,
+                                                       int stride, double* values)
+{
+    for (int n = 0; n < 32; n += 4)
+    {
+        const __m128d p0 = _mm_loadu_pd (buffer + index[n * stride] - 1);
+        const __m128d p1 = _mm_loadu_pd (buffer + index[(n + 1) * stride] - 1);
+        const __m128d p2 = _mm_loadu_pd (buffer + index[(n + 2) * stride] - 1);
+        const __m128d p3 = _mm_loadu_pd (buffer + index[(n + 3) * stride] - 1);
+        const __m256d p02 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (p0), p2, 1);
+        const __m256d p13 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (p1), p3, 1);
+        const __m256d previous = _mm256_unpacklo_pd (p02, p13);
+        const __m256d current = _mm256_unpackhi_pd (p02, p13);
+        const __m256d f = _mm256_set_pd (fraction[(n + 3) * stride], fraction[(n + 2) * stride],
+                                         fraction[(n + 1) * stride], fraction[n * stride]);
+        _mm256_storeu_pd (values + n, _mm256_add_pd (_mm256_mul_pd (_mm256_sub_pd (current, previous), f), previous));
+    }
+}
+} // namespace
 
 SimdKernels::SimdKernels()
 {
@@ -126,6 +152,7 @@ void SimdKernels::choose (Level limit)
     sinc16 = avx2 ? sincReadsAvx2<16> : sincReadsPortable<16>;
     sinc32 = avx2 ? sincReadsAvx2<32> : sincReadsPortable<32>;
     linearAllpass = avx2 ? linearAllpassAvx2 : linearAllpassPortable;
+    linearReads = avx2 ? linearReadsAvx2 : linearReadsPortable;
 }
 
 

@@ -28,6 +28,10 @@ public:
                                     double coefficient, double* block, double* stored);
     LinearAllpass linearAllpass = nullptr;
 
+    // The plain delay's linear reads of one block into values[n].
+    using LinearReads = void (*) (const double* buffer, const int* index, const double* fraction, int stride, double* values);
+    LinearReads linearReads = nullptr;
+
     bool usesAvx2() const { return avx2; }
     bool usesAvx512() const { return avx512; }
 
