@@ -38,6 +38,7 @@ MidiControl::MidiControl (ParameterManager* manager)
 
 MidiControl::~MidiControl()
 {
+    asyncTrigger.detach();
     cancelPendingUpdate();
 }
 
@@ -47,7 +48,10 @@ void MidiControl::addListener (Listener* listener)
 {
     const juce::ScopedLock sl (lock);
     if (listener != nullptr)
+    {
         listeners.addIfNotAlreadyThere (listener);
+        asyncTrigger.startRelay();
+    }
 }
 
 void MidiControl::removeListener (Listener* listener)
@@ -59,7 +63,7 @@ void MidiControl::removeListener (Listener* listener)
 void MidiControl::postUpdate (std::atomic<bool>& flag)
 {
     flag.store (true);
-    triggerAsyncUpdate();
+    asyncTrigger.trigger(); // no allocation on the audio thread
 }
 
 void MidiControl::handleAsyncUpdate()

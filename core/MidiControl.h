@@ -127,6 +127,7 @@ private:
     std::atomic<bool> mapChanged { false }, learnStateChanged { false }, controllerReceived { false };
     std::atomic<Parameter*> lastReceivedParameter { nullptr };
     juce::CriticalSection lock;
+    RelayedAsyncTrigger asyncTrigger { *this };
 
     JUCE_DECLARE_NON_COPYABLE (MidiControl)
 };

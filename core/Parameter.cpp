@@ -72,6 +72,103 @@ juce::String formatWithNineDecimals (float value)
 } // namespace
 
 //==============================================================================
+/** The message-thread side of RelayedAsyncTrigger: every live trigger, and
+    a timer that posts the flagged ones. Never deleted, since triggers may
+    outlive the toolkit's shutdown; it stops its timer when none is left. */
+class AsyncTriggerRelay : private juce::Timer
+{
+public:
+    static AsyncTriggerRelay& get()
+    {
+        static AsyncTriggerRelay* const relay = new AsyncTriggerRelay();
+        return *relay;
+    }
+
+    void add (RelayedAsyncTrigger* trigger)
+    {
+        const juce::ScopedLock sl (lock);
+        triggers.add (trigger);
+    }
+
+    void remove (RelayedAsyncTrigger* trigger)
+    {
+        const juce::ScopedLock sl (lock);
+        triggers.removeFirstMatchingValue (trigger);
+        if (triggers.isEmpty())
+            stopTimer();
+    }
+
+    void start()
+    {
+        // Without a message manager the toolkit's timer thread would be
+        // created unable to start; wait for a registration that has one.
+        if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+            return;
+
+        // Restart rather than trust isTimerRunning: a toolkit shutdown deletes
+        // the timer thread but leaves the timer marked as running.
+        const juce::ScopedLock sl (lock);
+        stopTimer();
+        startTimer (relayMilliseconds);
+    }
+
+    void postFlagged()
+    {
+        const juce::ScopedLock sl (lock);
+        for (auto* trigger : triggers)
+            if (trigger->flagged.exchange (false, std::memory_order_acquire))
+                trigger->updater.triggerAsyncUpdate();
+    }
+
+private:
+    static constexpr int relayMilliseconds = 10;
+
+    void timerCallback() override { postFlagged(); }
+
+    juce::CriticalSection lock;
+    juce::Array<RelayedAsyncTrigger*> triggers;
+};
+
+RelayedAsyncTrigger::RelayedAsyncTrigger (juce::AsyncUpdater& owner)
+    : updater (owner)
+{
+    AsyncTriggerRelay::get().add (this);
+}
+
+RelayedAsyncTrigger::~RelayedAsyncTrigger()
+{
+    detach();
+}
+
+void RelayedAsyncTrigger::detach()
+{
+    if (attached)
+    {
+        attached = false;
+        AsyncTriggerRelay::get().remove (this);
+    }
+}
+
+void RelayedAsyncTrigger::trigger() noexcept
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager != nullptr && messageManager->isThisTheMessageThread())
+        updater.triggerAsyncUpdate();
+    else
+        flagged.store (true, std::memory_order_release);
+}
+
+void RelayedAsyncTrigger::startRelay()
+{
+    AsyncTriggerRelay::get().start();
+}
+
+void RelayedAsyncTrigger::postFlaggedUpdates()
+{
+    AsyncTriggerRelay::get().postFlagged();
+}
+
+//==============================================================================
 Parameter::SyncListenerList::SyncListenerList() = default;
 Parameter::SyncListenerList::~SyncListenerList() = default;
 
@@ -140,6 +237,7 @@ Parameter::Parameter (int parameterIndex, const juce::String& parameterName)
 
 Parameter::~Parameter()
 {
+    asyncTrigger.detach();
     cancelPendingUpdate();
 }
 
@@ -156,7 +254,10 @@ void Parameter::removeListener (Listener* listener)
 void Parameter::addAsyncListener (Listener* listener)
 {
     if (listener != nullptr)
+    {
         asyncListeners.addIfNotAlreadyThere (listener);
+        asyncTrigger.startRelay();
+    }
 }
 
 void Parameter::removeAsyncListener (Listener* listener)
@@ -199,7 +300,7 @@ void Parameter::notifyChanged (bool notify)
     if (! notify)
         return;
     callListeners();
-    triggerAsyncUpdate();
+    postAsyncUpdate();
 }
 
 void Parameter::handleAsyncUpdate()

@@ -6,6 +6,39 @@
 #include <memory>
 #include <vector>
 
+/** Posts an AsyncUpdater's update from any thread without allocating there.
+    The toolkit's message queue frees its storage each time the message thread
+    empties it, so a post from the audio thread would allocate. On the message
+    thread the update is posted at once; elsewhere the request is only flagged,
+    and a timer on the message thread posts it a few milliseconds later. */
+class RelayedAsyncTrigger
+{
+public:
+    explicit RelayedAsyncTrigger (juce::AsyncUpdater& updater);
+    ~RelayedAsyncTrigger();
+
+    /** Any thread; no allocation and no lock off the message thread. */
+    void trigger() noexcept;
+
+    /** Message thread: makes sure flagged requests get posted from now on;
+        call when someone starts listening for the updates. */
+    void startRelay();
+
+    /** Stops relaying; the owner calls it first thing in its destructor. */
+    void detach();
+
+    /** Message thread: posts every flagged request now. */
+    static void postFlaggedUpdates();
+
+private:
+    friend class AsyncTriggerRelay;
+    juce::AsyncUpdater& updater;
+    std::atomic<bool> flagged { false };
+    bool attached = true;
+
+    JUCE_DECLARE_NON_COPYABLE (RelayedAsyncTrigger)
+};
+
 /** One plug-in setting, held in real units, with a normalised 0..1 view for
     the host, the controls and MIDI, and a text view.
 
@@ -76,6 +109,10 @@ public:
         on the calling thread; a listener may remove itself meanwhile. */
     void callListeners();
 
+    /** Posts the asynchronous update from any thread (see
+        RelayedAsyncTrigger); at most one is pending. */
+    void postAsyncUpdate() noexcept { asyncTrigger.trigger(); }
+
 protected:
     /** After a stored change: synchronous listeners, then one async update. */
     void notifyChanged (bool notify);
@@ -117,6 +154,7 @@ private:
     std::atomic<bool> automatable { false };
     SyncListenerList listeners;
     juce::Array<Listener*> asyncListeners;
+    RelayedAsyncTrigger asyncTrigger { *this };
 
     JUCE_DECLARE_NON_COPYABLE (Parameter)
 };

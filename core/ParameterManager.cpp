@@ -281,6 +281,6 @@ void ParameterManager::notifyAll()
     for (auto* parameter : parameters)
     {
         parameter->callListeners();
-        parameter->triggerAsyncUpdate();
+        parameter->postAsyncUpdate();
     }
 }

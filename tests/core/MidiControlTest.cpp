@@ -346,7 +346,14 @@ TEST_F (MidiControlTest, AudioThreadControllersReachListenersOnTheMessageThread)
     });
     audio.join();
     EXPECT_EQ (volume->getValue(), 1.0f);
-    dispatchPendingMessages();
+
+    // Nothing is posted from the audio thread; the relay's timer posts it.
+    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+    while (listener.received == 0 && juce::Time::getMillisecondCounter() < deadline)
+    {
+        dispatchPendingMessages();
+        juce::Thread::sleep (1);
+    }
     EXPECT_GE (listener.received, 1);
     EXPECT_EQ (listener.lastReceived, volume);
 }

@@ -45,6 +45,19 @@ class ParameterAsync : public ::testing::Test
 {
 protected:
     void pump() { dispatchPendingMessages(); }
+
+    /** Runs the message loop until done() or a generous deadline: updates
+        from other threads arrive through the relay's timer. */
+    void pumpUntil (const std::function<bool()>& done)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+        while (! done() && juce::Time::getMillisecondCounter() < deadline)
+        {
+            pump();
+            juce::Thread::sleep (1);
+        }
+    }
+
     juce::ScopedJuceInitialiser_GUI gui;
 };
 } // namespace
@@ -501,10 +514,17 @@ TEST_F (ParameterAsync, TwentyChangesFromAnotherThread)
     });
     audio.join();
     EXPECT_EQ (sync.changes, 20);
+    EXPECT_FALSE (p.isUpdatePending()) << "nothing posted from the other thread";
 
-    pump();
+    pumpUntil ([&] { return async.changes > 0; });
     EXPECT_GE (async.changes, 1);
     EXPECT_LE (async.changes, 20);
+
+    // A second burst is flagged again and posted on request.
+    std::thread again ([&] { p.setIntValue (0, true); });
+    again.join();
+    RelayedAsyncTrigger::postFlaggedUpdates();
+    EXPECT_TRUE (p.isUpdatePending());
 }
 
 TEST_F (ParameterAsync, OneUpdatePendingAndRemovalInsideIt)
