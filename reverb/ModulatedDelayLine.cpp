@@ -268,6 +268,36 @@ void ModulatedDelayLine::advanceDelayPositions (BlockPositions& positions, int l
     }
 }
 
+bool ModulatedDelayLine::readsOnlyHistory (const BlockPositions& positions, int lane) const
+{
+    // The length glides monotonically and the modulation only adds, so when
+    // the block starts and ends longer than a block, no read reaches a
+    // sample written in this block and all reads may come first.
+    return std::min (positions.startDelay[lane], state.delay) > blockSize + 1.0;
+}
+
+void ModulatedDelayLine::applyAllpassPair (ModulatedDelayLine& a, double* blockA, int laneA, ModulatedDelayLine& b,
+                                           double* blockB, int laneB, const BlockPositions& positions, int grade)
+{
+    if (grade != 0 || ! a.readsOnlyHistory (positions, laneA) || ! b.readsOnlyHistory (positions, laneB))
+    {
+        a.applyAllpass (blockA, positions, laneA, grade);
+        b.applyAllpass (blockB, positions, laneB, grade);
+        return;
+    }
+
+    alignas (32) double storedA[blockSize], storedB[blockSize];
+    const SimdKernels::AllpassBlock first { a.buffer.data(), &positions.index[0][laneA], &positions.fraction[0][laneA],
+                                            a.coefficient, blockA, storedA };
+    const SimdKernels::AllpassBlock second { b.buffer.data(), &positions.index[0][laneB], &positions.fraction[0][laneB],
+                                             b.coefficient, blockB, storedB };
+    SimdKernels::get().linearAllpassPair (first, second, BlockPositions::maxLanes);
+    a.lastOutput = blockA[blockSize - 1];
+    b.lastOutput = blockB[blockSize - 1];
+    a.writeBlock (storedA);
+    b.writeBlock (storedB);
+}
+
 void ModulatedDelayLine::applyAllpass (double* block, const BlockPositions& positions, int lane, int grade)
 {
     State& s = state;
@@ -278,10 +308,7 @@ void ModulatedDelayLine::applyAllpass (double* block, const BlockPositions& posi
     const int* index = &positions.index[0][lane];
     const double* fraction = &positions.fraction[0][lane];
 
-    // The length glides monotonically and the modulation only adds, so when
-    // the block starts and ends longer than a block, no read reaches a
-    // sample written in this block and all reads may come first.
-    if (std::min (positions.startDelay[lane], s.delay) <= blockSize + 1.0)
+    if (! readsOnlyHistory (positions, lane))
     {
         // one sample at a time, as the reference does
         for (int n = 0; n < blockSize; ++n)

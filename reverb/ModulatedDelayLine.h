@@ -85,6 +85,9 @@ public:
     // vectorised, so results match the reference to rounding.
     void applyAllpass (double* block, const BlockPositions& positions, int lane, int grade);
     void applyDelayInto (const double* input, double* output, const BlockPositions& positions, int lane, int grade);
+    // applyAllpass of two independent lines (one per channel) in one pass.
+    static void applyAllpassPair (ModulatedDelayLine& a, double* blockA, int laneA, ModulatedDelayLine& b, double* blockB,
+                                  int laneB, const BlockPositions& positions, int grade);
 
     // The recurrence state, kept together so that several lines can be
     // advanced side by side with vector instructions (DelayLineBank).
@@ -118,6 +121,7 @@ private:
     static constexpr int historyOffset = 32; // longest kernel
 
     double clampLength (double delaySamples) const;
+    bool readsOnlyHistory (const BlockPositions& positions, int lane) const;
     // Storage index of history position i (0..2N-1).
     int physicalIndex (int i) const { return (i >= state.length ? i - state.length : i) + historyOffset; }
     void writeSample (double value);

@@ -146,6 +146,7 @@ private:
     void advanceLines (bool stereo);
     void runPredelay (ModulatedDelayLine& line, int lane, double* block);
     void runAllpassChain (std::vector<ModulatedDelayLine>& lines, int first, int firstLane, int laneStep, double* block);
+    void runAllpassChains (std::vector<ModulatedDelayLine>& lines, int firstLane, double* left, double* right);
     void runTank (ModulatedDelayLine& line, int lane, const double* input, double* output);
 
     void setEarlySize (double value, bool singlePrecision);

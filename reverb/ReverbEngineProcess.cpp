@@ -133,6 +133,21 @@ void ReverbEngine::runAllpassChain (std::vector<ModulatedDelayLine>& lines, int 
     }
 }
 
+void ReverbEngine::runAllpassChains (std::vector<ModulatedDelayLine>& lines, int firstLane, double* left, double* right)
+{
+    // even lines on the left channel, odd ones on the right; the two chains
+    // are independent, so the fast path runs them side by side
+    if (useReference)
+    {
+        runAllpassChain (lines, 0, firstLane, 2, left);
+        runAllpassChain (lines, 1, firstLane + 1, 2, right);
+        return;
+    }
+    for (size_t k = 0; k + 1 < lines.size(); k += 2)
+        ModulatedDelayLine::applyAllpassPair (lines[k], left, firstLane + (int) k, lines[k + 1], right, firstLane + (int) k + 1,
+                                              positions, quality);
+}
+
 void ReverbEngine::runTank (ModulatedDelayLine& line, int lane, const double* input, double* output)
 {
     if (useReference)
@@ -267,8 +282,7 @@ void ReverbEngine::processStereoBlock (double* dryLeft, double* dryRight)
     }
 
     // early diffusion and equaliser
-    runAllpassChain (early, 0, 0, 2, wl);
-    runAllpassChain (early, 1, 1, 2, wr);
+    runAllpassChains (early, 0, wl, wr);
     if (useReference)
         earlyStereoFilter.process (wl, wr);
     else
@@ -281,8 +295,7 @@ void ReverbEngine::processStereoBlock (double* dryLeft, double* dryRight)
     lateInput (wr, lateLowPass.right, bassCut.inputRight, bassCut.outputRight, feedbackRight.data());
 
     // late diffusion, then the tank halves feed each other's inputs
-    runAllpassChain (late, 0, firstLateLane, 2, wl);
-    runAllpassChain (late, 1, firstLateLane + 1, 2, wr);
+    runAllpassChains (late, firstLateLane, wl, wr);
     runTank (tank[0], firstPlainLane + 2, wl, feedbackRight.data());
     runTank (tank[1], firstPlainLane + 3, wr, feedbackLeft.data());
 

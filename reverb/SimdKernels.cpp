@@ -136,6 +136,45 @@ __attribute__ ((target ("avx2"))) void linearReadsAvx2 (const double* buffer, co
         _mm256_storeu_pd (values + n, _mm256_add_pd (_mm256_mul_pd (_mm256_sub_pd (current, previous), f), previous));
     }
 }
+void linearAllpassPairPortable (const SimdKernels::AllpassBlock& a, const SimdKernels::AllpassBlock& b, int stride)
+{
+    linearAllpassPortable (a.buffer, a.index, a.fraction, stride, a.coefficient, a.block, a.stored);
+    linearAllpassPortable (b.buffer, b.index, b.fraction, stride, b.coefficient, b.block, b.stored);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline void linearAllpassFour (const SimdKernels::AllpassBlock& l, int n,
+                                                                               int stride)
+{
+    const __m256d guard = _mm256_set1_pd (1e-20);
+    const __m256d coefficient = _mm256_set1_pd (l.coefficient);
+    const __m128d p0 = _mm_loadu_pd (l.buffer + l.index[n * stride] - 1);
+    const __m128d p1 = _mm_loadu_pd (l.buffer + l.index[(n + 1) * stride] - 1);
+    const __m128d p2 = _mm_loadu_pd (l.buffer + l.index[(n + 2) * stride] - 1);
+    const __m128d p3 = _mm_loadu_pd (l.buffer + l.index[(n + 3) * stride] - 1);
+    const __m256d p02 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (p0), p2, 1);
+    const __m256d p13 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (p1), p3, 1);
+    const __m256d previous = _mm256_unpacklo_pd (p02, p13);
+    const __m256d current = _mm256_unpackhi_pd (p02, p13);
+    const __m256d f = _mm256_set_pd (l.fraction[(n + 3) * stride], l.fraction[(n + 2) * stride],
+                                     l.fraction[(n + 1) * stride], l.fraction[n * stride]);
+    __m256d v = _mm256_mul_pd (_mm256_add_pd (_mm256_sub_pd (current, previous), guard), f);
+    v = _mm256_add_pd (_mm256_add_pd (v, previous), guard);
+    const __m256d x = _mm256_add_pd (_mm256_loadu_pd (l.block + n), guard);
+    const __m256d y = _mm256_xor_pd (_mm256_add_pd (v, _mm256_add_pd (_mm256_mul_pd (coefficient, x), guard)),
+                                     _mm256_set1_pd (-0.0));
+    _mm256_storeu_pd (l.stored + n, _mm256_add_pd (_mm256_add_pd (_mm256_mul_pd (y, coefficient), x), guard));
+    _mm256_storeu_pd (l.block + n, y);
+}
+
+__attribute__ ((target ("avx2"))) void linearAllpassPairAvx2 (const SimdKernels::AllpassBlock& a,
+                                                             const SimdKernels::AllpassBlock& b, int stride)
+{
+    for (int n = 0; n < 32; n += 4)
+    {
+        linearAllpassFour (a, n, stride);
+        linearAllpassFour (b, n, stride);
+    }
+}
 } // namespace
 
 SimdKernels::SimdKernels()
@@ -152,6 +191,7 @@ void SimdKernels::choose (Level limit)
     sinc16 = avx2 ? sincReadsAvx2<16> : sincReadsPortable<16>;
     sinc32 = avx2 ? sincReadsAvx2<32> : sincReadsPortable<32>;
     linearAllpass = avx2 ? linearAllpassAvx2 : linearAllpassPortable;
+    linearAllpassPair = avx2 ? linearAllpassPairAvx2 : linearAllpassPairPortable;
     linearReads = avx2 ? linearReadsAvx2 : linearReadsPortable;
 }
 

@@ -28,6 +28,20 @@ public:
                                     double coefficient, double* block, double* stored);
     LinearAllpass linearAllpass = nullptr;
 
+    // The same for two independent lines at once (a stereo pair), so that
+    // their work overlaps.
+    struct AllpassBlock
+    {
+        const double* buffer;
+        const int* index;
+        const double* fraction;
+        double coefficient;
+        double* block;
+        double* stored;
+    };
+    using LinearAllpassPair = void (*) (const AllpassBlock& a, const AllpassBlock& b, int stride);
+    LinearAllpassPair linearAllpassPair = nullptr;
+
     // The plain delay's linear reads of one block into values[n].
     using LinearReads = void (*) (const double* buffer, const int* index, const double* fraction, int stride, double* values);
     LinearReads linearReads = nullptr;
