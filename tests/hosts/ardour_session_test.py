@@ -9,6 +9,7 @@ export (also without any plug-in); a finished export and a complete WAV
 count as success then."""
 
 import argparse
+import base64
 import os
 import shutil
 import subprocess
@@ -16,6 +17,7 @@ import tempfile
 import time
 import wave
 import struct
+import xml.etree.ElementTree as ElementTree
 
 import hosttool
 
@@ -80,6 +82,37 @@ def check_wav(checks, path, frames):
     checks.true(f"the export holds a reverb tail ({nonzero} non-zero samples)", nonzero > 100 * impulses)
 
 
+def check_stored_chunk(checks, vsthost, plugin, session_file, temp):
+    """The chunk Ardour stored in the session, loaded into vsthost, holds the
+    parameter Ardour set: same value and same display text as setting it in
+    vsthost directly."""
+    root = ElementTree.parse(session_file).getroot()
+    chunks = [element.text for element in root.iter("chunk") if element.text]
+    checks.equal("chunks stored in the session", len(chunks), 1)
+    if not chunks:
+        return
+    blob = base64.b64decode(chunks[0])
+    checks.equal("stored chunk magic", blob[:4], b"VC2!")
+    chunk_file = os.path.join(temp, "ardour-chunk.bin")
+    with open(chunk_file, "wb") as target:
+        target.write(blob)
+
+    def parameter(extra):
+        out = subprocess.run([vsthost, "--params"] + extra + [plugin], check=True,
+                             capture_output=True, text=True, timeout=120).stdout
+        for line in out.splitlines():
+            fields = line.split("\t")
+            if len(fields) == 5 and fields[1] == SET_PARAMETER:
+                return fields[3], float(fields[4])
+        return None, None
+
+    from_ardour = parameter(["--load-chunk", chunk_file])
+    direct = parameter(["--set", f"{SET_PARAMETER}={SET_VALUE}"])
+    checks.true(f"vsthost lists {SET_PARAMETER}", direct[0] is not None)
+    checks.near(f"{SET_PARAMETER} in Ardour's chunk", from_ardour[1], SET_VALUE, 1e-6)
+    checks.equal(f"{SET_PARAMETER} display from Ardour's chunk", from_ardour[0], direct[0])
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--plugin", required=True)
@@ -142,6 +175,7 @@ def main():
             print(f"note: luasession ended with {result.returncode} after the export (known Ardour 7.3 fault)")
 
         if saved:
+            check_stored_chunk(checks, args.vsthost, plugin, os.path.join(temp, "session", "halvenor.ardour"), temp)
             result, reports = run_lua("reload_session.lua", substitutions, temp, env)
             restored = parameters_of(reports)
             if not restored:
