@@ -3,6 +3,8 @@
 into the plug-in, checks that Ardour sees the identity and parameters that
 vsthost reports, sets a parameter, exports a WAV, saves, and loads the
 session again to see the parameter restored from the chunk Ardour stored.
+Ardour's Lua interface offers no parameter display texts, so the display
+text is compared through that chunk, loaded into vsthost.
 
 Ardour 7.3 may abort with heap corruption when closing a session after an
 export (also without any plug-in); a finished export and a complete WAV
