@@ -41,7 +41,7 @@ const char* usage =
 struct Options
 {
     std::string pluginPath;
-    bool info = false, params = false, bench = false;
+    bool info = false, params = false, bench = false, rateGiven = false;
     std::vector<std::pair<std::string, float>> settings;
     std::string loadChunk, loadProgram, saveChunk, saveProgram;
     std::string midiFile, inputFile, generate, outputFile;
@@ -102,7 +102,11 @@ Options parse (int argc, char** argv)
         else if (arg == "--output") options.outputFile = value();
         else if (arg == "--length") options.lengthSeconds = toNumber (value(), arg);
         else if (arg == "--tail") options.tailSeconds = toNumber (value(), arg);
-        else if (arg == "--rate") options.sampleRate = toNumber (value(), arg);
+        else if (arg == "--rate")
+        {
+            options.sampleRate = toNumber (value(), arg);
+            options.rateGiven = true;
+        }
         else if (arg == "--channels") options.channels = (int) toNumber (value(), arg);
         else if (arg == "--block") options.blockSize = (int) toNumber (value(), arg);
         else if (! arg.empty() && arg[0] == '-') fail ("unknown option " + arg + "\n" + usage);
@@ -228,7 +232,7 @@ void renderAudio (vsthost::Plugin& plugin, const Options& options)
     if (! options.inputFile.empty())
     {
         input = audiofile::readWav (options.inputFile);
-        if (input.sampleRate != options.sampleRate)
+        if (options.rateGiven && input.sampleRate != options.sampleRate)
             std::cerr << "vsthost: rendering at the file's rate, " << input.sampleRate << " Hz\n";
     }
     else
