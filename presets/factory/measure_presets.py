@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures every preset of the embedded factory bank through the built plug-in.
 
-    python3 presets/factory/measure_presets.py BUILD_DIR [--table] [--only NAME]
+    python3 presets/factory/measure_presets.py BUILD_DIR [--table] [--only NAME] [--rate HZ]
 
 For each preset the host tool (BUILD_DIR/tools/vsthost) selects the preset by a
 MIDI program change, waits a second so every delay line has settled, then
@@ -19,7 +19,8 @@ renders an impulse and, separately, noise bursts. From the output it reports:
           input's own is -17.8 dBFS)
   end     level of the last 0.5 s of the tail relative to the loudest 0.5 s (dB)
 
-Standard library only, so it runs wherever the plug-in builds. --table prints
+Times and levels are the same at other rates (--rate) but for the estimate,
+which the engine scales by rate / 44100. Standard library only, so it runs wherever the plug-in builds. --table prints
 the rows of PRESETS.md.
 """
 
@@ -42,6 +43,50 @@ SETTLE_SECONDS = 1.0
 HERE = os.path.dirname(os.path.abspath(__file__))
 BANK = os.path.join(HERE, "..", "..", "resources", "default.hvprsb")
 
+# What each space is meant to sound like, and the decay class it belongs to:
+# the range of the engine's decay estimate that PRESETS.md claims for it.
+DECAY_CLASSES = {
+    "short": (0.2, 0.6), "medium": (2.5, 3.5), "long": (3.5, 5.0), "very long": (5.0, 8.0), "endless": (15.0, 30.0),
+}
+CHARACTER = {
+    "Cristal Cave": ("medium", "bright, glassy, a short late tail"),
+    "Mutiny on Bounty": ("very long", "big wooden hull: dense, boom cut away"),
+    "Small Space": ("short", "short and close, nearly all early reflections"),
+    "Ambience": ("short", "very short, diffuse air around the source"),
+    "Room Number 303": ("short", "small boxy room, a low-mid bump"),
+    "Dark Room": ("medium", "dull: highs rolled off from 800 Hz"),
+    "Empty Club": ("medium", "small hard club with an audible slap"),
+    "Studio In False Mirror": ("medium", "small studio with a modulated sheen"),
+    "Nice Mixing Space": ("medium", "neutral, smooth room for mixes"),
+    "Just Another Space": ("medium", "neutral medium room"),
+    "Radius": ("medium", "round, smooth medium room"),
+    "Bent Wall": ("medium", "uneven and slightly bright, little diffusion"),
+    "Hard Walls": ("long", "bright and hard, single reflections audible"),
+    "Metal Walls": ("long", "bright and ringing on narrow presence peaks"),
+    "Medium Sized Cave": ("long", "rocky, sparse early echoes, long tail"),
+    "Big Tunnel": ("very long", "long, with 75 ms predelay and sparse echoes"),
+    "Concert hall": ("long", "long, dense and smooth"),
+    "Aural Hall": ("long", "airy, bright, shimmering hall"),
+    "Half Empty Hall": ("long", "little absorption: brighter, less dense"),
+    "Auditorium": ("long", "mid-sized hall, moderately damped"),
+    "Fairly Tale": ("very long", "lush, bright, strongly modulated"),
+    "Lead Tail": ("long", "bright tail; predelay keeps the attack clear"),
+    "Piano Hall": ("long", "warm, mid-sized hall"),
+    "ElPiano Ballad": ("medium", "warm short hall with a gentle chorus"),
+    "Smooth Piano Ballad": ("long", "smooth, warm and dense"),
+    "Sunken Piano": ("long", "dark, murky and wobbling"),
+    "Far Away": ("very long", "distant: 140 ms predelay, dark, all tail"),
+    "Ambient Lament": ("very long", "long, dense, dark wash"),
+    "Space Drones": ("endless", "very long and heavily modulated"),
+    "The Thing": ("very long", "metallic low-mid resonance, heavy modulation"),
+    "Werid Resonances": ("very long", "ringing narrow peaks, no diffusion"),
+}
+
+
+def space_of(name):
+    return name[:-len(" [d/w]")] if name.endswith(" [d/w]") else name
+
+
 # The engine's value mapping, as the product shows it.
 def curve(v):
     return math.exp(4.3651347 * v) * 0.0106747355 - 0.009674735
@@ -56,12 +101,14 @@ def predelay_seconds(v):
 
 
 def decay_estimate(p):
-    """The engine's decay estimate at 44100 Hz (seconds to -100 dB)."""
-    early_len = RATE / (2.0 ** ((1.0 - p["Early Size"]) * 30.0 / 12.0) * 8.1757989156)
+    """The engine's decay estimate (seconds to -100 dB); at rates other than
+    44100 Hz the engine scales it by rate / 44100."""
+    rate = 44100.0
+    early_len = rate / (2.0 ** ((1.0 - p["Early Size"]) * 30.0 / 12.0) * 8.1757989156)
     s = (1.0 - p["Late Size"]) * 40.0 - 10.0
-    tank_len = RATE / (2.0 ** ((s - 8.234) / 12.0) * 8.1757989156)
-    late_len = RATE / (2.0 ** (s / 12.0) * 8.1757989156)
-    predelay_len = min(max(predelay_seconds(p["Predelay"]) * RATE, 1.0), RATE - 1.0)
+    tank_len = rate / (2.0 ** ((s - 8.234) / 12.0) * 8.1757989156)
+    late_len = rate / (2.0 ** (s / 12.0) * 8.1757989156)
+    predelay_len = max(predelay_seconds(p["Predelay"]) * rate, 1.0)
     if p["X Fader"] < 0.1:
         k = 0.25 * p["Early Diffusion"] + 0.45
         t = ((k * 41.59999999999993 - 25.03999999999991) * k + 13.843999999999973) * early_len
@@ -73,7 +120,7 @@ def decay_estimate(p):
         fb = 0.99 * p["Late Feedback"]
         loops = math.log(1e-05) / math.log(fb) + 1.0 if fb > 0 else 1.0
         t = loops * tank_len + t0
-    return (predelay_len + t) / RATE
+    return (predelay_len + t) / rate * (RATE / rate)
 
 
 def load_bank(path=BANK):
@@ -135,8 +182,10 @@ def render(vsthost, plugin, program, signal, seconds, workdir):
     start = write_input(source, seconds, signal)
     with open(midi, "w") as f:
         f.write("0 192 %d\n" % program)
-    subprocess.run([vsthost, "--input", source, "--midi", midi, "--output", output, plugin],
-                   check=True, stdout=subprocess.DEVNULL)
+    done = subprocess.run([vsthost, "--input", source, "--midi", midi, "--output", output, plugin],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if done.returncode != 0:
+        raise RuntimeError(done.stderr)
     left, right = read_float_wav(output)
     return left[start + LATENCY:], right[start + LATENCY:]
 
@@ -213,12 +262,15 @@ def measure(vsthost, plugin, program, preset, workdir):
 
 
 def main():
+    global RATE
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("--table", action="store_true")
     parser.add_argument("--only", action="append")
     parser.add_argument("--jobs", type=int, default=3)
+    parser.add_argument("--rate", type=int, default=RATE)
     args = parser.parse_args()
+    RATE = args.rate
 
     vsthost = os.path.join(args.build, "tools", "vsthost")
     plugin = os.path.abspath(os.path.join(args.build, "Halvenor.so"))
@@ -228,11 +280,14 @@ def main():
         rows = list(pool.map(lambda item: measure(vsthost, plugin, item[0], item[1], workdir), chosen))
 
     if args.table:
-        print("| preset | decay estimate (s) | RT60 (s) | predelay (ms) | late cutoff (Hz) | centroid (Hz) | dry/wet (%) |")
-        print("|---|---|---|---|---|---|---|")
+        print("| preset | character | decay range (s) | decay estimate (s) | RT60 (s) | predelay (ms) "
+              "| late cutoff (Hz) | centroid (Hz) | dry/wet (%) |")
+        print("|---|---|---|---|---|---|---|---|---|")
         for r in rows:
-            print("| %s | %.2f | %.2f | %.1f | %.0f | %.0f | %d |" % (
-                r["name"], r["est"], r["rt60"], r["pre"], r["late"], r["cent"], r["wet"]))
+            decay_class, character = CHARACTER[space_of(r["name"])]
+            print("| %s | %s | %g-%g | %.2f | %.2f | %.1f | %.0f | %.0f | %d |" % (
+                r["name"], character, *DECAY_CLASSES[decay_class], r["est"], r["rt60"], r["pre"], r["late"],
+                r["cent"], r["wet"]))
         return
     print("%-28s %6s %6s %6s %7s %6s %4s %6s %6s %6s" % (
         "preset", "est", "rt60", "pre", "late", "cent", "wet", "peak", "loud", "end"))
