@@ -105,7 +105,15 @@ void setParameterCallback (vst2::AEffect* effect, VstInt32 index, float value)
 float getParameterCallback (vst2::AEffect* effect, VstInt32 index)
 {
     if (auto* wrapper = JuceVSTWrapper::fromEffect (effect))
-        return wrapper->getParameter (index);
+    {
+        try
+        {
+            return wrapper->getParameter (index);
+        }
+        catch (...)
+        {
+        }
+    }
     return 0.0f;
 }
 } // namespace
