@@ -69,8 +69,9 @@ double rmsDb (const std::vector<float>& left, const std::vector<float>& right, s
 }
 
 // Three 0.1 s bursts of half-scale noise, 0.5 s apart, then silence for
-// tailSeconds: a loud source that stops.
-Response renderNoiseBursts (ReverbEngine& engine, double tailSeconds)
+// tailSeconds: a loud source that stops. Mono runs the engine's one-channel
+// path, whose single tank feeds itself.
+Response renderNoiseBursts (ReverbEngine& engine, double tailSeconds, bool stereo = true)
 {
     const auto half = (size_t) (rate / 2);
     const auto length = 3 * half + (size_t) (tailSeconds * rate);
@@ -85,7 +86,15 @@ Response renderNoiseBursts (ReverbEngine& engine, double tailSeconds)
         }
 
     for (size_t start = 0; start < length; start += 512)
-        engine.processStereo (left.data() + start, right.data() + start, (int) std::min<size_t> (512, length - start));
+    {
+        const int count = (int) std::min<size_t> (512, length - start);
+        if (stereo)
+            engine.processStereo (left.data() + start, right.data() + start, count);
+        else
+            engine.processMono (left.data() + start, count);
+    }
+    if (! stereo)
+        right = left;
 
     Response response;
     for (size_t n = 0; n < length; ++n)
@@ -288,5 +297,18 @@ TEST_F (FactoryBankTest, NoPresetClipsOrRingsOnAndWetPresetsMatchInLevel)
         EXPECT_LT (response.endDb, response.loudestDb - 60.0);
         if (preset.group == "Wet")
             EXPECT_NEAR (response.loudestDb, referenceDb, 3.0);
+    }
+}
+
+TEST_F (FactoryBankTest, NoPresetClipsOrRingsOnInMono)
+{
+    for (const auto& preset : presets)
+    {
+        SCOPED_TRACE (preset.name);
+        auto engine = makeEngine (preset);
+        const auto response = renderNoiseBursts (*engine, 4.0 * engine->getDecayEstimateSeconds() + 1.0, false);
+
+        EXPECT_LT (response.peak, std::pow (10.0, -3.0 / 20.0));
+        EXPECT_LT (response.endDb, response.loudestDb - 60.0);
     }
 }
