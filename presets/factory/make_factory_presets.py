@@ -31,8 +31,8 @@ DEFAULT_PRESET = ("empty", [0.5, 0.5, 1, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 1,
                             0, 0.5, 0.5, 0.5, 0.5, 0.2, 0, 0, 0.5, 0.5])
 
 # One voicing per space, every value but "FX" (which the bank sets per preset).
-# The "Wet Gain" column is the fully wet preset's; a "[d/w]" twin names its own
-# below. Columns:
+# The "Wet Gain" and "Output Volume" columns level the fully wet preset; a
+# "[d/w]" preset names its own below. Columns:
 #   early: size, diffusion, attenuation, EQ frequency, EQ gain, EQ bandwidth
 #   late:  size, diffusion, feedback, attenuation, bass cut, EQ frequency, EQ gain, EQ bandwidth
 #   mixer: X fader, modulation, predelay, wet gain, output volume
@@ -44,7 +44,8 @@ DEFAULT_PRESET = ("empty", [0.5, 0.5, 1, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 1,
 # estimates the decay from the early chain alone.
 SPACES = {
     #                          ES        ED        EA        EQF       EQG       EQB       LS        LD        LF        LA        LBC       LQF       LQG       LQB       XF        MOD       PRE       WG        VOL
-    # The two reference voicings, kept as they were first shipped.
+    # The two reference voicings, kept as they were first shipped; only the
+    # fully wet "Cristal Cave" sits lower in level, like the other wet presets.
     "Cristal Cave":           [0.191,    0.196,    1,        0.384,    0.648,    0.5,      0.364,    0.184,    0.231,    1,        0,        0.78,     0.78,     0.244,    0.755,    0.236,    0.22,     0,        0.38],
     "Mutiny on Bounty":       [0.778622, 1,        0.835,    0.5,      0.5,      0.5,      0.347244, 1,        0.748031, 0.692913, 0.307087, 0.755906, 0.826772, 0.409449, 0.464567, 0.330709, 0.304,    0,        0.552],
 
