@@ -85,6 +85,24 @@ void scatter (const Lanes& lanes, ModulatedDelayLine* const* lines, int count)
     }
 }
 
+// Glides found moving at the last gather may have reached their fixed point.
+void refreshSettled (Lanes& lanes, int count)
+{
+    for (int g = 0; g < paddedCount (count) / lanes.width; ++g)
+    {
+        if (lanes.delaySettled[g] && lanes.depthSettled[g])
+            continue;
+        bool delaySettled = true, depthSettled = true;
+        for (int k = g * lanes.width; k < (g + 1) * lanes.width; ++k)
+        {
+            delaySettled = delaySettled && glideStep (lanes.delay[k], lanes.delayTarget[k], lanes.lengthGlide[k]) == lanes.delay[k];
+            depthSettled = depthSettled && glideStep (lanes.depth[k], lanes.depthTarget[k], lanes.lengthGlide[k]) == lanes.depth[k];
+        }
+        lanes.delaySettled[g] = delaySettled;
+        lanes.depthSettled[g] = depthSettled;
+    }
+}
+
 // One lane's random draw, exactly as the reference makes it.
 void draw (Lanes& lanes, int k)
 {
@@ -293,46 +311,94 @@ __attribute__ ((target ("avx512f,avx2"))) void advanceAvx512 (Lanes& lanes, int 
     }
 }
 
-void advance (ModulatedDelayLine* const* lines, int count, bool modulated, ModulatedDelayLine::BlockPositions& positions,
-              int firstLane)
+} // namespace
+
+struct DelayLineBank::Lanes : ::Lanes
 {
-    if (count <= 0)
+};
+
+DelayLineBank::DelayLineBank() = default;
+DelayLineBank::~DelayLineBank() = default;
+
+void DelayLineBank::setLines (std::vector<ModulatedDelayLine*> newLines, bool allpass)
+{
+    flush();
+    lines = std::move (newLines);
+    modulated = allpass;
+}
+
+void DelayLineBank::advance (BlockPositions& positions, int firstLane)
+{
+    const int count = (int) lines.size();
+    if (count == 0)
         return;
+
     const SimdKernels& kernels = SimdKernels::get();
     if (! kernels.usesAvx2())
     {
+        flush();
         for (int k = 0; k < count; ++k)
+        {
+            ModulatedDelayLine& line = *lines[(size_t) k];
             if (modulated)
-                lines[k]->advanceAllpassPositions (positions, firstLane + k);
+                line.advanceAllpassPositions (positions, firstLane + k);
             else
-                lines[k]->advanceDelayPositions (positions, firstLane + k);
+                line.advanceDelayPositions (positions, firstLane + k);
+        }
         return;
     }
 
-    Lanes lanes;
-    lanes.width = kernels.usesAvx512() ? 8 : 4;
-    gather (lines, count, lanes);
-    for (int k = 0; k < count; ++k)
-        positions.startDelay[firstLane + k] = lines[k]->state.delay;
-    if (kernels.usesAvx512())
+    if (lanes == nullptr)
+        lanes = std::make_unique<Lanes>();
+    const int width = kernels.usesAvx512() ? 8 : 4;
+    if (! valid || lanes->width != width)
     {
-        if (modulated)
-            advanceAvx512<true> (lanes, count, positions, firstLane);
-        else
-            advanceAvx512<false> (lanes, count, positions, firstLane);
+        flush();
+        lanes->width = width;
+        gather (lines.data(), count, *lanes);
+        valid = true;
     }
     else
-        advanceAvx2 (lanes, count, modulated, positions, firstLane);
-    scatter (lanes, lines, count);
+    {
+        refreshSettled (*lanes, count);
+    }
+
+    for (int k = 0; k < count; ++k)
+        positions.startDelay[firstLane + k] = lanes->delay[k];
+    if (width == 8)
+    {
+        if (modulated)
+            advanceAvx512<true> (*lanes, count, positions, firstLane);
+        else
+            advanceAvx512<false> (*lanes, count, positions, firstLane);
+    }
+    else
+    {
+        advanceAvx2 (*lanes, count, modulated, positions, firstLane);
+    }
+    for (int k = 0; k < count; ++k)
+        positions.endDelay[firstLane + k] = lanes->delay[k];
 }
-} // namespace
+
+void DelayLineBank::flush()
+{
+    if (valid)
+        scatter (*lanes, lines.data(), (int) lines.size());
+    valid = false;
+}
 
 void DelayLineBank::advanceAllpass (ModulatedDelayLine* const* lines, int count, BlockPositions& positions, int firstLane)
 {
-    advance (lines, count, true, positions, firstLane);
+    DelayLineBank bank;
+    bank.setLines (std::vector<ModulatedDelayLine*> (lines, lines + count), true);
+    bank.advance (positions, firstLane);
+    bank.flush();
 }
 
 void DelayLineBank::advanceDelay (ModulatedDelayLine* const* lines, int count, BlockPositions& positions, int firstLane)
 {
-    advance (lines, count, false, positions, firstLane);
+    DelayLineBank bank;
+    bank.setLines (std::vector<ModulatedDelayLine*> (lines, lines + count), false);
+    bank.advance (positions, firstLane);
+    bank.flush();
 }

@@ -248,6 +248,7 @@ void ModulatedDelayLine::advanceAllpassPositions (BlockPositions& positions, int
         if (++write == s.length)
             write = 0;
     }
+    positions.endDelay[lane] = s.delay;
 }
 
 void ModulatedDelayLine::advanceDelayPositions (BlockPositions& positions, int lane)
@@ -266,6 +267,7 @@ void ModulatedDelayLine::advanceDelayPositions (BlockPositions& positions, int l
         if (++write == s.length)
             write = 0;
     }
+    positions.endDelay[lane] = s.delay;
 }
 
 bool ModulatedDelayLine::readsOnlyHistory (const BlockPositions& positions, int lane) const
@@ -273,7 +275,7 @@ bool ModulatedDelayLine::readsOnlyHistory (const BlockPositions& positions, int 
     // The length glides monotonically and the modulation only adds, so when
     // the block starts and ends longer than a block, no read reaches a
     // sample written in this block and all reads may come first.
-    return std::min (positions.startDelay[lane], state.delay) > blockSize + 1.0;
+    return std::min (positions.startDelay[lane], positions.endDelay[lane]) > blockSize + 1.0;
 }
 
 void ModulatedDelayLine::applyAllpassPair (ModulatedDelayLine& a, double* blockA, int laneA, ModulatedDelayLine& b,

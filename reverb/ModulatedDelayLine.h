@@ -74,6 +74,7 @@ public:
         alignas (64) int index[blockSize][maxLanes];
         alignas (64) double fraction[blockSize][maxLanes];
         double startDelay[maxLanes]; // present length before the block's first sample
+        double endDelay[maxLanes];   // and after its last
     };
 
     // Advances the glides (and, for the allpass, the modulation) by one block

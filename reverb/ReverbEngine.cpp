@@ -1,7 +1,5 @@
 #include "ReverbEngine.h"
 
-#include "DelayLineBank.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -61,16 +59,19 @@ ReverbEngine::ReverbEngine()
     earlyBaseHz = std::pow (2.0, (double) 0.6125f) * midiNoteZeroHz;
     lateBaseHz = std::pow (2.0, 1.5) * midiNoteZeroHz;
 
+    std::vector<ModulatedDelayLine*> stereoAllpass, monoAllpass;
     for (auto& line : early)
-        stereoAllpassLines.push_back (&line);
+        stereoAllpass.push_back (&line);
     for (auto& line : late)
-        stereoAllpassLines.push_back (&line);
-    stereoPlainLines = { &predelay[0], &predelay[1], &tank[0], &tank[1] };
+        stereoAllpass.push_back (&line);
     for (int k = 0; k < numEarlyLines; k += 2)
-        monoAllpassLines.push_back (&early[(size_t) k]);
+        monoAllpass.push_back (&early[(size_t) k]);
     for (int k = 0; k < numLateLines; k += 2)
-        monoAllpassLines.push_back (&late[(size_t) k]);
-    monoPlainLines = { &predelay[0], &tank[0] };
+        monoAllpass.push_back (&late[(size_t) k]);
+    stereoAllpassBank.setLines (stereoAllpass, true);
+    stereoPlainBank.setLines ({ &predelay[0], &predelay[1], &tank[0], &tank[1] }, false);
+    monoAllpassBank.setLines (monoAllpass, true);
+    monoPlainBank.setLines ({ &predelay[0], &tank[0] }, false);
 
     outputGain.target = 1.0;
     setSampleRate (44100.0);
@@ -85,8 +86,15 @@ void ReverbEngine::reset()
     gathered = 0;
 }
 
+void ReverbEngine::flushBanks() const
+{
+    for (DelayLineBank* bank : { &stereoAllpassBank, &stereoPlainBank, &monoAllpassBank, &monoPlainBank })
+        bank->flush();
+}
+
 void ReverbEngine::setSampleRate (double sampleRate)
 {
+    flushBanks();
     rateInfo.setSampleRate (sampleRate);
     const double rate = rateInfo.rate;
 
@@ -159,6 +167,7 @@ void ReverbEngine::setLateSize (double value, bool singlePrecision)
 
 void ReverbEngine::parameterChanged (int index, float v)
 {
+    flushBanks();
     const double rate = rateInfo.rate;
 
     switch (index)
@@ -292,6 +301,7 @@ void ReverbEngine::setQuality (int grade)
 
 void ReverbEngine::presetApplied()
 {
+    flushBanks();
     const double rate = rateInfo.rate;
     for (auto* group : { &predelay, &tank, &early, &late })
         for (auto& line : *group)
@@ -337,6 +347,7 @@ void ReverbEngine::computeDecayTime()
 
 size_t ReverbEngine::getDelayBufferBytes() const
 {
+    flushBanks();
     size_t bytes = 0;
     for (auto* group : { &predelay, &tank, &early, &late })
         for (auto& line : *group)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BiquadFilter.h"
+#include "DelayLineBank.h"
 #include "ModulatedDelayLine.h"
 #include "SampleRateInfo.h"
 
@@ -54,7 +55,11 @@ public:
 
     // The reference evaluation, one sample at a time per delay line, instead
     // of the vectorised one. Both give the same sound to rounding.
-    void setReferenceEvaluation (bool reference) { useReference = reference; }
+    void setReferenceEvaluation (bool reference)
+    {
+        flushBanks();
+        useReference = reference;
+    }
 
     double getPeakLeft() const { return peakLeft; }
     double getPeakRight() const { return peakRight; }
@@ -85,10 +90,10 @@ public:
 
     // Read-only views for tests and benchmarks.
     const SampleRateInfo& getRateInfo() const { return rateInfo; }
-    const ModulatedDelayLine& getEarlyLine (int k) const { return early[(size_t) k]; }
-    const ModulatedDelayLine& getLateLine (int k) const { return late[(size_t) k]; }
-    const ModulatedDelayLine& getTankLine (int k) const { return tank[(size_t) k]; }
-    const ModulatedDelayLine& getPredelayLine (int k) const { return predelay[(size_t) k]; }
+    const ModulatedDelayLine& getEarlyLine (int k) const { return (flushBanks(), early[(size_t) k]); }
+    const ModulatedDelayLine& getLateLine (int k) const { return (flushBanks(), late[(size_t) k]); }
+    const ModulatedDelayLine& getTankLine (int k) const { return (flushBanks(), tank[(size_t) k]); }
+    const ModulatedDelayLine& getPredelayLine (int k) const { return (flushBanks(), predelay[(size_t) k]); }
     double getEarlyLowPassCoefficient() const { return earlyLowPass.coefficient; }
     double getLateLowPassCoefficient() const { return lateLowPass.coefficient; }
     double getBassCutCoefficient() const { return bassCut.coefficient; }
@@ -173,7 +178,11 @@ private:
     // multiple of 8.)
     ModulatedDelayLine::BlockPositions positions;
     static constexpr int firstLateLane = 12, monoFirstLateLane = 6, firstPlainLane = 32;
-    std::vector<ModulatedDelayLine*> stereoAllpassLines, stereoPlainLines, monoAllpassLines, monoPlainLines;
+    // The fast path's recurrence banks hold the lines' glide and modulation
+    // state between blocks; flushBanks() hands it back before anything reads
+    // or changes the lines.
+    mutable DelayLineBank stereoAllpassBank, stereoPlainBank, monoAllpassBank, monoPlainBank;
+    void flushBanks() const;
 
     Glide xFader, wetGain, fx, outputGain;
     double feedback = 0.0;

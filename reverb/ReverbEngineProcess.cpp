@@ -106,10 +106,20 @@ void ReverbEngine::advanceLines (bool stereo)
     // whole block's read positions of every line come first.
     if (useReference)
         return;
-    auto& allpassLines = stereo ? stereoAllpassLines : monoAllpassLines;
-    auto& plainLines = stereo ? stereoPlainLines : monoPlainLines;
-    DelayLineBank::advanceAllpass (allpassLines.data(), (int) allpassLines.size(), positions, 0);
-    DelayLineBank::advanceDelay (plainLines.data(), (int) plainLines.size(), positions, firstPlainLane);
+    if (stereo)
+    {
+        monoAllpassBank.flush();
+        monoPlainBank.flush();
+        stereoAllpassBank.advance (positions, 0);
+        stereoPlainBank.advance (positions, firstPlainLane);
+    }
+    else
+    {
+        stereoAllpassBank.flush();
+        stereoPlainBank.flush();
+        monoAllpassBank.advance (positions, 0);
+        monoPlainBank.advance (positions, firstPlainLane);
+    }
 }
 
 void ReverbEngine::runPredelay (ModulatedDelayLine& line, int lane, double* block)

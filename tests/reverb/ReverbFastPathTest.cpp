@@ -22,10 +22,33 @@ struct Render
     std::vector<float> left, right;
 };
 
+// A preset change in the middle of a block, as the silent change makes it:
+// new lengths and cleared histories while the lines' state is mid-flight.
+struct PresetChangeInTheMix : ReverbEngine::Fader
+{
+    ReverbEngine& engine;
+    int steps = 0;
+    explicit PresetChangeInTheMix (ReverbEngine& e) : engine (e) {}
+    bool isFading() const override { return steps < 100; }
+    double fadeStep (double, double) override
+    {
+        if (++steps == 17)
+        {
+            engine.parameterChanged (6, 0.2f);
+            engine.parameterChanged (0, 0.9f);
+            engine.presetApplied();
+        }
+        return 1.0;
+    }
+};
+
 Render render (bool reference, int grade, double rate, int hostBlock, bool mono)
 {
     std::srand (2024); // both engines draw the same modulation seeds
     ReverbEngine engine;
+    PresetChangeInTheMix fader (engine);
+    fader.steps = 100; // idle until the second quarter
+    engine.setFader (&fader);
     engine.setReferenceEvaluation (reference);
     prepare (engine, rate);
     engine.parameterChanged (15, 1.0f); // deepest modulation
@@ -37,6 +60,8 @@ Render render (bool reference, int grade, double rate, int hostBlock, bool mono)
     const int half = total / 2;
     for (int start = 0; start < total; start += hostBlock)
     {
+        if (start <= half / 2 && half / 2 < start + hostBlock)
+            fader.steps = 0;
         if (start <= half && half < start + hostBlock)
         {
             // lengths, equaliser and predelay glide from here on
