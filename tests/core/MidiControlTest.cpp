@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <thread>
 
 namespace
@@ -321,6 +323,31 @@ TEST_F (MidiControlTest, FilesRoundTrip)
     other.loadFromFile (file);
     other.loadFromFile (file.getSiblingFile ("missing.hvccmap"));
     EXPECT_EQ (other.getAssignmentCount(), 2);
+}
+
+TEST_F (MidiControlTest, ShortWriteKeepsTheOldMapFile)
+{
+    juce::TemporaryFile temporary (".hvccmap");
+    const juce::File file = temporary.getFile();
+    map.assign (7, volume, false);
+    map.saveToFile (file);
+    const juce::String before = file.loadFileAsString();
+
+    for (int c = 0; c < 100; ++c)
+        map.assign (c, manager.getParameter (c % 20), false);
+
+    // Files may grow to 64 bytes only: the write lands short, as on a full disk.
+    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit previous {};
+    getrlimit (RLIMIT_FSIZE, &previous);
+    rlimit limited = previous;
+    limited.rlim_cur = 64;
+    setrlimit (RLIMIT_FSIZE, &limited);
+    map.saveToFile (file);
+    setrlimit (RLIMIT_FSIZE, &previous);
+    std::signal (SIGXFSZ, previousHandler);
+
+    EXPECT_EQ (file.loadFileAsString(), before);
 }
 
 TEST_F (MidiControlTest, UpdatesCollapseAndRemovedListenersHearNothing)
