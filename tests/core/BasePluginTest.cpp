@@ -5,7 +5,9 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -588,4 +590,32 @@ TEST_F (BasePluginTest, MalformedChunksRestoreNothing)
 
     product.setStateInformation (good.getData(), (int) good.getSize());
     EXPECT_EQ (product.restored.size(), 1u);
+}
+
+TEST_F (BasePluginTest, ChunkCutInsideACharacterIsNotReadBeyondItsEnd)
+{
+    // The chunk ends right before a page that may not be read.
+    const auto pageSize = (size_t) sysconf (_SC_PAGESIZE);
+    auto* pages = static_cast<unsigned char*> (mmap (nullptr, 2 * pageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE (pages, MAP_FAILED);
+    ASSERT_EQ (mprotect (pages + pageSize, pageSize, PROT_NONE), 0);
+
+    // Its text ends with the first byte of a four-byte character.
+    const std::string text = "<PluginState note=\"a\xf0";
+    const int size = 8 + (int) text.size();
+    auto* chunk = pages + pageSize - size;
+    std::memcpy (chunk, "VC2!", 4);
+    std::memcpy (chunk + 8, text.data(), text.size());
+
+    BareProduct product (20);
+    for (juce::uint32 length : { (juce::uint32) text.size(), (juce::uint32) text.size() + 100 })
+    {
+        for (int i = 0; i < 4; ++i)
+            chunk[4 + i] = (unsigned char) (length >> (8 * i));
+        product.setStateInformation (chunk, size);
+        product.setCurrentProgramStateInformation (chunk, size);
+    }
+    EXPECT_TRUE (product.restored.empty());
+
+    munmap (pages, 2 * pageSize);
 }
