@@ -5,7 +5,8 @@
 # 512-sample blocks, then 44100 and 96000 Hz, a mono input (one channel, which
 # the host feeds to both inputs) and an all-silent input. Prints CPU seconds
 # per audio second and each grade's ratio to the peer, then the engine's
-# memory per instance.
+# memory per instance. Each figure is the least of REPEATS runs (default 3),
+# which keeps other load on the machine out of the comparison.
 #
 # usage: bench/run_bench.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
@@ -15,6 +16,7 @@ build="$(cd "${1:-$here/../build}" && pwd)"
 peer=/usr/lib/lxvst/DragonflyHallReverb-vst.so
 seconds=60
 block=512
+repeats="${REPEATS:-3}"
 
 if [ ! -f "$peer" ]; then
     echo "installing dragonfly-reverb-vst" >&2
@@ -66,7 +68,9 @@ INI
 done
 
 cpu_per_second() { # plugin input.wav
-    "$host" --input "$2" --block "$block" --bench "$1" 2>/dev/null | sed -n 's/^CPU seconds per audio second: //p'
+    for _ in $(seq "$repeats"); do
+        "$host" --input "$2" --block "$block" --bench "$1" 2>/dev/null | sed -n 's/^CPU seconds per audio second: //p'
+    done | sort -g | head -n 1
 }
 
 printf '%-22s %-8s %12s %8s\n' "input" "plugin" "CPU s/s" "ratio"
