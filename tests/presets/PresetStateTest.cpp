@@ -523,3 +523,27 @@ TEST_F (PresetStateTest, UnusableUserBankAtStartUpLeavesTheConstructedBank)
                    + "\"/></ResourcesSettings>");
     EXPECT_EQ (makeProduct()->getPresetName (0), "Cristal Cave [d/w]");
 }
+
+TEST_F (PresetStateTest, OversizedBankInAStateFillsTheBankAndKeepsTheLiveValues)
+{
+    juce::String presets;
+    for (int i = 0; i < 130; ++i)
+        presets << "<Preset application=\"Halvenor\" name=\"N" << i << "\"><param name=\"FX\" value=\"0.25\"/>"
+                << "<param name=\"Nonexistent\" value=\"1\"/></Preset>";
+    const auto chunk = blobOf ("<PluginState application=\"Halvenor\"><PresetsState currentPreset=\"127\">"
+                               "<PresetBank name=\"Big\"><PresetGroup name=\"All\">" + presets
+                               + "</PresetGroup></PresetBank></PresetsState></PluginState>");
+
+    auto product = makeProduct();
+    setValue (*product, 18, 0.01f);
+    const auto values = liveValues (*product);
+    product->setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    const BankSnapshot restored (*product);
+    EXPECT_EQ (restored.groups, (std::vector<juce::String> { "All (128)" }));
+    EXPECT_EQ (product->getCurrentPreset(), 127);
+    EXPECT_EQ (product->getPresetName (127), "N127");
+    EXPECT_EQ (product->getPreset (127)->getValue (18), 0.25f);
+    EXPECT_EQ (product->getParameterManager().getParameter (BasePluginOldStyle::currentPresetNameIndex)->getText(), "N127");
+    EXPECT_EQ (liveValues (*product), values);
+}
