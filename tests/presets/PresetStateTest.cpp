@@ -94,6 +94,9 @@ TEST_F (PresetStateTest, PartialStatesChangeOnlyWhatTheyHold)
         { "<PresetsState currentPreset=\"200\"/>", -1.0f, 2 },
         // A bank-less presets state only selects, and applies nothing.
         { "<PresetsState currentPreset=\"9\"/>", -1.0f, 9 },
+        // Missing attributes read as 0: preset 0 becomes current, the value 0 is set.
+        { "<PresetsState/>", -1.0f, 0 },
+        { "<ParametersState><param name=\"Early Size\"/><param value=\"0.7\"/></ParametersState>", 0.0f, 2 },
     };
 
     for (const auto& c : cases)
