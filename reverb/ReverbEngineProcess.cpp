@@ -458,26 +458,49 @@ void ReverbEngine::mixWithoutFade (double* dryLeft, double* dryRight)
         closed |= envelope < 2e-05;
     };
 
-    for (int n = 0; n < blockSize; ++n)
+    // outputs first (a loop the compiler vectorises when nothing glides),
+    // then the meters, which run sample by sample
+    double* outputs[2] = { dryLeft, dryRight };
+    const double* late[2] = { workLeft.data(), workRight.data() };
+    const double* early[2] = { earlyLeft.data(), earlyRight.data() };
+    for (int channel = 0; channel < (stereo ? 2 : 1); ++channel)
     {
+        double* out = outputs[channel];
+        const double* l = late[channel];
+        const double* e = early[channel];
         if (glide)
         {
-            xf = step (xf, xFader.target);
-            wet = step (wet, wetGain.target);
-            balance = step (balance, fx.target);
-            gain = step (gain, outputGain.target);
+            // the glides advance with the left channel and are replayed for the right
+            double x = xFader.present, w = wetGain.present, b = fx.present, o = outputGain.present;
+            for (int n = 0; n < blockSize; ++n)
+            {
+                x = step (x, xFader.target);
+                w = step (w, wetGain.target);
+                b = step (b, fx.target);
+                o = step (o, outputGain.target);
+                const double mix = (l[n] - e[n]) * x + e[n];
+                out[n] = (float) (((w * mix - out[n]) * b + out[n]) * o + 1e-20);
+            }
+            xf = x;
+            wet = w;
+            balance = b;
+            gain = o;
         }
-        const double mixLeft = (workLeft[(size_t) n] - earlyLeft[(size_t) n]) * xf + earlyLeft[(size_t) n];
-        const double outLeft = (float) (((wet * mixLeft - dryLeft[n]) * balance + dryLeft[n]) * gain + 1e-20);
-        dryLeft[n] = outLeft;
-        meterSample (outLeft, peakL, envelopeL, closedL);
-        if (stereo)
+        else
         {
-            const double mixRight = (workRight[(size_t) n] - earlyRight[(size_t) n]) * xf + earlyRight[(size_t) n];
-            const double outRight = (float) (((wet * mixRight - dryRight[n]) * balance + dryRight[n]) * gain + 1e-20);
-            dryRight[n] = outRight;
-            meterSample (outRight, peakR, envelopeR, closedR);
+            for (int n = 0; n < blockSize; ++n)
+            {
+                const double mix = (l[n] - e[n]) * xf + e[n];
+                out[n] = (float) (((wet * mix - out[n]) * balance + out[n]) * gain + 1e-20);
+            }
         }
+    }
+
+    for (int n = 0; n < blockSize; ++n)
+    {
+        meterSample (dryLeft[n], peakL, envelopeL, closedL);
+        if (stereo)
+            meterSample (dryRight[n], peakR, envelopeR, closedR);
     }
 
     xFader.present = xf;

@@ -400,3 +400,46 @@ TEST (ReverbEngine, FadeScalesTheOutputAndWaitsWhileTheGateIsClosed)
         EXPECT_GT (left[(size_t) n], 0.25f) << n;
     EXPECT_EQ (fader.steps, 40); // and 8 more in the second block
 }
+
+namespace
+{
+// A fade that never changes the gain: it sends the mixer down its plain
+// per-sample path.
+struct UnityFade : ReverbEngine::Fader
+{
+    bool isFading() const override { return true; }
+    double fadeStep (double, double) override { return 1.0; }
+};
+} // namespace
+
+TEST (ReverbEngine, MixerGlidesMatchThePerSampleMixer)
+{
+    // the block-wise mixer (settled glides skipped, meters after the
+    // outputs) against the per-sample one, through glides of every mix value
+    for (const bool mono : { false, true })
+    {
+        auto render = [mono] (bool perSample) {
+            std::srand (5);
+            ReverbEngine engine;
+            UnityFade fade;
+            if (perSample)
+                engine.setFader (&fade);
+            prepare (engine, 44100.0);
+            auto left = noiseBursts (40000, 44100.0, 3);
+            auto right = noiseBursts (40000, 44100.0, 4);
+            for (int start = 0; start < 40000; start += 1000)
+            {
+                if (start == 10000)
+                    for (int index : { 14, 17, 18, 19 })
+                        engine.parameterChanged (index, 0.9f);
+                if (mono)
+                    engine.processMono (left.data() + start, 1000);
+                else
+                    engine.processStereo (left.data() + start, right.data() + start, 1000);
+            }
+            left.insert (left.end(), right.begin(), right.end());
+            return std::make_tuple (left, engine.getPeakLeft(), engine.getPeakRight());
+        };
+        EXPECT_EQ (render (true), render (false)) << (mono ? "mono" : "stereo");
+    }
+}
