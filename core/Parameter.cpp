@@ -74,8 +74,10 @@ juce::String formatWithNineDecimals (float value)
 //==============================================================================
 /** The message-thread side of RelayedAsyncTrigger: every live trigger, and
     a timer that posts the flagged ones. Never deleted, since triggers may
-    outlive the toolkit's shutdown; it stops its timer when none is left. */
-class AsyncTriggerRelay : private juce::Timer
+    outlive the toolkit's shutdown. The timer itself goes with the toolkit's
+    timer thread at shutdown, so it is never left registered with a dead one;
+    a later registration creates a new one. */
+class AsyncTriggerRelay
 {
 public:
     static AsyncTriggerRelay& get()
@@ -94,8 +96,8 @@ public:
     {
         const juce::ScopedLock sl (lock);
         triggers.removeFirstMatchingValue (trigger);
-        if (triggers.isEmpty())
-            stopTimer();
+        if (triggers.isEmpty() && timer != nullptr)
+            timer->stopTimer();
     }
 
     void start()
@@ -105,11 +107,11 @@ public:
         if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
             return;
 
-        // Restart rather than trust isTimerRunning: a toolkit shutdown deletes
-        // the timer thread but leaves the timer marked as running.
         const juce::ScopedLock sl (lock);
-        stopTimer();
-        startTimer (relayMilliseconds);
+        if (timer == nullptr)
+            timer = new RelayTimer();
+        if (! timer->isTimerRunning())
+            timer->startTimer (relayMilliseconds);
     }
 
     void postFlagged()
@@ -123,10 +125,28 @@ public:
 private:
     static constexpr int relayMilliseconds = 10;
 
-    void timerCallback() override { postFlagged(); }
+    class RelayTimer : public juce::Timer, public juce::DeletedAtShutdown
+    {
+    public:
+        ~RelayTimer() override
+        {
+            stopTimer();
+            AsyncTriggerRelay::get().forget (this);
+        }
+
+        void timerCallback() override { AsyncTriggerRelay::get().postFlagged(); }
+    };
+
+    void forget (RelayTimer* deleted)
+    {
+        const juce::ScopedLock sl (lock);
+        if (timer == deleted)
+            timer = nullptr;
+    }
 
     juce::CriticalSection lock;
     juce::Array<RelayedAsyncTrigger*> triggers;
+    RelayTimer* timer = nullptr; // owned by the toolkit's shutdown list
 };
 
 RelayedAsyncTrigger::RelayedAsyncTrigger (juce::AsyncUpdater& owner)

@@ -527,6 +527,45 @@ TEST_F (ParameterAsync, TwentyChangesFromAnotherThread)
     EXPECT_TRUE (p.isUpdatePending());
 }
 
+TEST (ParameterAsyncRelay, WorksAgainAfterAToolkitRestart)
+{
+    struct CountingTimer : juce::Timer
+    {
+        void timerCallback() override { ++calls; }
+        int calls = 0;
+    };
+
+    auto pumpUntil = [] (const std::function<bool()>& done)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+        while (! done() && juce::Time::getMillisecondCounter() < deadline)
+        {
+            dispatchPendingMessages();
+            juce::Thread::sleep (1);
+        }
+    };
+
+    // The parameter outlives two sessions of the toolkit.
+    IntParameter p (0, "I", 0, 100, 0);
+    RecordingListener async ("async");
+    for (int session = 1; session <= 2; ++session)
+    {
+        SCOPED_TRACE ("session " + std::to_string (session));
+        juce::ScopedJuceInitialiser_GUI gui;
+        CountingTimer other;
+        other.startTimer (1);
+        p.addAsyncListener (&async);
+
+        std::thread audio ([&] { p.setIntValue (session, true); });
+        audio.join();
+        pumpUntil ([&] { return async.changes == session && other.calls > 0; });
+        EXPECT_EQ (async.changes, session);
+        EXPECT_GT (other.calls, 0) << "other timers keep running";
+        other.stopTimer();
+        p.removeAsyncListener (&async);
+    }
+}
+
 TEST_F (ParameterAsync, OneUpdatePendingAndRemovalInsideIt)
 {
     juce::StringArray log;
