@@ -290,6 +290,24 @@ __attribute__ ((target ("avx512f,avx2"))) void advanceAvx512 (Lanes& lanes, int 
 {
     const int groups = paddedCount (count) / 8;
     int g = 0;
+    for (; g + 3 < groups; g += 4)
+    {
+        Group512 a = loadGroup (lanes, g);
+        Group512 b = loadGroup (lanes, g + 1);
+        Group512 c = loadGroup (lanes, g + 2);
+        Group512 d = loadGroup (lanes, g + 3);
+        for (int n = 0; n < blockSize; ++n)
+        {
+            stepGroup<modulated> (a, lanes, n, positions, firstLane);
+            stepGroup<modulated> (b, lanes, n, positions, firstLane);
+            stepGroup<modulated> (c, lanes, n, positions, firstLane);
+            stepGroup<modulated> (d, lanes, n, positions, firstLane);
+        }
+        storeGroup (lanes, a);
+        storeGroup (lanes, b);
+        storeGroup (lanes, c);
+        storeGroup (lanes, d);
+    }
     for (; g + 1 < groups; g += 2)
     {
         Group512 a = loadGroup (lanes, g);
