@@ -210,19 +210,19 @@ INSTANTIATE_TEST_SUITE_P (LinesAndGrades, LineFastPath,
 
 TEST (DelayLineBank, PositionsEqualTheLineByLineRecurrences)
 {
-    // eleven lines of assorted lengths, depths and glides: padded vector
-    // groups of four and of eight
-    constexpr int count = 11;
+    // lines of assorted lengths, depths and glides: padded vector groups of
+    // four and of eight, two and four groups in flight
+    for (const int count : { 11, 29 })
     for (const Level level : { Level::portable, Level::avx2, Level::avx512 })
     {
         SimdKernels::limitTo (level);
         std::vector<ModulatedDelayLine> single, banked;
         std::srand (99);
         for (int k = 0; k < count; ++k)
-            single.emplace_back (30.0 + 97.0 * k, 0.05 * k, 0.5);
+            single.emplace_back (30.0 + 97.0 * k, 0.01 * k, 0.5);
         std::srand (99);
         for (int k = 0; k < count; ++k)
-            banked.emplace_back (30.0 + 97.0 * k, 0.05 * k, 0.5);
+            banked.emplace_back (30.0 + 97.0 * k, 0.01 * k, 0.5);
         std::vector<ModulatedDelayLine*> pointers;
         for (auto& line : banked)
             pointers.push_back (&line);
