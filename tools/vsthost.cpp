@@ -1,6 +1,7 @@
 // vsthost: loads a VST 2.4 module and drives it from the command line.
 // Steps run in a fixed order whatever the order of the options: load chunks,
-// set parameters, print identity and parameters, render, save chunks.
+// set parameters, print identity and parameters, render, print parameters
+// again, save chunks.
 
 #include "AudioFile.h"
 #include "Signals.h"
@@ -22,6 +23,7 @@ const char* usage =
     "usage: vsthost [options] PLUGIN.so\n"
     "  --info                   identity, counts, flags, initial delay, canDo answers\n"
     "  --params                 list parameters: index, name, label, display, value\n"
+    "  --params-after           list them again after rendering (MIDI may change them)\n"
     "  --set NAME_OR_INDEX=V    set a parameter to normalised value V (repeatable)\n"
     "  --load-chunk FILE        restore the plug-in state from FILE\n"
     "  --load-program FILE      restore the current program from FILE\n"
@@ -41,7 +43,7 @@ const char* usage =
 struct Options
 {
     std::string pluginPath;
-    bool info = false, params = false, bench = false, rateGiven = false;
+    bool info = false, params = false, paramsAfter = false, bench = false, rateGiven = false;
     std::vector<std::pair<std::string, float>> settings;
     std::string loadChunk, loadProgram, saveChunk, saveProgram;
     std::string midiFile, inputFile, generate, outputFile;
@@ -83,6 +85,7 @@ Options parse (int argc, char** argv)
         }
         else if (arg == "--info") options.info = true;
         else if (arg == "--params") options.params = true;
+        else if (arg == "--params-after") options.paramsAfter = true;
         else if (arg == "--bench") options.bench = true;
         else if (arg == "--set")
         {
@@ -308,6 +311,8 @@ int main (int argc, char** argv)
 
         if (! options.inputFile.empty() || ! options.generate.empty() || ! options.outputFile.empty() || options.bench)
             renderAudio (plugin, options);
+        if (options.paramsAfter)
+            printParameters (plugin);
 
         if (! options.saveChunk.empty())
             writeBytes (options.saveChunk, plugin.getChunk (false));
