@@ -4,8 +4,11 @@
     python3 presets/factory/measure_presets.py BUILD_DIR [--table] [--only NAME] [--rate HZ]
 
 For each preset the host tool (BUILD_DIR/tools/vsthost) selects the preset by a
-MIDI program change, waits a second so every delay line has settled, then
-renders an impulse and, separately, noise bursts. From the output it reports:
+MIDI program change, waits two seconds so that every gliding length and
+equaliser setting has arrived, then renders an impulse and, separately, noise
+bursts. The engine glides only while its silence gate is open, so the wait
+starts with a click of one least significant bit (-90 dBFS), which keeps the
+gate open through it. From the output it reports:
 
   est     the engine's decay estimate (time to -100 dB, seconds)
   rt60    reverberation time from the impulse's energy decay (Schroeder
@@ -13,6 +16,9 @@ renders an impulse and, separately, noise bursts. From the output it reports:
   pre     predelay (ms)
   late    late attenuation cutoff (Hz), the main brightness control
   cent    spectral centroid of the first 0.5 s of the impulse response (Hz)
+  grain   kurtosis of the impulse response 100..300 ms after it starts, in
+          10 ms pieces: about 3 for a dense, smooth tail, higher where
+          single echoes stick out
   wet     the FX (dry/wet) share in percent
   peak    the highest output sample of the noise bursts (dBFS)
   loud    RMS level of the loudest 0.5 s of the noise response (dBFS; the
@@ -39,7 +45,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 RATE = 44100
 LATENCY = 32
-SETTLE_SECONDS = 1.0
+SETTLE_SECONDS = 2.0
 HERE = os.path.dirname(os.path.abspath(__file__))
 BANK = os.path.join(HERE, "..", "..", "resources", "default.hvprsb")
 
@@ -50,7 +56,7 @@ DECAY_CLASSES = {
 }
 CHARACTER = {
     "Cristal Cave": ("medium", "bright, glassy, a short late tail"),
-    "Mutiny on Bounty": ("very long", "big wooden hull: dense, boom cut away"),
+    "Mutiny on Bounty": ("very long", "big wooden hull: wide, echoing, boom cut away"),
     "Small Space": ("short", "short and close, nearly all early reflections"),
     "Ambience": ("short", "very short, diffuse air around the source"),
     "Room Number 303": ("short", "small boxy room, a low-mid bump"),
@@ -137,6 +143,7 @@ def write_input(path, seconds, signal):
     frames = int((SETTLE_SECONDS + seconds) * RATE)
     start = int(SETTLE_SECONDS * RATE)
     samples = array.array("h", bytes(4 * frames))
+    samples[0] = samples[1] = 1
     if signal == "impulse":
         samples[2 * start] = samples[2 * start + 1] = 32767
     else:
@@ -214,6 +221,20 @@ def centroid_hz(left, right, seconds=0.5, size=2048):
     return sum(k * RATE / size * p for k, p in enumerate(power)) / total if total > 0 else 0.0
 
 
+def grain(left, first_seconds=0.1, last_seconds=0.3, piece=441):
+    # Sample 0 holds the dry impulse of a dry/wet preset; the room starts after it.
+    loudest = max(abs(s) for s in left[1:int(0.5 * RATE)]) or 1.0
+    onset = next(n for n in range(1, len(left)) if abs(left[n]) > 0.05 * loudest)
+    values = []
+    for first in range(onset + int(first_seconds * RATE), onset + int(last_seconds * RATE) - piece, piece):
+        x = left[first:first + piece]
+        mean = sum(x) / piece
+        variance = sum((s - mean) ** 2 for s in x) / piece
+        if variance > 0:
+            values.append(sum((s - mean) ** 4 for s in x) / piece / variance ** 2)
+    return sum(values) / len(values) if values else 0.0
+
+
 def rt60_seconds(left, right):
     energy = [l * l + r * r for l, r in zip(left, right)]
     energy[0] = 0.0  # the dry sample of a dry/wet preset is not room sound
@@ -256,7 +277,7 @@ def measure(vsthost, plugin, program, preset, workdir):
     return {
         "group": group, "name": name, "est": estimate, "rt60": rt60_seconds(left, right),
         "pre": predelay_seconds(p["Predelay"]) * 1000.0, "late": cutoff_hz(p["Late Attenuation"]),
-        "cent": centroid_hz(left, right), "wet": round(p["FX"] * 100),
+        "cent": centroid_hz(left, right), "grain": grain(left), "wet": round(p["FX"] * 100),
         "peak": 20 * math.log10(peak) if peak > 0 else -300.0, "end": end, "loud": loud,
     }
 
@@ -281,19 +302,20 @@ def main():
 
     if args.table:
         print("| preset | character | decay range (s) | decay estimate (s) | RT60 (s) | predelay (ms) "
-              "| late cutoff (Hz) | centroid (Hz) | dry/wet (%) |")
-        print("|---|---|---|---|---|---|---|---|---|")
+              "| late cutoff (Hz) | centroid (Hz) | grain | dry/wet (%) |")
+        print("|---|---|---|---|---|---|---|---|---|---|")
         for r in rows:
             decay_class, character = CHARACTER[space_of(r["name"])]
-            print("| %s | %s | %g-%g | %.2f | %.2f | %.1f | %.0f | %.0f | %d |" % (
+            print("| %s | %s | %g-%g | %.2f | %.2f | %.1f | %.0f | %.0f | %.1f | %d |" % (
                 r["name"], character, *DECAY_CLASSES[decay_class], r["est"], r["rt60"], r["pre"], r["late"],
-                r["cent"], r["wet"]))
+                r["cent"], r["grain"], r["wet"]))
         return
-    print("%-28s %6s %6s %6s %7s %6s %4s %6s %6s %6s" % (
-        "preset", "est", "rt60", "pre", "late", "cent", "wet", "peak", "loud", "end"))
+    print("%-28s %6s %6s %6s %7s %6s %5s %4s %6s %6s %6s" % (
+        "preset", "est", "rt60", "pre", "late", "cent", "grain", "wet", "peak", "loud", "end"))
     for r in rows:
-        print("%-28s %6.2f %6.2f %6.1f %7.0f %6.0f %4d %6.1f %6.1f %6.1f" % (
-            r["name"], r["est"], r["rt60"], r["pre"], r["late"], r["cent"], r["wet"], r["peak"], r["loud"], r["end"]))
+        print("%-28s %6.2f %6.2f %6.1f %7.0f %6.0f %5.1f %4d %6.1f %6.1f %6.1f" % (
+            r["name"], r["est"], r["rt60"], r["pre"], r["late"], r["cent"], r["grain"], r["wet"], r["peak"],
+            r["loud"], r["end"]))
     bad = [r["name"] for r in rows if r["peak"] > 0.0 or r["end"] > -40.0]
     if bad:
         print("clipping or not decaying: " + ", ".join(bad))

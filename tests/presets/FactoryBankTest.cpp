@@ -8,11 +8,11 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
-// The embedded factory bank as the plug-in loads it: its groups and fixed
-// rows, and the character that presets/factory/PRESETS.md claims for each
-// preset, checked through the engine.
+// The embedded factory bank as the plug-in loads it, and the character that
+// presets/factory/PRESETS.md claims for each preset, checked through the engine.
 
 namespace
 {
@@ -130,7 +130,7 @@ std::map<juce::String, TableRow> readPresetTable()
         juce::StringArray cells;
         cells.addTokens (line.substring (1, line.lastIndexOfChar ('|')), "|", "");
         cells.trim();
-        if (cells.size() != 9 || cells[0] == "preset")
+        if (cells.size() != 10 || cells[0] == "preset")
             continue;
         TableRow row;
         row.decayLow = cells[2].upToFirstOccurrenceOf ("-", false, false).getDoubleValue();
@@ -138,7 +138,7 @@ std::map<juce::String, TableRow> readPresetTable()
         row.decayEstimate = cells[3].getDoubleValue();
         row.predelayMs = cells[5].getDoubleValue();
         row.lateCutoffHz = cells[6].getDoubleValue();
-        row.dryWetPercent = cells[8].getIntValue();
+        row.dryWetPercent = cells[9].getIntValue();
         rows[cells[0]] = row;
     }
     return rows;
@@ -176,65 +176,28 @@ protected:
 } // namespace
 
 //==============================================================================
-TEST_F (FactoryBankTest, GroupsHoldTheFactoryPresetsInOrder)
+// Group sizes, the first and last names and the two reference rows are pinned
+// by PresetFilesTest; here every name, slot and value.
+TEST_F (FactoryBankTest, EveryListedPresetSitsInItsSlotWithValuesInRange)
 {
-    ASSERT_EQ (product->getNumGroups(), 3);
-    const std::pair<const char*, int> groups[] = { { "Dry/Wet", 23 }, { "Wet", 24 }, { "Not used", 81 } };
-    for (int g = 0; g < 3; ++g)
-    {
-        EXPECT_EQ (product->getGroupName (g), groups[g].first);
-        EXPECT_EQ (product->getNumPresetsInGroup (g), groups[g].second);
-    }
-
     ASSERT_EQ (presets.size(), 47u);
-    for (size_t i = 0; i < 23; ++i)
-        EXPECT_EQ (presets[i].name, dryWetNames[i]) << "slot " << i;
-    for (size_t i = 0; i < 24; ++i)
-        EXPECT_EQ (presets[23 + i].name, wetNames[i]) << "slot " << 23 + i;
-}
-
-TEST_F (FactoryBankTest, DryWetPresetsMixInDryAndWetPresetsAreFullyWet)
-{
-    for (const auto& preset : presets)
+    for (size_t i = 0; i < presets.size(); ++i)
     {
-        SCOPED_TRACE (preset.name);
+        const auto& preset = presets[i];
+        const bool dryWet = i < 23;
+        SCOPED_TRACE ("slot " + std::to_string (i));
+        EXPECT_EQ (preset.name, dryWet ? dryWetNames[i] : wetNames[i - 23]);
+        EXPECT_EQ (preset.group, dryWet ? "Dry/Wet" : "Wet");
         for (float value : preset.values)
         {
             EXPECT_GE (value, 0.0f);
             EXPECT_LE (value, 1.0f);
         }
-        if (preset.group == "Dry/Wet")
-        {
-            EXPECT_TRUE (preset.name.endsWith (" [d/w]"));
+        if (dryWet)
             EXPECT_LT (preset.values[fxId], 1.0f);
-        }
         else
-        {
-            EXPECT_EQ (preset.group, "Wet");
-            EXPECT_FALSE (preset.name.endsWith (" [d/w]"));
             EXPECT_EQ (preset.values[fxId], 1.0f);
-        }
     }
-}
-
-TEST_F (FactoryBankTest, ReferenceRowsAreKept)
-{
-    const std::pair<const char*, std::array<float, numValues>> rows[] = {
-        { "Cristal Cave [d/w]",
-          { 0.191f, 0.196f, 1.0f, 0.384f, 0.648f, 0.5f, 0.364f, 0.184f, 0.231f, 1.0f, 0.0f, 0.78f, 0.78f, 0.244f, 0.755f,
-            0.236f, 0.22f, 0.0f, 0.272f, 0.492f } },
-        { "Mutiny on Bounty",
-          { 0.778622f, 1.0f, 0.835f, 0.5f, 0.5f, 0.5f, 0.347244f, 1.0f, 0.748031f, 0.692913f, 0.307087f, 0.755906f,
-            0.826772f, 0.409449f, 0.464567f, 0.330709f, 0.304f, 0.0f, 1.0f, 0.552f } },
-    };
-    for (const auto& [name, values] : rows)
-    {
-        const auto* preset = find (name);
-        ASSERT_NE (preset, nullptr) << name;
-        for (int id = 0; id < numValues; ++id)
-            EXPECT_FLOAT_EQ (preset->values[(size_t) id], values[(size_t) id]) << name << ", value " << id;
-    }
-    EXPECT_EQ (find ("Mutiny on Bounty")->group, "Wet");
 }
 
 TEST_F (FactoryBankTest, DryWetPresetsShareTheirWetTwinsVoicingWithNoMoreWetGain)
@@ -286,29 +249,17 @@ TEST_F (FactoryBankTest, NoPresetClipsOrRingsOnAndWetPresetsMatchInLevel)
     ASSERT_NE (reference, nullptr);
     const double referenceDb = renderNoiseBursts (*makeEngine (*reference), 1.0).loudestDb;
 
-    for (const auto& preset : presets)
-    {
-        SCOPED_TRACE (preset.name);
-        auto engine = makeEngine (preset);
-        // Well past the estimate: long feedback rings longer than it says.
-        const auto response = renderNoiseBursts (*engine, 4.0 * engine->getDecayEstimateSeconds() + 1.0);
+    for (bool stereo : { true, false })
+        for (const auto& preset : presets)
+        {
+            SCOPED_TRACE (preset.name + (stereo ? " (stereo)" : " (mono)"));
+            auto engine = makeEngine (preset);
+            // Well past the estimate: long feedback rings longer than it says.
+            const auto response = renderNoiseBursts (*engine, 4.0 * engine->getDecayEstimateSeconds() + 1.0, stereo);
 
-        EXPECT_LT (response.peak, std::pow (10.0, -3.0 / 20.0));
-        EXPECT_LT (response.endDb, response.loudestDb - 60.0);
-        if (preset.group == "Wet")
-            EXPECT_NEAR (response.loudestDb, referenceDb, 3.0);
-    }
-}
-
-TEST_F (FactoryBankTest, NoPresetClipsOrRingsOnInMono)
-{
-    for (const auto& preset : presets)
-    {
-        SCOPED_TRACE (preset.name);
-        auto engine = makeEngine (preset);
-        const auto response = renderNoiseBursts (*engine, 4.0 * engine->getDecayEstimateSeconds() + 1.0, false);
-
-        EXPECT_LT (response.peak, std::pow (10.0, -3.0 / 20.0));
-        EXPECT_LT (response.endDb, response.loudestDb - 60.0);
-    }
+            EXPECT_LT (response.peak, std::pow (10.0, -3.0 / 20.0));
+            EXPECT_LT (response.endDb, response.loudestDb - 60.0);
+            if (stereo && preset.group == "Wet")
+                EXPECT_NEAR (response.loudestDb, referenceDb, 3.0);
+        }
 }
