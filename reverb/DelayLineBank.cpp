@@ -335,7 +335,10 @@ struct DelayLineBank::Lanes : ::Lanes
 {
 };
 
-DelayLineBank::DelayLineBank() = default;
+DelayLineBank::DelayLineBank()
+    : lanes (std::make_unique<Lanes>())
+{
+}
 DelayLineBank::~DelayLineBank() = default;
 
 void DelayLineBank::setLines (std::vector<ModulatedDelayLine*> newLines, bool allpass)
@@ -366,8 +369,6 @@ void DelayLineBank::advance (BlockPositions& positions, int firstLane)
         return;
     }
 
-    if (lanes == nullptr)
-        lanes = std::make_unique<Lanes>();
     const int width = kernels.usesAvx512() ? 8 : 4;
     if (! valid || lanes->width != width)
     {

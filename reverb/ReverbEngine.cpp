@@ -1,5 +1,7 @@
 #include "ReverbEngine.h"
 
+#include "SimdKernels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -38,6 +40,7 @@ double eqFrequencyHz (double v)
 
 ReverbEngine::ReverbEngine()
 {
+    SimdKernels::get(); // the CPU is probed here, not on the audio thread
     rateInfo.setSampleRate (44100.0);
     const double rate = rateInfo.rate;
 
