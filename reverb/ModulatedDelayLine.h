@@ -65,9 +65,8 @@ public:
 
     // Where each sample of one block reads, for up to maxLanes lines side by
     // side (one lane per line): the storage index of the truncated position
-    // and the position's fraction. The
-    // glide and modulation recurrences that decide them run exactly as in the
-    // reference routines.
+    // and the position's fraction. The glide and modulation recurrences that
+    // decide them run exactly as in the reference routines.
     struct BlockPositions
     {
         static constexpr int maxLanes = 40;
@@ -126,7 +125,7 @@ private:
     // Storage index of history position i (0..2N-1).
     int physicalIndex (int i) const { return (i >= state.length ? i - state.length : i) + historyOffset; }
     void writeSample (double value);
-    // Appends one block to the mirrored history.
+    // Appends one block to the history.
     void writeBlock (const double* samples);
 
     std::vector<double> buffer;
