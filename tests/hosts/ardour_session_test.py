@@ -11,59 +11,19 @@ export (also without any plug-in); a finished export and a complete WAV
 count as success then."""
 
 import argparse
-import base64
 import os
-import shutil
+import struct
 import subprocess
 import tempfile
-import time
 import wave
-import struct
-import xml.etree.ElementTree as ElementTree
 
+import ardourhost
 import hosttool
-
-ARDOUR_LIB = "/usr/lib/ardour7"
-LUASESSION = os.path.join(ARDOUR_LIB, "luasession")
-SCANNER = os.path.join(ARDOUR_LIB, "ardour-vst-scanner")
-HERE = os.path.dirname(os.path.abspath(__file__))
 
 RATE = 48000
 SECONDS = 2
 SET_PARAMETER = "FX"
 SET_VALUE = 1.0
-
-
-def ardour_environment(temp, plugin_folder, data_folder):
-    env = dict(os.environ,
-               HOME=temp,
-               XDG_CONFIG_HOME=os.path.join(temp, "config"),
-               XDG_CACHE_HOME=os.path.join(temp, "cache"),
-               LXVST_PATH=plugin_folder,
-               LD_LIBRARY_PATH=ARDOUR_LIB,
-               ARDOUR_DATA_PATH=data_folder + ":/usr/share/ardour7",
-               ARDOUR_CONFIG_PATH="/etc/ardour7",
-               ARDOUR_DLL_PATH=ARDOUR_LIB,
-               VAMP_PATH=os.path.join(ARDOUR_LIB, "vamp"))
-    env.pop("DISPLAY", None)
-    return env
-
-
-def run_lua(template, substitutions, folder, env):
-    with open(os.path.join(HERE, "ardour", template)) as source:
-        script = source.read()
-    for key, value in substitutions.items():
-        script = script.replace("@" + key + "@", str(value))
-    path = os.path.join(folder, template)
-    with open(path, "w") as target:
-        target.write(script)
-    result = subprocess.run([LUASESSION, path], env=env, capture_output=True, text=True, timeout=600)
-    reports = [line.split("\t")[1:] for line in result.stdout.splitlines() if line.startswith("HV\t")]
-    return result, reports
-
-
-def parameters_of(reports):
-    return {int(r[1]): (r[2], float(r[3])) for r in reports if r[0] == "param"}
 
 
 def check_wav(checks, path, frames):
@@ -88,12 +48,11 @@ def check_stored_chunk(checks, vsthost, plugin, session_file, temp):
     """The chunk Ardour stored in the session, loaded into vsthost, holds the
     parameter Ardour set: same value and same display text as setting it in
     vsthost directly."""
-    root = ElementTree.parse(session_file).getroot()
-    chunks = [element.text for element in root.iter("chunk") if element.text]
+    chunks = ardourhost.session_chunks(session_file)
     checks.equal("chunks stored in the session", len(chunks), 1)
     if not chunks:
         return
-    blob = base64.b64decode(chunks[0])
+    blob = chunks[0]
     checks.equal("stored chunk magic", blob[:4], b"VC2!")
     chunk_file = os.path.join(temp, "ardour-chunk.bin")
     with open(chunk_file, "wb") as target:
@@ -121,32 +80,23 @@ def main():
     parser.add_argument("--vsthost", required=True)
     args = parser.parse_args()
 
-    hosttool.ensure_package("ardour", LUASESSION)
     checks = hosttool.Checks()
 
     with tempfile.TemporaryDirectory(prefix="halvenor-ardour-") as temp:
-        plugin_folder = os.path.join(temp, "vst")
-        plugin = hosttool.copy_plugin(os.path.abspath(args.plugin), plugin_folder)
+        ardour = ardourhost.Ardour(temp, args.plugin, {"halvenor_test_signal.lua": {}})
+        plugin = ardour.plugin
         identity, parameters = hosttool.reference(args.vsthost, plugin)
         slot = next(p["index"] for p in parameters if p["name"] == SET_PARAMETER)
-
-        data_folder = os.path.join(temp, "data")
-        os.makedirs(os.path.join(data_folder, "scripts"))
-        shutil.copy(os.path.join(HERE, "ardour", "halvenor_test_signal.lua"), os.path.join(data_folder, "scripts"))
         out_folder = os.path.join(temp, "out")
         os.makedirs(out_folder)
-        env = ardour_environment(temp, plugin_folder, data_folder)
 
-        # The scanner stamps its cache in whole seconds and ignores a module
-        # written in the same second as stale.
-        time.sleep(1.2)
-        subprocess.run([SCANNER, "-f", plugin], env=env, check=True, timeout=300)
-
-        substitutions = {"RATE": RATE, "SAMPLES": RATE * SECONDS, "PLUGIN": plugin,
+        substitutions = {"RATE": RATE, "BLOCK": 256, "SAMPLES": RATE * SECONDS,
                          "SESSION_DIR": os.path.join(temp, "session"), "SESSION_NAME": "halvenor",
-                         "OUT_DIR": out_folder, "SLOT": slot, "VALUE": SET_VALUE}
+                         "OUT_DIR": out_folder, "PROGRAM_CHANGE": "false",
+                         "SETTINGS": ardourhost.lua_settings({slot: SET_VALUE}), "LATER_SETTINGS": "{}",
+                         "EXPORT_PRESET": ardourhost.WAV16_PRESET, "SAVE_AS": ""}
 
-        result, reports = run_lua("render_session.lua", substitutions, temp, env)
+        result, reports = ardour.run_lua("render_session.lua", substitutions)
         kinds = [r[0] for r in reports]
         if "export" not in kinds:
             print(result.stdout, result.stderr)
@@ -162,7 +112,7 @@ def main():
             if r[0] == "set":
                 checks.near("value after setting", float(r[2]), SET_VALUE, 1e-6)
 
-        seen = parameters_of(reports)
+        seen = ardourhost.parameters_of(reports)
         checks.equal("parameter names", [seen.get(p["index"], ("", 0))[0] for p in parameters],
                      [p["name"] for p in parameters])
         for p in parameters:
@@ -178,8 +128,8 @@ def main():
 
         if saved:
             check_stored_chunk(checks, args.vsthost, plugin, os.path.join(temp, "session", "halvenor.ardour"), temp)
-            result, reports = run_lua("reload_session.lua", substitutions, temp, env)
-            restored = parameters_of(reports)
+            result, reports = ardour.run_lua("reload_session.lua", substitutions)
+            restored = ardourhost.parameters_of(reports)
             if not restored:
                 print(result.stdout, result.stderr)
             checks.true("the reloaded session has the plug-in", bool(restored))

@@ -1,15 +1,31 @@
--- Creates a session with one stereo track: test signal, then the plug-in.
--- Reports what Ardour sees of the plug-in, sets one parameter, exports,
--- saves. Lines starting with "HV<tab>" are read by the test script.
+-- Creates a session with one stereo track: test signal, optionally a MIDI
+-- program change sender, then the plug-in. Reports what Ardour sees of the
+-- plug-in, sets parameters, exports (the transport rolls: the signal plays
+-- and the program change is sent), sets more parameters, reports them all
+-- and saves. Lines starting with "HV<tab>" are read by the test scripts.
 local function report (...)
   print (table.concat ({ "HV", ... }, "\t"))
   io.stdout:flush ()
 end
 
+local function report_parameters (kind, processor, plugin)
+  for j = 0, plugin:parameter_count () - 1 do
+    local value = ARDOUR.LuaAPI.get_processor_param (processor, j, true)
+    report (kind, j, plugin:parameter_label (j), string.format ("%.9g", value))
+  end
+end
+
+local function apply (settings, processor)
+  for _, setting in ipairs (settings) do
+    ARDOUR.LuaAPI.set_processor_param (processor, setting[1], setting[2])
+    report ("set", setting[1], string.format ("%.9g", ARDOUR.LuaAPI.get_processor_param (processor, setting[1], true)))
+  end
+end
+
 AudioEngine:set_backend ("None (Dummy)", "", "")
 AudioEngine:set_device_name ("Silence")
 AudioEngine:set_sample_rate (@RATE@)
-AudioEngine:set_buffer_size (256)
+AudioEngine:set_buffer_size (@BLOCK@)
 
 assert (create_session ("@SESSION_DIR@", "@SESSION_NAME@", @RATE@), "no session")
 
@@ -24,30 +40,35 @@ assert (entry, "the scanner did not list the plug-in")
 report ("entry", entry.name, entry.creator, entry.unique_id)
 
 local track = Session:new_audio_track (2, 2, nil, 1, "Rev", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front ()
-local signal = ARDOUR.LuaAPI.new_luaproc (Session, "Halvenor Test Signal")
-assert (not signal:isnil (), "no test signal")
-track:add_processor_by_index (signal, 0, nil, true)
+local index = 0
+local function insert (processor, what)
+  assert (not processor:isnil (), "no " .. what)
+  assert (track:add_processor_by_index (processor, index, nil, true) == 0, "could not insert " .. what)
+  index = index + 1
+end
+insert (ARDOUR.LuaAPI.new_luaproc (Session, "Halvenor Test Signal"), "test signal")
+if @PROGRAM_CHANGE@ then
+  insert (ARDOUR.LuaAPI.new_luaproc (Session, "Halvenor Program Change"), "program change sender")
+end
 
 local processor = ARDOUR.LuaAPI.new_plugin (Session, entry.unique_id, ARDOUR.PluginType.LXVST, "")
-assert (not processor:isnil (), "the plug-in did not instantiate")
-track:add_processor_by_index (processor, 1, nil, true)
+insert (processor, "plug-in")
 
 local plugin = processor:to_insert ():plugin (0)
 report ("plugin", plugin:name (), plugin:maker (), plugin:unique_id (), plugin:parameter_count ())
-for j = 0, plugin:parameter_count () - 1 do
-  local value = ARDOUR.LuaAPI.get_processor_param (processor, j, true)
-  report ("param", j, plugin:parameter_label (j), string.format ("%.9g", value))
-end
+report_parameters ("param", processor, plugin)
 
-ARDOUR.LuaAPI.set_processor_param (processor, @SLOT@, @VALUE@)
-report ("set", @SLOT@, string.format ("%.9g", ARDOUR.LuaAPI.get_processor_param (processor, @SLOT@, true)))
+apply (@SETTINGS@, processor)
 
 local export = Session:simple_export ()
 export:set_name ("render")
 export:set_folder ("@OUT_DIR@")
 export:set_range (0, @SAMPLES@)
-assert (export:set_preset ("75969a1c-3133-4694-864b-a1fa50e43348"), "no WAV export preset")
+assert (export:set_preset ("@EXPORT_PRESET@"), "no export preset @EXPORT_PRESET@")
 report ("export", tostring (export:run_export ()))
+
+apply (@LATER_SETTINGS@, processor)
+report_parameters ("saving", processor, plugin)
 
 Session:save_state ("", false, false, false, false, false)
 report ("saved")
