@@ -21,10 +21,9 @@ enum class Path
     reference
 };
 
-void runEngine (benchmark::State& state, Path path, bool stereo, bool silent)
+void runEngine (benchmark::State& state, Path path, bool stereo, bool silent, double rate = 48000.0)
 {
     const int grade = (int) state.range (0);
-    const double rate = 48000.0;
     constexpr int hostBlock = 512;
 
     SimdKernels::limitTo (path == Path::portable ? SimdKernels::Level::portable : SimdKernels::Level::avx512);
@@ -67,6 +66,7 @@ static void StereoPortable (benchmark::State& s) { runEngine (s, Path::portable,
 static void StereoReference (benchmark::State& s) { runEngine (s, Path::reference, true, false); }
 static void MonoFast (benchmark::State& s) { runEngine (s, Path::fast, false, false); }
 static void StereoSilence (benchmark::State& s) { runEngine (s, Path::fast, true, true); }
+static void StereoFast96k (benchmark::State& s) { runEngine (s, Path::fast, true, false, 96000.0); }
 
 // Memory of one engine: its delay histories and the object itself (the sinc
 // tables exist once per process and are not counted).
@@ -85,5 +85,6 @@ BENCHMARK (StereoPortable)->DenseRange (0, 3);
 BENCHMARK (StereoReference)->DenseRange (0, 3);
 BENCHMARK (MonoFast)->DenseRange (0, 3);
 BENCHMARK (StereoSilence)->Arg (3);
+BENCHMARK (StereoFast96k)->Arg (0)->Arg (3);
 
 BENCHMARK_MAIN();

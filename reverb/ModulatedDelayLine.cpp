@@ -298,6 +298,16 @@ void ModulatedDelayLine::applyAllpassPair (ModulatedDelayLine& a, double* blockA
     b.lastOutput = blockB[blockSize - 1];
     a.writeBlock (storedA);
     b.writeBlock (storedB);
+    a.prefetchNextReads (positions, laneA);
+    b.prefetchNextReads (positions, laneB);
+}
+
+void ModulatedDelayLine::prefetchNextReads (const BlockPositions& positions, int lane) const
+{
+    // the next block reads on from where this one stopped
+    const double* next = buffer.data() + positions.index[blockSize - 1][lane];
+    for (int n = 0; n <= blockSize; n += 8)
+        __builtin_prefetch (next + n, 0, 3);
 }
 
 void ModulatedDelayLine::applyAllpass (double* block, const BlockPositions& positions, int lane, int grade)

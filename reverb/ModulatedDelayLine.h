@@ -122,6 +122,7 @@ private:
 
     double clampLength (double delaySamples) const;
     bool readsOnlyHistory (const BlockPositions& positions, int lane) const;
+    void prefetchNextReads (const BlockPositions& positions, int lane) const;
     // Storage index of history position i (0..2N-1).
     int physicalIndex (int i) const { return (i >= state.length ? i - state.length : i) + historyOffset; }
     void writeSample (double value);
