@@ -46,13 +46,13 @@ SPACES = {
     #                          ES        ED        EA        EQF       EQG       EQB       LS        LD        LF        LA        LBC       LQF       LQG       LQB       XF        MOD       PRE       WG        VOL
     # The two reference voicings, kept as they were first shipped; only the
     # fully wet "Cristal Cave" sits lower in level, like the other wet presets.
-    "Cristal Cave":           [0.191,    0.196,    1,        0.384,    0.648,    0.5,      0.364,    0.184,    0.231,    1,        0,        0.78,     0.78,     0.244,    0.755,    0.236,    0.22,     0,        0.38],
+    "Cristal Cave":           [0.191,    0.196,    1,        0.384,    0.648,    0.5,      0.364,    0.184,    0.231,    1,        0,        0.78,     0.78,     0.244,    0.755,    0.236,    0.22,     0,        0.35],
     "Mutiny on Bounty":       [0.778622, 1,        0.835,    0.5,      0.5,      0.5,      0.347244, 1,        0.748031, 0.692913, 0.307087, 0.755906, 0.826772, 0.409449, 0.464567, 0.330709, 0.304,    0,        0.552],
 
     # Small rooms: short and close. Mostly early reflections (X fader below
     # 0.1), the smallest early sizes, almost no predelay, gently damped.
-    "Small Space":            [0.05,     0.55,     0.8,      0.5,      0.5,      0.5,      0.1,      0.4,      0.1,      0.75,     0.08,     0.5,      0.5,      0.5,      0.06,     0.08,     0.03,     0.1,      0.5],
-    "Ambience":               [0,        0.75,     0.85,     0.5,      0.5,      0.5,      0.05,     0.5,      0,        0.8,      0.1,      0.5,      0.5,      0.5,      0.04,     0.12,     0.02,     0.08,     0.5],
+    "Small Space":            [0.05,     0.55,     0.8,      0.5,      0.5,      0.5,      0.1,      0.4,      0.1,      0.75,     0.08,     0.5,      0.5,      0.5,      0.06,     0.08,     0.03,     0.07,     0.5],
+    "Ambience":               [0,        0.75,     0.85,     0.5,      0.5,      0.5,      0.05,     0.5,      0,        0.8,      0.1,      0.5,      0.5,      0.5,      0.04,     0.12,     0.02,     0.04,     0.5],
     "Room Number 303":        [0.15,     0.5,      0.72,     0.3,      0.58,     0.5,      0.15,     0.45,     0.1,      0.7,      0.1,      0.5,      0.5,      0.5,      0.08,     0.1,      0.06,     0.07,     0.5],
 
     # Rooms: a short late tail behind the early sound, little predelay.

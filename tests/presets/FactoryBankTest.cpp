@@ -249,17 +249,24 @@ TEST_F (FactoryBankTest, NoPresetClipsOrRingsOnAndWetPresetsMatchInLevel)
     ASSERT_NE (reference, nullptr);
     const double referenceDb = renderNoiseBursts (*makeEngine (*reference), 1.0).loudestDb;
 
-    for (bool stereo : { true, false })
+    // The levels are matched at the default grade (linear reads); the sinc
+    // grades keep more highs in every pass, so they come out brighter and
+    // louder, but still short of clipping.
+    const struct { int grade; bool stereo; double peakDb; } cases[] = {
+        { 0, true, -3.0 }, { 0, false, -3.0 }, { 3, true, -0.5 }, { 3, false, -0.5 },
+    };
+    for (const auto& c : cases)
         for (const auto& preset : presets)
         {
-            SCOPED_TRACE (preset.name + (stereo ? " (stereo)" : " (mono)"));
+            SCOPED_TRACE (preset.name + (c.stereo ? ", stereo" : ", mono") + ", grade " + std::to_string (c.grade));
             auto engine = makeEngine (preset);
+            engine->setQuality (c.grade);
             // Well past the estimate: long feedback rings longer than it says.
-            const auto response = renderNoiseBursts (*engine, 4.0 * engine->getDecayEstimateSeconds() + 1.0, stereo);
+            const auto response = renderNoiseBursts (*engine, 4.0 * engine->getDecayEstimateSeconds() + 1.0, c.stereo);
 
-            EXPECT_LT (response.peak, std::pow (10.0, -3.0 / 20.0));
+            EXPECT_LT (response.peak, std::pow (10.0, c.peakDb / 20.0));
             EXPECT_LT (response.endDb, response.loudestDb - 60.0);
-            if (stereo && preset.group == "Wet")
+            if (c.grade == 0 && c.stereo && preset.group == "Wet")
                 EXPECT_NEAR (response.loudestDb, referenceDb, 3.0);
         }
 }
