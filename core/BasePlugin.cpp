@@ -288,7 +288,7 @@ std::unique_ptr<juce::XmlElement> BasePlugin::readStateBlob (const void* data, i
         return nullptr;
 
     const int available = juce::jmin (textBytes, sizeInBytes - stateBlobHeaderBytes);
-    return juce::parseXML (juce::String::fromUTF8 (bytes + stateBlobHeaderBytes, available));
+    return parseXmlDocument (juce::String::fromUTF8 (bytes + stateBlobHeaderBytes, available));
 }
 
 void BasePlugin::getStateInformation (juce::MemoryBlock& destination)
@@ -356,7 +356,7 @@ void BasePlugin::loadSettings()
     if (file == juce::File())
         return;
 
-    if (auto element = juce::parseXML (file))
+    if (auto element = parseXmlDocument (file.loadFileAsString()))
         restoreUserSettings (*element);
 }
 

@@ -351,7 +351,7 @@ std::unique_ptr<juce::XmlElement> MidiControl::createXml() const
 
 void MidiControl::loadFromFile (const juce::File& file)
 {
-    if (auto element = juce::parseXML (file.loadFileAsString()))
+    if (auto element = parseXmlDocument (file.loadFileAsString()))
         loadFromXml (*element);
 }
 

@@ -17,3 +17,8 @@ bool hasAttributeIgnoringCase (const juce::XmlElement& element, const juce::Stri
     and target untouched, when any byte fails to land (a full disk writes
     short without an error, which the toolkit's own writer lets through). */
 bool writeXmlDocument (const juce::XmlElement& element, const juce::File& target);
+
+/** Parses outside input (chunks, settings, presets, maps). Null when the text
+    does not parse, or nests elements deeper than any of our documents can
+    (which would overflow the parser's stack). */
+std::unique_ptr<juce::XmlElement> parseXmlDocument (const juce::String& text);

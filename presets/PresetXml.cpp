@@ -13,69 +13,6 @@ namespace
 constexpr float sixDecimalsScale = 1000000.0f;
 constexpr double sixDecimalsStep = 0.000001;
 
-// Our deepest document (state, presets state, bank, group, preset, param)
-// has six levels; a host thread's stack holds a few thousand of the parser's.
-constexpr int maximumDocumentDepth = 256;
-
-/** The deepest element nesting of a document's text, counted up to limit + 1.
-    Comments, CDATA, declarations and quoted attribute values do not count. */
-int measureDepth (juce::String::CharPointerType p, int limit)
-{
-    int depth = 0;
-
-    const auto skipPast = [&p] (const char* end)
-    {
-        const auto found = juce::CharacterFunctions::find (p, juce::CharPointer_ASCII (end));
-        p = found.isEmpty() ? found : found + (int) std::strlen (end);
-    };
-
-    while (! p.isEmpty())
-    {
-        if (*p++ != '<')
-            continue;
-
-        if (juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII ("!--"), 3) == 0)
-            skipPast ("-->");
-        else if (juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII ("![CDATA["), 8) == 0)
-            skipPast ("]]>");
-        else if (*p == '?')
-            skipPast ("?>");
-        else if (*p == '!')
-            skipPast (">");
-        else if (*p == '/')
-        {
-            --depth;
-            skipPast (">");
-        }
-        else
-        {
-            // An opening tag: to its end, past quoted values; "/>" closes it at once.
-            juce::juce_wchar quote = 0, previous = 0;
-            for (; ! p.isEmpty(); ++p)
-            {
-                const auto c = *p;
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
-                    break;
-                previous = c;
-            }
-
-            if (! p.isEmpty())
-                ++p;
-            if (previous != '/' && ++depth > limit)
-                return depth;
-        }
-    }
-
-    return depth;
-}
-
 const juce::String* findAttribute (const juce::XmlElement& element, const juce::String& name)
 {
     for (int i = 0; i < element.getNumAttributes(); ++i)
@@ -145,10 +82,7 @@ juce::String toFullPath (const juce::String& path)
 
 std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text)
 {
-    if (measureDepth (text.getCharPointer(), maximumDocumentDepth) > maximumDocumentDepth)
-        return nullptr;
-
-    return juce::parseXML (text);
+    return parseXmlDocument (text);
 }
 
 bool writeDocument (const juce::XmlElement& element, const juce::File& file)

@@ -619,3 +619,46 @@ TEST_F (BasePluginTest, ChunkCutInsideACharacterIsNotReadBeyondItsEnd)
 
     munmap (pages, 2 * pageSize);
 }
+
+// A document nested far deeper than any of ours would overflow the parser's
+// stack: chunks, settings and map files holding one are refused whole.
+TEST_F (BasePluginTest, DeeplyNestedDocumentsAreRefusedWithoutCrashing)
+{
+    const auto nested = "<PluginState application=\"Halvenor\">"
+                        + juce::String::repeatedString ("<a>", 200000)
+                        + juce::String::repeatedString ("</a>", 200000) + "</PluginState>";
+
+    BareProduct product (20);
+    juce::MemoryBlock blob;
+    BasePlugin::writeStateBlob (*juce::parseXML ("<PluginState application=\"Halvenor\"/>"), blob);
+    juce::MemoryBlock deep;
+    {
+        juce::MemoryOutputStream out (deep, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) nested.getNumBytesAsUTF8());
+        out << nested;
+        out.writeByte (0);
+        out.writeByte (0);
+    }
+    product.setStateInformation (deep.getData(), (int) deep.getSize());
+    product.setCurrentProgramStateInformation (deep.getData(), (int) deep.getSize());
+    EXPECT_TRUE (product.restored.empty());
+
+    juce::TemporaryFile folderName;
+    const auto folder = folderName.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("Halvenor.ini").replaceWithText (nested));
+    ASSERT_TRUE (folder.getChildFile ("deep.hvccmap").replaceWithText (nested));
+
+    SettingsProduct reader;
+    reader.setUp (folder);
+    reader.note = "before";
+    reader.loadSettings();
+    EXPECT_EQ (reader.note, "before");
+    reader.getMidiControl().loadFromFile (folder.getChildFile ("deep.hvccmap"));
+    folder.deleteRecursively();
+
+    // The same shape at a sane depth still restores.
+    product.setStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_EQ (product.restored.size(), 1u);
+}
