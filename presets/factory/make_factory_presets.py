@@ -32,7 +32,8 @@ DEFAULT_PRESET = ("empty", [0.5, 0.5, 1, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 1,
 
 # One voicing per space, every value but "FX" (which the bank sets per preset).
 # The "Wet Gain" and "Output Volume" columns level the fully wet preset; a
-# "[d/w]" preset names its own below. Columns:
+# "[d/w]" preset names its own below (spaces with no fully wet preset leave
+# those two at 0 and 0.5). Columns:
 #   early: size, diffusion, attenuation, EQ frequency, EQ gain, EQ bandwidth
 #   late:  size, diffusion, feedback, attenuation, bass cut, EQ frequency, EQ gain, EQ bandwidth
 #   mixer: X fader, modulation, predelay, wet gain, output volume
@@ -72,7 +73,8 @@ SPACES = {
     "Big Tunnel":             [0.65,     0.3,      0.85,     0.4,      0.56,     0.5,      0.72,     0.45,     0.5,      0.75,     0.05,     0.35,     0.56,     0.5,      0.7,      0.15,     0.45,     0.13,     0.5],
 
     # Halls: long, dense and smooth; high diffusion, a few tens of
-    # milliseconds of predelay, highs rolled off around 3 to 8 kHz.
+    # milliseconds of predelay, highs rolled off around 3 to 8 kHz. Early
+    # sizes stay small: long early stages let single echoes through.
     "Concert hall":           [0.38,     0.95,     0.75,     0.5,      0.5,      0.5,      0.6,      0.85,     0.4,      0.68,     0.04,     0.35,     0.53,     0.3,      0.65,     0.22,     0.22,     0.3,      0.5],
     "Aural Hall":             [0.35,     1,        0.9,      0.7,      0.56,     0.5,      0.6,      0.85,     0.4,      0.85,     0.06,     0.75,     0.58,     0.4,      0.7,      0.35,     0.18,     0.11,     0.5],
     "Half Empty Hall":        [0.5,      0.45,     0.9,      0.5,      0.5,      0.5,      0.56,     0.55,     0.42,     0.82,     0.05,     0.5,      0.5,      0.5,      0.6,      0.15,     0.18,     0.27,     0.5],
@@ -88,7 +90,8 @@ SPACES = {
     "Sunken Piano":           [0.4,      0.6,      0.4,      0.3,      0.6,      0.5,      0.5,      0.65,     0.45,     0.38,     0.04,     0.25,     0.6,      0.5,      0.65,     0.5,      0.1,      0,        0.5],
 
     # Effects: very long feedback, long predelays, heavy modulation or narrow
-    # resonant peaks; all still die away.
+    # resonant peaks; all still die away. The washes take the halls' small,
+    # fully diffused early stages.
     "Far Away":               [0.6,      0.75,     0.55,     0.5,      0.5,      0.5,      0.7,      0.8,      0.5,      0.55,     0.1,      0.3,      0.45,     0.5,      0.9,      0.3,      0.65,     0.61,     0.5],
     "Ambient Lament":         [0.38,     1,        0.65,     0.5,      0.5,      0.5,      0.8,      0.9,      0.55,     0.6,      0.08,     0.5,      0.5,      0.5,      0.85,     0.5,      0.3,      0.43,     0.5],
     "Space Drones":           [0.4,      1,        0.7,      0.5,      0.5,      0.5,      0.9,      0.95,     0.82,     0.62,     0.1,      0.5,      0.5,      0.5,      0.92,     0.9,      0.35,     0.38,     0.5],
