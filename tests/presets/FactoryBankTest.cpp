@@ -114,11 +114,7 @@ struct TableRow
 
 std::map<juce::String, TableRow> readPresetTable()
 {
-    // The source folder from the environment when the runner names it, else
-    // the one this test was built from.
-    const char* sourceDir = std::getenv ("HALVENOR_SOURCE_DIR");
-    const auto file = juce::File (sourceDir != nullptr ? juce::String (sourceDir) : juce::String (HALVENOR_SOURCE_FOLDER))
-                          .getChildFile ("presets/factory/PRESETS.md");
+    const auto file = juce::File (HALVENOR_SOURCE_FOLDER).getChildFile ("presets/factory/PRESETS.md");
 
     juce::StringArray lines;
     file.readLines (lines);
