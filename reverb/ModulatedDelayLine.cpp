@@ -304,10 +304,11 @@ void ModulatedDelayLine::applyAllpassPair (ModulatedDelayLine& a, double* blockA
 
 void ModulatedDelayLine::prefetchNextReads (const BlockPositions& positions, int lane) const
 {
-    // the next block reads on from where this one stopped
-    const double* next = buffer.data() + positions.index[blockSize - 1][lane];
-    for (int n = 0; n <= blockSize; n += 8)
-        __builtin_prefetch (next + n, 0, 3);
+    // the block after next reads on from there: fetch it while other work runs
+    const size_t start = (size_t) positions.index[blockSize - 1][lane] + blockSize;
+    if (start + 2 * blockSize <= buffer.size())
+        for (size_t n = 0; n <= blockSize; n += 8)
+            __builtin_prefetch (buffer.data() + start + n, 0, 3);
 }
 
 void ModulatedDelayLine::applyAllpass (double* block, const BlockPositions& positions, int lane, int grade)
@@ -392,10 +393,10 @@ void ModulatedDelayLine::writeBlock (const double* samples)
             writeSample (samples[n]);
     }
 
-    // The write head sweeps a second of history, so the next block's lines
-    // are long out of cache: fetch them now, while the other lines run.
-    const double* next = buffer.data() + historyOffset + s.write;
-    if (s.write + blockSize <= s.length)
+    // The write head sweeps a second of history, so the lines it writes next
+    // are long out of cache: fetch them a few blocks ahead.
+    const double* next = buffer.data() + historyOffset + s.write + 3 * blockSize;
+    if (s.write + 4 * blockSize <= s.length)
         for (int n = 0; n < blockSize; n += 8)
             __builtin_prefetch (next + n, 1, 3);
 }
