@@ -8,11 +8,12 @@ Ardour exports 32-bit float without dither (our export preset in
 ardour/export/), so the comparison is limited by nothing coarser than one
 16-bit step.
 
-Alignment: Ardour's latency compensation plays disk material earlier; a
-signal generated inside the track's chain from the transport position is not
-moved, so the plug-in's 32 samples of latency sit in both outputs at the same
-place and the files are compared without any shift. That the latency is
-there is checked too.
+Alignment: Ardour takes the plug-in's 32 samples of latency (checked), but
+its compensation moves disk playback and the alignment between routes; this
+session's input is generated inside the track's own chain from the transport
+position, and its export lines up with vsthost's output unshifted, the
+latency in both at the same place (checked). So the files are compared
+without any shift.
 
 Ardour 7.3 may abort when closing a session after an export; a finished
 export and a complete file count as success."""
@@ -62,6 +63,8 @@ def main():
         if exported != ["true"]:
             print(result.stdout, result.stderr)
         checks.equal("export finished", exported, ["true"])
+        checks.equal("latency of the plug-in and of the track in Ardour",
+                     [r[1:] for r in reports if r[0] == "latency"], [[str(LATENCY), str(LATENCY)]])
 
         signal = [1.0 if i % PERIOD == 0 else 0.0 for i in range(SAMPLES)]
         input_file = os.path.join(temp, "input.wav")
@@ -96,7 +99,7 @@ def main():
             for i, (a, b) in enumerate(zip(ours, theirs)):
                 if abs(a - b) > worst:
                     worst, where = abs(a - b), i
-            print(f"channel {channel}: largest difference {worst:.3g} at sample {where}")
+            print(f"channel {channel}: sound from sample {start}, largest difference {worst:.3g} at sample {where}")
             checks.true(f"channel {channel}: outputs differ by {worst:.3g} at sample {where}", worst <= TOLERANCE)
 
     checks.finish("Ardour and vsthost render")

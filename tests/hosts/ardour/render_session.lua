@@ -59,6 +59,8 @@ report ("plugin", plugin:name (), plugin:maker (), plugin:unique_id (), plugin:p
 report_parameters ("param", processor, plugin)
 
 apply (@SETTINGS@, processor)
+-- The latency Ardour took from the plug-in, and the track's with it.
+report ("latency", processor:signal_latency (), track:signal_latency ())
 
 local export = Session:simple_export ()
 export:set_name ("render")
