@@ -1,115 +1,10 @@
 // The audio thread must not allocate. This executable routes every heap
 // allocation through counters that only count on a thread while it asks to.
 
+#include "CountingAllocator.h"
 #include "CorvessaEffectTestProduct.h"
 
 #include <gtest/gtest.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <new>
-
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-#define HALVENOR_COUNT_ALLOCATIONS 0 // the sanitizers own the allocator
-#else
-#define HALVENOR_COUNT_ALLOCATIONS 1
-#endif
-
-namespace
-{
-thread_local bool countingAllocations = false;
-int allocationCount = 0; // only touched by the counting thread
-
-void noteAllocation()
-{
-    if (countingAllocations)
-        ++allocationCount;
-}
-} // namespace
-
-#if HALVENOR_COUNT_ALLOCATIONS
-// The toolkit's containers use malloc and realloc directly, so counting
-// operator new alone would miss them: replace the C allocator too.
-extern "C"
-{
-void* __libc_malloc (size_t);
-void* __libc_calloc (size_t, size_t);
-void* __libc_realloc (void*, size_t);
-void* __libc_memalign (size_t, size_t);
-void __libc_free (void*);
-
-void* malloc (size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_malloc (size);
-}
-
-void* calloc (size_t count, size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_calloc (count, size);
-}
-
-void* realloc (void* pointer, size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_realloc (pointer, size);
-}
-
-void* memalign (size_t alignment, size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_memalign (alignment, size);
-}
-
-void* aligned_alloc (size_t alignment, size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_memalign (alignment, size);
-}
-
-int posix_memalign (void** result, size_t alignment, size_t size) noexcept
-{
-    noteAllocation();
-    *result = __libc_memalign (alignment, size);
-    return *result != nullptr ? 0 : ENOMEM;
-}
-
-void free (void* pointer) noexcept
-{
-    __libc_free (pointer);
-}
-}
-
-void* operator new (std::size_t size)
-{
-    noteAllocation();
-    if (void* pointer = __libc_malloc (size != 0 ? size : 1))
-        return pointer;
-    throw std::bad_alloc();
-}
-
-void* operator new[] (std::size_t size)
-{
-    return operator new (size);
-}
-
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    noteAllocation();
-    return __libc_malloc (size != 0 ? size : 1);
-}
-
-void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return operator new (size, tag);
-}
-
-void operator delete (void* pointer) noexcept { __libc_free (pointer); }
-void operator delete[] (void* pointer) noexcept { __libc_free (pointer); }
-void operator delete (void* pointer, std::size_t) noexcept { __libc_free (pointer); }
-void operator delete[] (void* pointer, std::size_t) noexcept { __libc_free (pointer); }
-#endif
 
 namespace
 {
@@ -173,9 +68,8 @@ TEST (CorvessaEffectAllocation, ProcessingAllocatesNothingOnceTheQueueHasGrown)
     {
         buffer.clear();
         buffer.setSample (0, 0, 0.5f);
-        countingAllocations = true;
+        const allocationcount::Scope counting;
         effect->processBlock (buffer, midi);
-        countingAllocations = false;
     };
 
     // The two queue buffers alternate, so each grows in one of the first two
@@ -183,14 +77,14 @@ TEST (CorvessaEffectAllocation, ProcessingAllocatesNothingOnceTheQueueHasGrown)
     process (rounds[0]);
     process (rounds[1]);
 
-    allocationCount = 0;
+    allocationcount::total = 0;
     for (int round = 2; round < (int) rounds.size(); ++round)
         process (rounds[round]);
-    EXPECT_EQ (allocationCount, 0) << "normal preset changes and controllers";
+    EXPECT_EQ (allocationcount::total.load(), 0) << "normal preset changes and controllers";
 
     // The silent change applies its preset inside the core's processing.
     effect->changingMode = BasePluginOldStyle::silentChanging;
     for (int round = 0; round < 60; ++round)
         process (round % 20 == 0 ? rounds[(size_t) round % 8] : noEvents);
-    EXPECT_EQ (allocationCount, 0) << "silent preset changes";
+    EXPECT_EQ (allocationcount::total.load(), 0) << "silent preset changes";
 }

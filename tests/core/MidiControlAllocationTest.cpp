@@ -2,6 +2,7 @@
 // This executable routes every heap allocation through a counter that only
 // counts on a thread while it asks to.
 
+#include "CountingAllocator.h"
 #include "MidiControl.h"
 
 #include "MessageLoop.h"
@@ -10,112 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cerrno>
-#include <cstdlib>
-#include <new>
 #include <thread>
-
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-#define HALVENOR_COUNT_ALLOCATIONS 0 // the sanitizers own the allocator
-#else
-#define HALVENOR_COUNT_ALLOCATIONS 1
-#endif
-
-namespace
-{
-thread_local bool countingAllocations = false;
-std::atomic<int> allocationCount { 0 };
-
-void noteAllocation()
-{
-    if (countingAllocations)
-        ++allocationCount;
-}
-} // namespace
-
-#if HALVENOR_COUNT_ALLOCATIONS
-// The toolkit's containers use malloc and realloc directly: count those too.
-extern "C"
-{
-void* __libc_malloc (size_t);
-void* __libc_calloc (size_t, size_t);
-void* __libc_realloc (void*, size_t);
-void* __libc_memalign (size_t, size_t);
-void __libc_free (void*);
-
-void* malloc (size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_malloc (size);
-}
-
-void* calloc (size_t count, size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_calloc (count, size);
-}
-
-void* realloc (void* pointer, size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_realloc (pointer, size);
-}
-
-void* memalign (size_t alignment, size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_memalign (alignment, size);
-}
-
-void* aligned_alloc (size_t alignment, size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_memalign (alignment, size);
-}
-
-int posix_memalign (void** result, size_t alignment, size_t size) noexcept
-{
-    noteAllocation();
-    *result = __libc_memalign (alignment, size);
-    return *result != nullptr ? 0 : ENOMEM;
-}
-
-void free (void* pointer) noexcept
-{
-    __libc_free (pointer);
-}
-}
-
-void* operator new (std::size_t size)
-{
-    noteAllocation();
-    if (void* pointer = __libc_malloc (size != 0 ? size : 1))
-        return pointer;
-    throw std::bad_alloc();
-}
-
-void* operator new[] (std::size_t size)
-{
-    return operator new (size);
-}
-
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    noteAllocation();
-    return __libc_malloc (size != 0 ? size : 1);
-}
-
-void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return operator new (size, tag);
-}
-
-void operator delete (void* pointer) noexcept { __libc_free (pointer); }
-void operator delete[] (void* pointer) noexcept { __libc_free (pointer); }
-void operator delete (void* pointer, std::size_t) noexcept { __libc_free (pointer); }
-void operator delete[] (void* pointer, std::size_t) noexcept { __libc_free (pointer); }
-#endif
 
 namespace
 {
@@ -170,14 +66,13 @@ TEST (MidiControlAllocation, ControllersOnTheAudioThreadAllocateNothing)
             dispatchPendingMessages();
 
             const auto message = juce::MidiMessage::controllerEvent (1 + round % 16, c.controller, round % 2 == 0 ? 10 : 100);
-            allocationCount = 0;
+            allocationcount::total = 0;
             std::thread audio ([&] {
-                countingAllocations = true;
+                const allocationcount::Scope counting;
                 map.handleMidiMessage (message);
-                countingAllocations = false;
             });
             audio.join();
-            EXPECT_EQ (allocationCount.load(), 0) << "round " << round;
+            EXPECT_EQ (allocationcount::total.load(), 0) << "round " << round;
         }
     }
 

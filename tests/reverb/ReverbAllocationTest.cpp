@@ -1,40 +1,15 @@
 // The audio path allocates nothing: processing, parameter changes and preset
 // application (both of which the silent change runs on the audio thread).
+#include "CountingAllocator.h"
 #include "EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-std::atomic<bool> counting { false };
-std::atomic<int> allocations { 0 };
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    if (counting)
-        ++allocations;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-
 TEST (ReverbEngine, AudioPathDoesNotAllocate)
 {
+#if ! HALVENOR_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the sanitizer owns the allocator";
+#endif
     for (const bool mono : { false, true })
         for (int grade : { 0, 1, 2, 3 })
         {
@@ -44,21 +19,23 @@ TEST (ReverbEngine, AudioPathDoesNotAllocate)
             auto left = reverbtest::noiseBursts (20000, 48000.0, 1);
             auto right = left;
 
-            counting = true;
-            for (int start = 0; start + 500 <= (int) left.size(); start += 500)
+            allocationcount::total = 0;
             {
-                if (start == 10000)
+                const allocationcount::Scope counting;
+                for (int start = 0; start + 500 <= (int) left.size(); start += 500)
                 {
-                    for (int i = 0; i < 20; ++i)
-                        engine.parameterChanged (i, 0.3f);
-                    engine.presetApplied();
+                    if (start == 10000)
+                    {
+                        for (int i = 0; i < 20; ++i)
+                            engine.parameterChanged (i, 0.3f);
+                        engine.presetApplied();
+                    }
+                    if (mono)
+                        engine.processMono (left.data() + start, 500);
+                    else
+                        engine.processStereo (left.data() + start, right.data() + start, 500);
                 }
-                if (mono)
-                    engine.processMono (left.data() + start, 500);
-                else
-                    engine.processStereo (left.data() + start, right.data() + start, 500);
             }
-            counting = false;
-            EXPECT_EQ (allocations.exchange (0), 0) << (mono ? "mono" : "stereo") << ", grade " << grade;
+            EXPECT_EQ (allocationcount::total.load(), 0) << (mono ? "mono" : "stereo") << ", grade " << grade;
         }
 }
