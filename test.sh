@@ -7,8 +7,10 @@ cd "$(dirname "$0")"
 ./build.sh
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 1200)
 
-# The threading stress tests again, with every unit built under ThreadSanitizer.
+# The tests that run several threads at once again, with every unit built
+# under ThreadSanitizer.
 BUILD_DIR=build-tsan ./build.sh -DHALVENOR_TSAN=ON -DHALVENOR_BENCH=OFF
 (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --output-on-failure -R '_stress' --timeout 1200)
+  ctest --output-on-failure --timeout 1200 -j"$(nproc)" \
+    -R 'Stress|_stress|Concurrency|ParameterAsync|AudioThread|ModuleLife|MidiControlTest|BasePluginTest|test_halvenor|HalvenorTest')
 echo "All tests passed."

@@ -1,6 +1,7 @@
 #include "XmlAttributes.h"
 
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -113,6 +114,14 @@ bool writeXmlDocument (const juce::XmlElement& element, const juce::File& target
 
 std::unique_ptr<juce::XmlElement> parseXmlDocument (const juce::String& text)
 {
+    // The toolkit steps through UTF-8 by lead bytes, so a broken sequence at
+    // the end would carry it past the terminator: refuse such text first.
+    const char* bytes = text.toRawUTF8();
+    const auto numBytes = std::strlen (bytes);
+    if (numBytes > (size_t) std::numeric_limits<int>::max()
+        || ! juce::CharPointer_UTF8::isValidString (bytes, (int) numBytes))
+        return nullptr;
+
     // The toolkit's parser recurses once per level; a hostile document nested
     // deeply enough overflows the host thread's stack.
     if (measureDepth (text.getCharPointer(), maximumDocumentDepth) > maximumDocumentDepth)

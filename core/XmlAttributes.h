@@ -19,6 +19,6 @@ bool hasAttributeIgnoringCase (const juce::XmlElement& element, const juce::Stri
 bool writeXmlDocument (const juce::XmlElement& element, const juce::File& target);
 
 /** Parses outside input (chunks, settings, presets, maps). Null when the text
-    does not parse, or nests elements deeper than any of our documents can
-    (which would overflow the parser's stack). */
+    does not parse, is not valid UTF-8, or nests elements deeper than any of
+    our documents can (which would overflow the parser's stack). */
 std::unique_ptr<juce::XmlElement> parseXmlDocument (const juce::String& text);

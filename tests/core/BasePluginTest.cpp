@@ -662,3 +662,26 @@ TEST_F (BasePluginTest, DeeplyNestedDocumentsAreRefusedWithoutCrashing)
     product.setStateInformation (blob.getData(), (int) blob.getSize());
     EXPECT_EQ (product.restored.size(), 1u);
 }
+
+// Broken UTF-8 at the end of a chunk must not carry the reader past it.
+TEST_F (BasePluginTest, ChunksWithBrokenUtf8RestoreNothing)
+{
+    BareProduct product (20);
+    for (const char* tail : { "\xf0", "\xf0\x9f", "\xe2\x82", "\xc3", "\xff\xfe", "\x80" })
+    {
+        const juce::String document = "<PluginState application=\"Halvenor\" note=\"";
+        juce::MemoryBlock text;
+        text.append (document.toRawUTF8(), document.getNumBytesAsUTF8());
+        text.append (tail, std::strlen (tail));
+
+        juce::MemoryBlock chunk;
+        juce::MemoryOutputStream out (chunk, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.getSize());
+        out.write (text.getData(), text.getSize());
+        out.flush();
+
+        product.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    }
+    EXPECT_TRUE (product.restored.empty());
+}
