@@ -399,6 +399,10 @@ VstIntPtr JuceVSTWrapper::setChunk (bool isProgram, const void* data, VstIntPtr 
 //==============================================================================
 void JuceVSTWrapper::resume()
 {
+    // Hosts may answer the report by suspending and resuming us again; a
+    // report on every resume would never end with them.
+    const VstInt32 previousDelay = effect.initialDelay;
+    bool delayChanged = false;
     {
         const juce::ScopedLock lock (processor->getCallbackLock());
         const int numChannels = juce::jmax (numInputs, numOutputs);
@@ -412,7 +416,7 @@ void JuceVSTWrapper::resume()
         inputCopies.setSize (numInputs, preparedBlockSize);
 
         // The processor's own latency report would reach the host before the
-        // new delay is in the record; one report follows below instead.
+        // new delay is in the record; one report follows below if it changed.
         // Until prepareToPlay has gone through, blocks give silence: a
         // processor that throws half way is not fit to run.
         prepared = false;
@@ -430,8 +434,10 @@ void JuceVSTWrapper::resume()
         resuming = false;
         prepared = true;
         effect.initialDelay = processor->getLatencySamples();
+        delayChanged = effect.initialDelay != previousDelay;
     }
-    callHost (audioMasterIOChanged);
+    if (delayChanged)
+        callHost (audioMasterIOChanged);
 }
 
 void JuceVSTWrapper::suspend()

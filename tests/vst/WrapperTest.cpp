@@ -494,3 +494,61 @@ TEST_P (Wrapper, EditorOpcodesWithoutAWindow)
     instance->dispatch (vst2::effEditClose);
     instance->dispatch (vst2::effEditClose);
 }
+
+//==============================================================================
+namespace
+{
+// A host that restarts the plug-in whenever it reports a new delay, as some
+// hosts do to pick the delay up.
+struct RestartingHost
+{
+    int ioChanges = 0;
+    int restartsLeft = 8;
+};
+RestartingHost* restartingHost = nullptr;
+
+vst2::VstIntPtr restartOnIoChanged (vst2::AEffect* effect, vst2::VstInt32 opcode, vst2::VstInt32, vst2::VstIntPtr, void*, float)
+{
+    if (opcode == vst2::audioMasterVersion)
+        return vst2::vstVersion;
+    if (opcode == vst2::audioMasterIOChanged && effect != nullptr && restartingHost != nullptr)
+    {
+        ++restartingHost->ioChanges;
+        if (restartingHost->restartsLeft-- > 0)
+        {
+            effect->dispatcher (effect, vst2::effMainsChanged, 0, 0, nullptr, 0.0f);
+            effect->dispatcher (effect, vst2::effMainsChanged, 0, 1, nullptr, 0.0f);
+        }
+        return 1;
+    }
+    return 0;
+}
+} // namespace
+
+TEST_P (Wrapper, DelayIsReportedOnlyWhenItChanges)
+{
+    vsthost::Module module (pathOf (GetParam()));
+    RestartingHost host;
+    restartingHost = &host;
+    auto* effect = module.getEntry() (restartOnIoChanged);
+    ASSERT_NE (effect, nullptr);
+    effect->dispatcher (effect, vst2::effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    effect->dispatcher (effect, vst2::effSetBlockSize, 0, 256, nullptr, 0.0f);
+
+    // Resuming with the delay already in the record, and again after the
+    // host's own restart, tells the host nothing more.
+    const struct
+    {
+        int mains;
+        int ioChangesAfter;
+    } steps[] = { { 1, 1 }, { 0, 1 }, { 1, 1 }, { 1, 1 } };
+    for (const auto& step : steps)
+    {
+        effect->dispatcher (effect, vst2::effMainsChanged, 0, step.mains, nullptr, 0.0f);
+        EXPECT_EQ (host.ioChanges, step.ioChangesAfter) << "mains " << step.mains;
+        EXPECT_EQ (effect->initialDelay, 32);
+    }
+
+    effect->dispatcher (effect, vst2::effClose, 0, 0, nullptr, 0.0f);
+    restartingHost = nullptr;
+}
