@@ -186,8 +186,9 @@ VstIntPtr JuceVSTWrapper::dispatch (VstInt32 opcode, VstInt32 index, VstIntPtr v
             return 0;
 
         case effSetProgram:
-            if (index >= 0 && index < effect.numPrograms)
-                processor->setCurrentProgram (index);
+            // The program comes in value; index is unused.
+            if (value >= 0 && value < effect.numPrograms)
+                processor->setCurrentProgram ((int) value);
             return 0;
         case effGetProgram:
             return effect.numPrograms > 0 ? processor->getCurrentProgram() : 0;
@@ -201,9 +202,10 @@ VstIntPtr JuceVSTWrapper::dispatch (VstInt32 opcode, VstInt32 index, VstIntPtr v
                         maxProgramNameLength);
             return 0;
         case effGetProgramNameIndexed:
-            if (ptr == nullptr || value < 0 || value >= effect.numPrograms)
+            // The program comes in index; value is a category, unused.
+            if (ptr == nullptr || index < 0 || index >= effect.numPrograms)
                 return 0;
-            copyString (ptr, processor->getProgramName ((int) value), maxProgramNameLength);
+            copyString (ptr, processor->getProgramName (index), maxProgramNameLength);
             return 1;
 
         case effGetParamLabel:

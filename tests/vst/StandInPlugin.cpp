@@ -8,11 +8,14 @@
 // - the plug-in state is "PluginState" with one "param" per slot; the program
 //   state is the same under the tag "Program";
 // - latency 32 after prepareToPlay, which throws for rates above 10 MHz;
-// - a plain 320 x 240 component as its persistent editor.
+// - a plain 320 x 240 component as its persistent editor;
+// - three programs named "Program 1" to "Program 3" that only hold their
+//   names (the product has none; the wrapper's program calls are tested here).
 
 #include "BasePlugin.h"
 #include "EffectStartup.h"
 
+#include <array>
 #include <new>
 
 namespace
@@ -32,6 +35,12 @@ public:
     int getNumPluginInputs() override { return 2; }
     int getNumPluginOutputs() override { return 2; }
     bool acceptsMidi() const override { return true; }
+
+    int getNumPrograms() override { return (int) programNames.size(); }
+    int getCurrentProgram() override { return currentProgram; }
+    void setCurrentProgram (int index) override { currentProgram = index; }
+    const juce::String getProgramName (int index) override { return programNames[(size_t) index]; }
+    void changeProgramName (int index, const juce::String& name) override { programNames[(size_t) index] = name; }
 
     void initialise() override
     {
@@ -83,6 +92,9 @@ public:
     juce::String getFormat() const override { return "VST"; }
 
 private:
+    std::array<juce::String, 3> programNames { "Program 1", "Program 2", "Program 3" };
+    int currentProgram = 0;
+
     std::unique_ptr<juce::XmlElement> writeSlots (const juce::String& tag)
     {
         auto element = createSettingsXml (tag);

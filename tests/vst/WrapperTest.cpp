@@ -552,3 +552,53 @@ TEST_P (Wrapper, DelayIsReportedOnlyWhenItChanges)
     effect->dispatcher (effect, vst2::effClose, 0, 0, nullptr, 0.0f);
     restartingHost = nullptr;
 }
+
+TEST_P (StandIn, ProgramCallsTakeTheProgramWhereHostsPassIt)
+{
+    ASSERT_EQ (instance->getEffect()->numPrograms, 3);
+    const auto programName = [&] (vst2::VstInt32 opcode, vst2::VstInt32 index, std::intptr_t value) {
+        char name[64];
+        std::memset (name, 'x', sizeof (name));
+        const auto result = instance->dispatch (opcode, index, value, name);
+        name[sizeof (name) - 1] = 0;
+        return std::make_pair (result, std::string (name));
+    };
+
+    // effSetProgram takes the program in value; the index is unused.
+    const struct
+    {
+        vst2::VstInt32 index;
+        std::intptr_t value;
+        int currentAfter;
+    } selections[] = { { 0, 2, 2 }, { 0, 1, 1 }, { 2, 0, 0 }, { 0, 3, 0 }, { 0, -1, 0 }, { 1, INTPTR_MAX, 0 } };
+    for (const auto& selection : selections)
+    {
+        instance->dispatch (vst2::effSetProgram, selection.index, selection.value);
+        EXPECT_EQ (instance->dispatch (vst2::effGetProgram), selection.currentAfter)
+            << "index " << selection.index << ", value " << selection.value;
+    }
+
+    // effGetProgramNameIndexed takes the program in index; value is a category.
+    const struct
+    {
+        vst2::VstInt32 index;
+        std::intptr_t value;
+        std::intptr_t result;
+        const char* name;
+    } names[] = { { 0, 0, 1, "Program 1" }, { 1, 0, 1, "Program 2" }, { 2, -1, 1, "Program 3" },
+                  { 3, 0, 0, nullptr },     { -1, 1, 0, nullptr },    { INT_MAX, 2, 0, nullptr } };
+    for (const auto& expected : names)
+    {
+        const auto [result, name] = programName (vst2::effGetProgramNameIndexed, expected.index, expected.value);
+        EXPECT_EQ (result, expected.result) << "index " << expected.index;
+        if (expected.name != nullptr)
+            EXPECT_EQ (name, expected.name);
+    }
+
+    instance->dispatch (vst2::effSetProgram, 0, 1);
+    char renamed[] = "Renamed";
+    instance->dispatch (vst2::effSetProgramName, 0, 0, renamed);
+    EXPECT_EQ (programName (vst2::effGetProgramName, 0, 0).second, "Renamed");
+    EXPECT_EQ (programName (vst2::effGetProgramNameIndexed, 1, 0).second, "Renamed");
+    EXPECT_EQ (programName (vst2::effGetProgramNameIndexed, 0, 0).second, "Program 1");
+}
