@@ -1,3 +1,4 @@
+#include "BiquadFilter.h"
 #include "EngineTestSupport.h"
 #include "ModulatedDelayLine.h"
 #include "SampleRateInfo.h"
@@ -203,4 +204,40 @@ TEST (ReverbEngine, PresetAppliedJumpsEveryLineButTheTank)
         EXPECT_GT (std::abs (engine.getTankLine (k).getDelay() - engine.getTankLine (k).getDelayTarget()), 100.0)
             << "tank " << k;
     }
+}
+
+//==============================================================================
+TEST (BiquadFilter, BandEdgesSitAtHalfTheGainInDecibels)
+{
+    // The bandwidth is the distance in octaves between the two frequencies
+    // where the boost (or cut) is half its decibels, as the engine runs the
+    // filter: designed at 88200 Hz, each 44100 Hz sample fed twice. Boosts
+    // only: in a cut the held samples' image (about -20 dB at 3 kHz) is no
+    // longer small against the signal and moves the edges by a decibel or two.
+    struct Case
+    {
+        double gainDb, frequencyHz, octaves;
+    };
+    for (const Case c : { Case { 12.0, 1000.0, 2.0 }, Case { 12.0, 1000.0, 0.5 }, Case { 18.0, 2000.0, 1.0 },
+                          Case { 24.0, 300.0, 4.0 } })
+        for (const double edge : { -0.5, 0.5 })
+        {
+            BiquadFilter filter;
+            filter.set (c.gainDb, c.frequencyHz, 88200.0, c.octaves);
+            const double frequency = c.frequencyHz * std::pow (2.0, edge * c.octaves);
+            const double sampleRate = 44100.0;
+            double peak = 0.0;
+            for (int b = 0; b < 600; ++b)
+            {
+                double block[BiquadFilter::blockSize];
+                for (int n = 0; n < BiquadFilter::blockSize; ++n)
+                    block[n] = std::sin (2.0 * pi * frequency * (b * BiquadFilter::blockSize + n) / sampleRate);
+                filter.process (block);
+                if (b >= 400)
+                    for (double v : block)
+                        peak = std::max (peak, std::abs (v));
+            }
+            EXPECT_NEAR (20.0 * std::log10 (peak), c.gainDb * 0.5, 0.25)
+                << c.gainDb << " dB at " << c.frequencyHz << " Hz over " << c.octaves << " octaves, edge " << edge;
+        }
 }
