@@ -1,8 +1,11 @@
 #include "SimdKernels.h"
 
+#include "ModulatedDelayLine.h"
 #include "SincTables.h"
 
 #include <immintrin.h>
+
+#include <cstdint>
 
 namespace
 {
@@ -175,6 +178,66 @@ __attribute__ ((target ("avx2"))) void linearAllpassPairAvx2 (const SimdKernels:
         linearAllpassFour (b, n, stride);
     }
 }
+
+// The pairs of reads first, first + 2, first + 4 and first + 6.
+template <int stride>
+__attribute__ ((target ("avx512f,avx2"), always_inline)) inline __m512d readPairs (const double* buffer, const int* index,
+                                                                                  int first)
+{
+    const __m256d low = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_loadu_pd (buffer + index[first * stride])),
+                                              _mm_loadu_pd (buffer + index[(first + 2) * stride]), 1);
+    const __m256d high = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_loadu_pd (buffer + index[(first + 4) * stride])),
+                                               _mm_loadu_pd (buffer + index[(first + 6) * stride]), 1);
+    return _mm512_insertf64x4 (_mm512_castpd256_pd512 (low), high, 1);
+}
+
+// Eight samples per register: the pairs (b[i - 1], b[i]) of eight reads
+// interleaved into one register each of previous and current values. The
+// same operations as the portable loop, so the same bits.
+template <int stride>
+__attribute__ ((target ("avx512f,avx2"), always_inline)) inline void linearAllpassEight (const SimdKernels::AllpassBlock& l,
+                                                                                        int n)
+{
+    const __m512d guard = _mm512_set1_pd (1e-20);
+    const __m512d coefficient = _mm512_set1_pd (l.coefficient);
+    const double* const buffer = l.buffer - 1;
+    const int* const index = l.index + n * stride;
+    const double* const fraction = l.fraction + n * stride;
+    const __m512d even = readPairs<stride> (buffer, index, 0);
+    const __m512d odd = readPairs<stride> (buffer, index, 1);
+    const __m512d previous = _mm512_unpacklo_pd (even, odd);
+    const __m512d current = _mm512_unpackhi_pd (even, odd);
+    const __m256d f0 = _mm256_set_pd (fraction[3 * stride], fraction[2 * stride], fraction[stride], fraction[0]);
+    const __m256d f1 = _mm256_set_pd (fraction[7 * stride], fraction[6 * stride], fraction[5 * stride], fraction[4 * stride]);
+    const __m512d f = _mm512_insertf64x4 (_mm512_castpd256_pd512 (f0), f1, 1);
+
+    __m512d v = _mm512_mul_pd (_mm512_add_pd (_mm512_sub_pd (current, previous), guard), f);
+    v = _mm512_add_pd (_mm512_add_pd (v, previous), guard);
+    const __m512d x = _mm512_add_pd (_mm512_loadu_pd (l.block + n), guard);
+    const __m512d sum = _mm512_add_pd (v, _mm512_add_pd (_mm512_mul_pd (coefficient, x), guard));
+    const __m512d y = _mm512_castsi512_pd (_mm512_xor_si512 (_mm512_castpd_si512 (sum), _mm512_set1_epi64 (INT64_MIN)));
+    _mm512_storeu_pd (l.stored + n, _mm512_add_pd (_mm512_add_pd (_mm512_mul_pd (y, coefficient), x), guard));
+    _mm512_storeu_pd (l.block + n, y);
+}
+
+__attribute__ ((target ("avx512f,avx2"))) void linearAllpassPairAvx512 (const SimdKernels::AllpassBlock& a,
+                                                                       const SimdKernels::AllpassBlock& b, int stride)
+{
+    // local copies: the stores below could otherwise alias the descriptors
+    if (stride != ModulatedDelayLine::BlockPositions::maxLanes)
+    {
+        linearAllpassPairAvx2 (a, b, stride);
+        return;
+    }
+    // the stride known here keeps every address a constant offset
+    constexpr int rows = ModulatedDelayLine::BlockPositions::maxLanes;
+    const SimdKernels::AllpassBlock first = a, second = b;
+    for (int n = 0; n < 32; n += 8)
+    {
+        linearAllpassEight<rows> (first, n);
+        linearAllpassEight<rows> (second, n);
+    }
+}
 } // namespace
 
 SimdKernels::SimdKernels()
@@ -191,7 +254,7 @@ void SimdKernels::choose (Level limit)
     sinc16 = avx2 ? sincReadsAvx2<16> : sincReadsPortable<16>;
     sinc32 = avx2 ? sincReadsAvx2<32> : sincReadsPortable<32>;
     linearAllpass = avx2 ? linearAllpassAvx2 : linearAllpassPortable;
-    linearAllpassPair = avx2 ? linearAllpassPairAvx2 : linearAllpassPairPortable;
+    linearAllpassPair = avx512 ? linearAllpassPairAvx512 : (avx2 ? linearAllpassPairAvx2 : linearAllpassPairPortable);
     linearReads = avx2 ? linearReadsAvx2 : linearReadsPortable;
 }
 
