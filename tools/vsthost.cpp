@@ -8,6 +8,8 @@
 #include "VstHost.h"
 
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -61,9 +63,30 @@ double toNumber (const std::string& text, const std::string& option)
 {
     char* end = nullptr;
     const double value = std::strtod (text.c_str(), &end);
-    if (text.empty() || *end != 0)
+    if (text.empty() || *end != 0 || ! std::isfinite (value))
         fail ("bad number for " + option + ": " + text);
     return value;
+}
+
+int toCount (const std::string& text, const std::string& option)
+{
+    const double value = toNumber (text, option);
+    if (value < 1 || value > INT_MAX || value != std::floor (value))
+        fail ("bad count for " + option + ": " + text);
+    return (int) value;
+}
+
+// Sample counts are ints on the plug-in's side.
+int toSamples (double seconds, double sampleRate, const std::string& what)
+{
+    const double samples = seconds * sampleRate;
+    if (! (samples <= INT_MAX))
+    {
+        std::ostringstream message;
+        message << what << " too long: " << seconds << " s at " << sampleRate << " Hz";
+        fail (message.str());
+    }
+    return (int) samples;
 }
 
 Options parse (int argc, char** argv)
@@ -110,8 +133,8 @@ Options parse (int argc, char** argv)
             options.sampleRate = toNumber (value(), arg);
             options.rateGiven = true;
         }
-        else if (arg == "--channels") options.channels = (int) toNumber (value(), arg);
-        else if (arg == "--block") options.blockSize = (int) toNumber (value(), arg);
+        else if (arg == "--channels") options.channels = toCount (value(), arg);
+        else if (arg == "--block") options.blockSize = toCount (value(), arg);
         else if (! arg.empty() && arg[0] == '-') fail ("unknown option " + arg + "\n" + usage);
         else if (options.pluginPath.empty()) options.pluginPath = arg;
         else fail ("more than one plug-in given");
@@ -242,13 +265,16 @@ void renderAudio (vsthost::Plugin& plugin, const Options& options)
     {
         input.sampleRate = options.sampleRate;
         const int channels = options.channels > 0 ? options.channels : std::max (1, plugin.getEffect()->numInputs);
-        const auto length = (int) (options.lengthSeconds * options.sampleRate);
+        const int length = toSamples (options.lengthSeconds, options.sampleRate, "--length");
         input.channels = options.generate.empty() ? signals::Channels ((size_t) channels, std::vector<float> ((size_t) length))
                                                   : signals::generate (options.generate, channels, length, options.sampleRate);
     }
 
     const size_t inputLength = input.channels.empty() ? 0 : input.channels[0].size();
-    const auto numSamples = (int) (inputLength + (size_t) (options.tailSeconds * input.sampleRate));
+    const int tailSamples = toSamples (options.tailSeconds, input.sampleRate, "--tail");
+    if (inputLength > (size_t) (INT_MAX - tailSamples))
+        fail ("input and tail too long together");
+    const auto numSamples = (int) (inputLength + (size_t) tailSamples);
 
     std::vector<vsthost::MidiEvent> events;
     if (! options.midiFile.empty())

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vsttest;
@@ -130,6 +131,59 @@ TEST (HostTool, RejectsUnknownParametersAndOptions)
     EXPECT_NE (runHostTool ("--set 20=0.5 '" + standInModulePath() + "'").status, 0);
     EXPECT_NE (runHostTool ("--frobnicate '" + standInModulePath() + "'").status, 0);
     EXPECT_NE (runHostTool ("/nonexistent/module.so").status, 0);
+}
+
+TEST (HostTool, BadInputEndsWithAMessageAndExitStatus1)
+{
+    const auto notAModule = temporaryPath ("not-a-module.so");
+    const auto notAWav = temporaryPath ("not-a-wav.wav");
+    const auto badMidi = temporaryPath ("bad-midi.txt");
+    std::ofstream (notAModule) << "plain text\n";
+    std::ofstream (notAWav) << "plain text\n";
+    std::ofstream (badMidi) << "0 0xB0 7 127\n10 x\n";
+    const std::string plugin = " '" + standInModulePath() + "'";
+
+    const struct
+    {
+        std::string arguments;
+        const char* message;
+    } cases[] = {
+        { "", "no plug-in given" },
+        { "'/nonexistent/module.so'", "cannot load" },
+        { "'" + notAModule + "'", "cannot load" },
+        { "libm.so.6", "exports neither VSTPluginMain nor main" },
+        { "'" + std::string (NULL_ENTRY_SO) + "'", "gave no effect" },
+        { "--frobnicate" + plugin, "unknown option --frobnicate" },
+        { plugin + " --set", "--set needs a value" },
+        { "--set Gain" + plugin, "--set wants NAME_OR_INDEX=VALUE" },
+        { "--set 3=loud" + plugin, "bad number for --set" },
+        { "--rate nan --generate impulse" + plugin, "bad number for --rate: nan" },
+        { "--rate inf --generate impulse" + plugin, "bad number for --rate: inf" },
+        { "--rate -44100 --generate impulse" + plugin, "must be positive" },
+        { "--block 0 --generate impulse" + plugin, "bad count for --block" },
+        { "--block 1e12 --generate impulse" + plugin, "bad count for --block" },
+        { "--block 64.5 --generate impulse" + plugin, "bad count for --block" },
+        { "--channels 1e12 --generate impulse" + plugin, "bad count for --channels" },
+        { "--length 1e300 --generate impulse" + plugin, "--length too long" },
+        { "--tail 1e12 --generate impulse" + plugin, "--tail too long" },
+        { "--generate hum" + plugin, "unknown signal 'hum'" },
+        { "--input /nonexistent.wav" + plugin, "cannot read /nonexistent.wav" },
+        { "--input '" + notAWav + "'" + plugin, "cannot read" },
+        { "--input '" + notAWav + "' --generate impulse" + plugin, "exclude each other" },
+        { "--load-chunk /nonexistent.bin" + plugin, "cannot read /nonexistent.bin" },
+        { "--midi '" + badMidi + "' --generate impulse" + plugin, "MIDI events line 2" },
+        { "--save-chunk /nonexistent/dir/state.bin" + plugin, "cannot write /nonexistent/dir/state.bin" },
+    };
+    for (const auto& [arguments, message] : cases)
+    {
+        const auto run = runHostTool (arguments);
+        ASSERT_TRUE (WIFEXITED (run.status)) << arguments << ": ended by a signal\n" << run.output;
+        EXPECT_EQ (WEXITSTATUS (run.status), 1) << arguments << "\n" << run.output;
+        EXPECT_EQ (run.output.rfind ("vsthost: ", 0), 0u) << arguments << "\n" << run.output;
+        EXPECT_NE (run.output.find (message), std::string::npos) << arguments << "\n" << run.output;
+    }
+    for (const auto& file : { notAModule, notAWav, badMidi })
+        std::remove (file.c_str());
 }
 
 TEST (HostTool, RendersGeneratedSignalsIntoWavFiles)
