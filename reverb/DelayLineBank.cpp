@@ -193,6 +193,9 @@ struct Group512
     __m256i lastIndex;
     int first;
     bool delaySettled, depthSettled;
+    // Whether a lane may draw a random target, or its write index wrap,
+    // within this block; when not, those steps are left out.
+    bool mayDraw, mayWrap;
 };
 
 __attribute__ ((target ("avx512f,avx2"), always_inline)) inline Group512 loadGroup (const Lanes& lanes, int g)
@@ -216,12 +219,20 @@ __attribute__ ((target ("avx512f,avx2"), always_inline)) inline Group512 loadGro
     s.first = o;
     s.delaySettled = lanes.delaySettled[g];
     s.depthSettled = lanes.depthSettled[g];
+    // A draw comes at the first step whose countdown is below zero; the
+    // countdown falls by exactly one per step.
+    s.mayDraw = _mm512_cmp_pd_mask (s.countdown, _mm512_set1_pd (blockSize - 1), _CMP_LT_OQ) != 0;
+    s.mayWrap = _mm512_cmp_pd_mask (_mm512_add_pd (s.base, _mm512_set1_pd (blockSize)), s.wrapAt, _CMP_GE_OQ) != 0;
     return s;
 }
 
-__attribute__ ((target ("avx512f,avx2"), always_inline)) inline void storeGroup (Lanes& lanes, const Group512& s)
+__attribute__ ((target ("avx512f,avx2"), always_inline)) inline void storeGroup (Lanes& lanes, Group512& s, bool modulated)
 {
     const int o = s.first;
+    // Without a draw the countdown stayed at or above zero, where each step's
+    // subtraction of one is exact: the block's steps add up to one subtraction.
+    if (modulated && ! s.mayDraw)
+        s.countdown = _mm512_sub_pd (s.countdown, _mm512_set1_pd (blockSize));
     _mm512_store_pd (lanes.delay + o, s.delay);
     _mm512_store_pd (lanes.depth + o, s.depth);
     _mm512_store_pd (lanes.countdown + o, s.countdown);
@@ -251,8 +262,9 @@ __attribute__ ((target ("avx512f,avx2"), always_inline)) inline void stepGroup (
 
         // countdown to the next random target; the rare draw goes through memory
         const __m512d old = s.countdown;
-        s.countdown = _mm512_sub_pd (old, one);
-        if (const __mmask8 drawing = _mm512_cmp_pd_mask (old, _mm512_setzero_pd(), _CMP_LT_OQ))
+        if (s.mayDraw)
+            s.countdown = _mm512_sub_pd (old, one);
+        if (const __mmask8 drawing = s.mayDraw ? _mm512_cmp_pd_mask (old, _mm512_setzero_pd(), _CMP_LT_OQ) : 0)
         {
             _mm512_store_pd (lanes.delay + s.first, s.delay);
             _mm512_store_pd (lanes.countdown + s.first, s.countdown);
@@ -279,7 +291,8 @@ __attribute__ ((target ("avx512f,avx2"), always_inline)) inline void stepGroup (
 
     // the write index moves on and wraps
     s.base = _mm512_add_pd (s.base, one);
-    s.base = _mm512_mask_sub_pd (s.base, _mm512_cmp_pd_mask (s.base, s.wrapAt, _CMP_EQ_OQ), s.base, s.length);
+    if (s.mayWrap)
+        s.base = _mm512_mask_sub_pd (s.base, _mm512_cmp_pd_mask (s.base, s.wrapAt, _CMP_EQ_OQ), s.base, s.length);
 }
 
 // Two groups at a time stay in registers through the block, so their
@@ -303,10 +316,10 @@ __attribute__ ((target ("avx512f,avx2"))) void advanceAvx512 (Lanes& lanes, int 
             stepGroup<modulated> (c, lanes, n, positions, firstLane);
             stepGroup<modulated> (d, lanes, n, positions, firstLane);
         }
-        storeGroup (lanes, a);
-        storeGroup (lanes, b);
-        storeGroup (lanes, c);
-        storeGroup (lanes, d);
+        storeGroup (lanes, a, modulated);
+        storeGroup (lanes, b, modulated);
+        storeGroup (lanes, c, modulated);
+        storeGroup (lanes, d, modulated);
     }
     for (; g + 1 < groups; g += 2)
     {
@@ -317,15 +330,15 @@ __attribute__ ((target ("avx512f,avx2"))) void advanceAvx512 (Lanes& lanes, int 
             stepGroup<modulated> (a, lanes, n, positions, firstLane);
             stepGroup<modulated> (b, lanes, n, positions, firstLane);
         }
-        storeGroup (lanes, a);
-        storeGroup (lanes, b);
+        storeGroup (lanes, a, modulated);
+        storeGroup (lanes, b, modulated);
     }
     if (g < groups)
     {
         Group512 a = loadGroup (lanes, g);
         for (int n = 0; n < blockSize; ++n)
             stepGroup<modulated> (a, lanes, n, positions, firstLane);
-        storeGroup (lanes, a);
+        storeGroup (lanes, a, modulated);
     }
 }
 
