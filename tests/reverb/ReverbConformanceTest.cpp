@@ -5,14 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
 // Numbers of the engine's design that the other tests do not pin: rate
 // constants, fractional reads, the meter curve as the mixer looks it up, the
-// gate at 48 kHz, the stored display values and what applying a preset does
-// to the lines.
+// gate at 48 kHz, the stored display values, what applying a preset does to
+// the lines and where the peaking filter's band ends.
 using namespace reverbtest;
 
 namespace
