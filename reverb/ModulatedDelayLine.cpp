@@ -34,7 +34,10 @@ void ModulatedDelayLine::setSampleRate (double sampleRate)
     // The buffer length follows the rate: keep the write index and the
     // lengths inside it. The history is empty anyway.
     state.write = 0;
-    state.delay = clampLength (state.delay);
+    // After a large rate drop the present length may still be the old rate's:
+    // keep its deepest modulated read inside the shorter history.
+    const double deepest = std::max (state.depth, state.depthTarget);
+    state.delay = std::min (clampLength (state.delay), (double) (state.length - 33) / (1.0 + deepest));
     state.delayTarget = clampLength (state.delayTarget);
 }
 

@@ -124,6 +124,8 @@ void ReverbEngine::setSampleRate (double sampleRate)
     const double predelayLength = (double) (std::pow ((float) predelayValue, 1.74f) * 0.3f) * rate;
     for (auto& line : predelay)
         line.setDelay (predelayLength);
+    // presetApplied jumps the lines to the stored length: keep it at this rate.
+    predelaySamples = predelayLength;
     earlyLowPass.coefficient = std::exp (-2.0 * pi * (taperDouble (earlyAttenuationValue) * 20000.0) / rate);
     lateLowPass.coefficient = std::exp (-2.0 * pi * (taperDouble (lateAttenuationValue) * 20000.0) / rate);
     bassCut.coefficient = std::exp (-2.0 * pi * (taperDouble (bassCutValue) * 22000.0) / rate) + 1e-20;

@@ -242,3 +242,45 @@ TEST (BiquadFilter, BandEdgesSitAtHalfTheGainInDecibels)
                 << c.gainDb << " dB at " << c.frequencyHz << " Hz over " << c.octaves << " octaves, edge " << edge;
         }
 }
+
+//==============================================================================
+TEST (ReverbEngine, PresetAppliedAfterARateChangeKeepsThePredelayTime)
+{
+    // A preset whose "Predelay" equals the present value notifies nothing, so
+    // only presetApplied reaches the predelay lines: they must keep 0.0898 s
+    // at the new rate, not the sample count of the rate it was set at.
+    for (const double rate : { 48000.0, 96000.0 })
+    {
+        ReverbEngine engine;
+        applyDefaults (engine);
+        engine.parameterChanged (16, 0.5f); // 0.0898109 s, 3960.66 samples at 44100 Hz
+        engine.setSampleRate (rate);
+        EXPECT_NEAR (engine.getPredelayLine (0).getDelayTarget(), 0.0898109 * rate, 0.1) << rate;
+        engine.presetApplied();
+        for (int k = 0; k < 2; ++k)
+            EXPECT_NEAR (engine.getPredelayLine (k).getDelay(), 0.0898109 * rate, 0.1) << rate << " Hz, line " << k;
+    }
+}
+
+TEST (ReverbEngine, RateDropKeepsEveryModulatedReadInsideItsLine)
+{
+    // From 192 kHz to 44.1 kHz the longest late line (Late Size 1) is still
+    // 41843 samples long when its history shrinks to 44100 samples; with a
+    // depth of 0.1 its modulated read would reach before the history's start.
+    ReverbEngine engine;
+    applyDefaults (engine);
+    engine.parameterChanged (6, 1.0f);
+    engine.parameterChanged (15, 1.0f);
+    engine.setSampleRate (192000.0);
+    engine.presetApplied(); // lengths and depths at their targets
+    engine.setSampleRate (44100.0);
+
+    const auto fits = [] (const ModulatedDelayLine& line) {
+        const double deepest = std::max (line.getDepth(), line.getDepthTarget());
+        return line.getDelay() * (1.0 + deepest) + 32.0 < line.getBufferLength();
+    };
+    for (int k = 0; k < 16; ++k)
+        EXPECT_TRUE (fits (engine.getLateLine (k))) << "late " << k;
+    for (int k = 0; k < 12; ++k)
+        EXPECT_TRUE (fits (engine.getEarlyLine (k))) << "early " << k;
+}
