@@ -504,6 +504,7 @@ struct RestartingHost
 {
     int ioChanges = 0;
     int restartsLeft = 8;
+    int delayAtReport = -1;
 };
 RestartingHost* restartingHost = nullptr;
 
@@ -514,6 +515,7 @@ vst2::VstIntPtr restartOnIoChanged (vst2::AEffect* effect, vst2::VstInt32 opcode
     if (opcode == vst2::audioMasterIOChanged && effect != nullptr && restartingHost != nullptr)
     {
         ++restartingHost->ioChanges;
+        restartingHost->delayAtReport = effect->initialDelay;
         if (restartingHost->restartsLeft-- > 0)
         {
             effect->dispatcher (effect, vst2::effMainsChanged, 0, 0, nullptr, 0.0f);
@@ -548,6 +550,8 @@ TEST_P (Wrapper, DelayIsReportedOnlyWhenItChanges)
         EXPECT_EQ (host.ioChanges, step.ioChangesAfter) << "mains " << step.mains;
         EXPECT_EQ (effect->initialDelay, 32);
     }
+    // The record held the new delay when the host was told.
+    EXPECT_EQ (host.delayAtReport, 32);
 
     effect->dispatcher (effect, vst2::effClose, 0, 0, nullptr, 0.0f);
     restartingHost = nullptr;
