@@ -124,7 +124,7 @@ JuceVSTWrapper::JuceVSTWrapper (HostCallback hostCallback, std::unique_ptr<BaseP
     jassert (processor != nullptr);
     numInputs = juce::jmax (0, processor->getNumPluginInputs());
     numOutputs = juce::jmax (0, processor->getNumPluginOutputs());
-    processor->setPlayConfigDetails (numInputs, numOutputs, sampleRate, blockSize);
+    processor->setPlayConfigDetails (numInputs, numOutputs, sampleRate.load(), blockSize.load());
 
     effect.magic = effectMagic;
     effect.dispatcher = dispatcherCallback;
@@ -412,6 +412,7 @@ void JuceVSTWrapper::resume()
         midiCapacityBytes = (size_t) maxMidiEventsPerBlock * (midiEventHeaderBytes + maxShortMessageBytes);
         midiEvents.ensureSize (midiCapacityBytes);
         chunkMidiEvents.ensureSize (midiCapacityBytes);
+        const double rate = sampleRate;
         preparedBlockSize = blockSize;
         channelPointers.assign ((size_t) juce::jmax (1, numChannels), nullptr);
         scratchChannels.setSize (numChannels, preparedBlockSize);
@@ -425,8 +426,8 @@ void JuceVSTWrapper::resume()
         resuming = true;
         try
         {
-            processor->setPlayConfigDetails (numInputs, numOutputs, sampleRate, preparedBlockSize);
-            processor->prepareToPlay (sampleRate, preparedBlockSize);
+            processor->setPlayConfigDetails (numInputs, numOutputs, rate, preparedBlockSize);
+            processor->prepareToPlay (rate, preparedBlockSize);
         }
         catch (...)
         {

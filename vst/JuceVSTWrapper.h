@@ -53,9 +53,10 @@ private:
     std::unique_ptr<BasePlugin> processor;
 
     int numInputs = 0, numOutputs = 0;
-    // What the host announced; taken over at resume.
-    double sampleRate = 44100.0;
-    int blockSize = 1024;
+    // What the host announced; taken over at resume. Hosts may announce on
+    // another thread than the one that resumes.
+    std::atomic<double> sampleRate { 44100.0 };
+    std::atomic<int> blockSize { 1024 };
     // Under the callback lock: the block size the processor was prepared for.
     bool prepared = false;
     int preparedBlockSize = 0;

@@ -80,3 +80,43 @@ TEST_P (VstWrapper_stress, ConcurrentHostCalls)
         EXPECT_LE (value, 1.0f);
     }
 }
+
+TEST_P (VstWrapper_stress, SetupCallsFromSeveralThreads)
+{
+    // Hosts may announce the rate and block size on one thread and switch
+    // the plug-in on and off on another while a third processes.
+    Instance instance { path() };
+    std::atomic<bool> done { false };
+
+    std::thread announcer ([&] {
+        for (int i = 0; ! done; ++i)
+        {
+            instance->dispatch (vst2::effSetSampleRate, 0, 0, nullptr, i % 2 == 0 ? 44100.0f : 48000.0f);
+            instance->dispatch (vst2::effSetBlockSize, 0, i % 2 == 0 ? 64 : 128);
+        }
+    });
+
+    std::atomic<int> nonFinite { 0 };
+    std::thread audio ([&] {
+        std::vector<float> left (128, 0.25f), right (128, 0.25f), outLeft (128), outRight (128);
+        float* inputs[] = { left.data(), right.data() };
+        float* outputs[] = { outLeft.data(), outRight.data() };
+        while (! done)
+        {
+            instance->processReplacing (inputs, outputs, 128);
+            for (int i = 0; i < 128; ++i)
+                if (! std::isfinite (outLeft[(size_t) i]) || ! std::isfinite (outRight[(size_t) i]))
+                    ++nonFinite;
+        }
+    });
+
+    for (int round = 0; round < 50; ++round)
+    {
+        instance->dispatch (vst2::effMainsChanged, 0, 1);
+        instance->dispatch (vst2::effMainsChanged, 0, 0);
+    }
+    done = true;
+    announcer.join();
+    audio.join();
+    EXPECT_EQ (nonFinite.load(), 0);
+}
