@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The VST 2.4 binary interface between a host and a plug-in module, as far as
@@ -323,4 +324,24 @@ static_assert (sizeof (VstMidiEvent) == 32 && sizeof (VstEvent) == 32, "event la
 static_assert (sizeof (VstTimeInfo) == 88, "time info layout");
 static_assert (sizeof (VstPinProperties) == 128, "pin properties layout");
 static_assert (sizeof (MidiKeyName) == 80, "key name layout");
+
+// Where hosts look for the fields, not only the sizes: a swapped pair of
+// same-sized fields would keep every size above.
+static_assert (offsetof (AEffect, dispatcher) == 8 && offsetof (AEffect, numPrograms) == 40 && offsetof (AEffect, flags) == 56
+                   && offsetof (AEffect, resvd1) == 64 && offsetof (AEffect, initialDelay) == 80 && offsetof (AEffect, ioRatio) == 92
+                   && offsetof (AEffect, object) == 96 && offsetof (AEffect, uniqueID) == 112 && offsetof (AEffect, version) == 116
+                   && offsetof (AEffect, processReplacing) == 120 && offsetof (AEffect, processDoubleReplacing) == 128,
+               "effect record field offsets");
+static_assert (offsetof (VstEvents, events) == 16 && offsetof (VstMidiEvent, deltaFrames) == 8 && offsetof (VstMidiEvent, midiData) == 24,
+               "event field offsets");
+static_assert (offsetof (VstTimeInfo, ppqPos) == 24 && offsetof (VstTimeInfo, tempo) == 32 && offsetof (VstTimeInfo, barStartPos) == 40
+                   && offsetof (VstTimeInfo, cycleStartPos) == 48 && offsetof (VstTimeInfo, timeSigNumerator) == 64
+                   && offsetof (VstTimeInfo, flags) == 84,
+               "time info field offsets");
+static_assert (offsetof (VstPinProperties, flags) == 64 && offsetof (VstPinProperties, shortLabel) == 72, "pin properties field offsets");
+// The opcodes are numbered by position: one missing entry would shift the rest.
+static_assert (effEditIdle == 19 && effGetChunk == 23 && effProcessEvents == 25 && effGetInputProperties == 33 && effGetEffectName == 45
+                   && effCanDo == 51 && effGetVstVersion == 58 && effGetMidiKeyName == 66 && effGetNumMidiOutputChannels == 79,
+               "dispatcher opcode numbers");
+static_assert (offsetof (MidiKeyName, thisKeyNumber) == 4 && offsetof (MidiKeyName, keyName) == 8, "key name field offsets");
 } // namespace vst2
