@@ -1,8 +1,18 @@
 #include "MidiEventQueue.h"
 
+namespace
+{
+// Room for this many three-byte events (a 32-bit position and a 16-bit size
+// each) before the first busy block has to grow a buffer on the audio thread.
+constexpr size_t reservedEvents = 512;
+constexpr size_t bytesPerEvent = sizeof (int32_t) + sizeof (uint16_t) + 3;
+} // namespace
+
 MidiEventQueue::MidiEventQueue()
     : iterator (buffers[0].cbegin())
 {
+    for (auto& buffer : buffers)
+        buffer.ensureSize (reservedEvents * bytesPerEvent);
     rewind();
 }
 

@@ -97,10 +97,8 @@ TEST_P (AudioPathAllocation, ProcessCallsAllocateNothing)
         { "empty", separateIn, separateOut, 0, false, true },
     };
 
-    // The product's own MIDI queue grows on the audio thread to the largest
-    // burst it has seen, so it is counted from the second round; the
-    // stand-in shows the wrapper alone from the first block on.
-    const int firstCountedRound = GetParam() == "product" ? 1 : 0;
+    // Counted from the very first block: the product's MIDI queue starts
+    // with room for more events than these blocks bring.
     for (int round = 0; round < 2; ++round)
         for (const auto& block : blocks)
         {
@@ -114,7 +112,6 @@ TEST_P (AudioPathAllocation, ProcessCallsAllocateNothing)
                 else
                     instance->processReplacing (block.inputs, block.outputs, block.length);
             }
-            if (round >= firstCountedRound)
-                EXPECT_EQ (allocationcount::total.load() - before, 0) << block.name << ", round " << round;
+            EXPECT_EQ (allocationcount::total.load() - before, 0) << block.name << ", round " << round;
         }
 }
