@@ -28,6 +28,9 @@ constexpr size_t maxShortMessageBytes = 3;
 // Block sizes above this are refused: the scratch channels are allocated at
 // that size on resume.
 constexpr VstIntPtr maxBlockSize = 1 << 20;
+// Delay memory grows with the rate; far above any real interface's rate a
+// host's value is a fault, and honouring it would exhaust memory.
+constexpr float maxSampleRate = 1536000.0f;
 
 void copyString (void* destination, const juce::String& text, int bufferBytes)
 {
@@ -221,7 +224,7 @@ VstIntPtr JuceVSTWrapper::dispatch (VstInt32 opcode, VstInt32 index, VstIntPtr v
             return validSlot && processor->isParameterAutomatable (index) ? 1 : 0;
 
         case effSetSampleRate:
-            if (std::isfinite (opt) && opt > 0.0f)
+            if (std::isfinite (opt) && opt > 0.0f && opt <= maxSampleRate)
                 sampleRate = opt;
             return 0;
         case effSetBlockSize:

@@ -447,19 +447,22 @@ TEST_P (Wrapper, SuspendResumeInAnyOrder)
     EXPECT_TRUE (allFinite (vsthost::render (*instance, input, 128, 128)));
 }
 
-TEST_P (Wrapper, ResumeThatFailsGivesSilenceAndTheNextOneWorks)
+TEST_P (Wrapper, SampleRatesBeyondAnyInterfaceAreIgnored)
 {
-    // A rate no processor can allocate for: the failure stays inside the
-    // plug-in and its blocks are silent until a resume goes through.
-    prepare (1e30, 64);
+    // Honouring them would size the delay memory for a billion samples a
+    // second; the instance keeps the last sane rate and goes on working.
     vsthost::Channels input (2, std::vector<float> (64, 0.5f));
-    for (const auto& channel : vsthost::render (*instance, input, 64, 64))
-        for (float sample : channel)
-            EXPECT_EQ (sample, 0.0f);
-
-    prepare (44100.0, 64);
-    const auto output = vsthost::render (*instance, input, 64, 64);
-    EXPECT_TRUE (allFinite (output));
+    for (const double rate : { 1e9, 1e30 })
+    {
+        prepare (rate, 64);
+        const auto output = vsthost::render (*instance, input, 64, 64);
+        EXPECT_TRUE (allFinite (output)) << rate;
+        float loudest = 0.0f;
+        for (const auto& channel : output)
+            for (float sample : channel)
+                loudest = std::max (loudest, std::abs (sample));
+        EXPECT_GT (loudest, 0.0f) << rate;
+    }
 }
 
 TEST_P (StandIn, EditorRectIsThePersistentEditorsSize)
