@@ -252,6 +252,7 @@ void ModulatedDelayLine::advanceAllpassPositions (BlockPositions& positions, int
             write = 0;
     }
     positions.endDelay[lane] = s.delay;
+    positions.contiguous[lane] = false;
 }
 
 void ModulatedDelayLine::advanceDelayPositions (BlockPositions& positions, int lane)
@@ -271,6 +272,7 @@ void ModulatedDelayLine::advanceDelayPositions (BlockPositions& positions, int l
             write = 0;
     }
     positions.endDelay[lane] = s.delay;
+    positions.contiguous[lane] = false;
 }
 
 bool ModulatedDelayLine::readsOnlyHistory (const BlockPositions& positions, int lane) const
@@ -303,6 +305,33 @@ void ModulatedDelayLine::applyAllpassPair (ModulatedDelayLine& a, double* blockA
     b.writeBlock (storedB);
     a.prefetchNextReads (positions, laneA);
     b.prefetchNextReads (positions, laneB);
+}
+
+bool ModulatedDelayLine::applyAllpassChains (ModulatedDelayLine* lines, int count, double* left, double* right, int firstLane,
+                                             const BlockPositions& positions, int grade)
+{
+    constexpr int maxLines = 16;
+    const auto chains = SimdKernels::get().linearAllpassChains;
+    if (grade != 0 || chains == nullptr || 2 * count > maxLines)
+        return false;
+    for (int j = 0; j < 2 * count; ++j)
+        if (! lines[j].readsOnlyHistory (positions, firstLane + j))
+            return false;
+
+    alignas (64) double stored[maxLines][blockSize];
+    double lastOutputs[maxLines];
+    SimdKernels::AllpassBlock blocks[maxLines];
+    for (int j = 0; j < 2 * count; ++j)
+        blocks[j] = { lines[j].buffer.data(), &positions.index[0][firstLane + j], &positions.fraction[0][firstLane + j],
+                      lines[j].coefficient, nullptr, stored[j], positions.contiguous[firstLane + j] };
+    chains (blocks, count, left, right, lastOutputs);
+    for (int j = 0; j < 2 * count; ++j)
+    {
+        lines[j].lastOutput = lastOutputs[j];
+        lines[j].writeBlock (stored[j]);
+        lines[j].prefetchNextReads (positions, firstLane + j);
+    }
+    return true;
 }
 
 void ModulatedDelayLine::prefetchNextReads (const BlockPositions& positions, int lane) const

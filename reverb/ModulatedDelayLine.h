@@ -74,6 +74,9 @@ public:
         alignas (64) double fraction[blockSize][maxLanes];
         double startDelay[maxLanes]; // present length before the block's first sample
         double endDelay[maxLanes];   // and after its last
+        // The lane's storage indices rise by exactly one per sample through
+        // the block (false where not known).
+        bool contiguous[maxLanes];
     };
 
     // Advances the glides (and, for the allpass, the modulation) by one block
@@ -88,6 +91,13 @@ public:
     // applyAllpass of two independent lines (one per channel) in one pass.
     static void applyAllpassPair (ModulatedDelayLine& a, double* blockA, int laneA, ModulatedDelayLine& b, double* blockB,
                                   int laneB, const BlockPositions& positions, int grade);
+
+    // applyAllpass of the lines[0..2 count - 1] in lanes firstLane onwards,
+    // even lines in a chain on the left block, odd ones on the right, in one
+    // pass. Returns false, having done nothing, where that pass does not
+    // apply (the caller runs the lines one by one).
+    static bool applyAllpassChains (ModulatedDelayLine* lines, int count, double* left, double* right, int firstLane,
+                                    const BlockPositions& positions, int grade);
 
     // The recurrence state, kept together so that several lines can be
     // advanced side by side with vector instructions (DelayLineBank).

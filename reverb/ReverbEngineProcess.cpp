@@ -153,6 +153,8 @@ void ReverbEngine::runAllpassChains (std::vector<ModulatedDelayLine>& lines, int
         runAllpassChain (lines, 1, firstLane + 1, 2, right);
         return;
     }
+    if (ModulatedDelayLine::applyAllpassChains (lines.data(), (int) lines.size() / 2, left, right, firstLane, positions, quality))
+        return;
     for (size_t k = 0; k + 1 < lines.size(); k += 2)
         ModulatedDelayLine::applyAllpassPair (lines[k], left, firstLane + (int) k, lines[k + 1], right, firstLane + (int) k + 1,
                                               positions, quality);

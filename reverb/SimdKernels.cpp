@@ -1,6 +1,7 @@
 #include "SimdKernels.h"
 
 #include "ModulatedDelayLine.h"
+#include "ModulatedDelayLine.h"
 #include "SincTables.h"
 
 #include <immintrin.h>
@@ -238,6 +239,71 @@ __attribute__ ((target ("avx512f,avx2"))) void linearAllpassPairAvx512 (const Si
         linearAllpassEight<rows> (second, n);
     }
 }
+
+// One line's linear allpass of eight samples whose input is already in a
+// register. Fused multiply-adds and the guards gathered into one per result,
+// so equal to the portable loop to rounding.
+__attribute__ ((target ("avx512f,avx2,fma"), always_inline)) inline __m512d linearAllpassEightOf (const SimdKernels::AllpassBlock& l,
+                                                                                                 __m512d input, int n)
+{
+    constexpr int stride = ModulatedDelayLine::BlockPositions::maxLanes;
+    const __m512d guard = _mm512_set1_pd (1e-20);
+    const __m512d coefficient = _mm512_set1_pd (l.coefficient);
+    const double* const fraction = l.fraction + n * stride;
+    __m512d previous, current;
+    if (l.contiguous)
+    {
+        // one run of reads from index[0] on
+        previous = _mm512_loadu_pd (l.buffer + l.index[0] + n - 1);
+        current = _mm512_loadu_pd (l.buffer + l.index[0] + n);
+    }
+    else
+    {
+        const int* const index = l.index + n * stride;
+        const __m512d even = readPairs<stride> (l.buffer - 1, index, 0);
+        const __m512d odd = readPairs<stride> (l.buffer - 1, index, 1);
+        previous = _mm512_unpacklo_pd (even, odd);
+        current = _mm512_unpackhi_pd (even, odd);
+    }
+    const __m256d f0 = _mm256_set_pd (fraction[3 * stride], fraction[2 * stride], fraction[stride], fraction[0]);
+    const __m256d f1 = _mm256_set_pd (fraction[7 * stride], fraction[6 * stride], fraction[5 * stride], fraction[4 * stride]);
+    const __m512d f = _mm512_insertf64x4 (_mm512_castpd256_pd512 (f0), f1, 1);
+
+    // v + 3e-20: the reference's guards on the read and on g x
+    const __m512d v = _mm512_add_pd (_mm512_fmadd_pd (_mm512_sub_pd (current, previous), f, previous), _mm512_set1_pd (3e-20));
+    const __m512d x = _mm512_add_pd (input, guard);
+    const __m512d y = _mm512_fnmsub_pd (coefficient, x, v); // -(g x + v)
+    _mm512_storeu_pd (l.stored + n, _mm512_add_pd (_mm512_fmadd_pd (y, coefficient, x), guard));
+    return y;
+}
+
+__attribute__ ((target ("avx512f,avx2"), always_inline)) inline double lastOf (__m512d values)
+{
+    const __m128d top = _mm256_extractf128_pd (_mm512_extractf64x4_pd (values, 1), 1);
+    return _mm_cvtsd_f64 (_mm_unpackhi_pd (top, top));
+}
+
+__attribute__ ((target ("avx512f,avx2,fma"))) void linearAllpassChainsAvx512 (const SimdKernels::AllpassBlock* lines, int count,
+                                                                         double* left, double* right, double* lastOutputs)
+{
+    for (int n = 0; n < 32; n += 8)
+    {
+        __m512d l = _mm512_loadu_pd (left + n);
+        __m512d r = _mm512_loadu_pd (right + n);
+        for (int k = 0; k < count; ++k)
+        {
+            l = linearAllpassEightOf (lines[2 * k], l, n);
+            r = linearAllpassEightOf (lines[2 * k + 1], r, n);
+            if (n == 24)
+            {
+                lastOutputs[2 * k] = lastOf (l);
+                lastOutputs[2 * k + 1] = lastOf (r);
+            }
+        }
+        _mm512_storeu_pd (left + n, l);
+        _mm512_storeu_pd (right + n, r);
+    }
+}
 } // namespace
 
 SimdKernels::SimdKernels()
@@ -256,6 +322,7 @@ void SimdKernels::choose (Level limit)
     linearAllpass = avx2 ? linearAllpassAvx2 : linearAllpassPortable;
     linearAllpassPair = avx512 ? linearAllpassPairAvx512 : (avx2 ? linearAllpassPairAvx2 : linearAllpassPairPortable);
     linearReads = avx2 ? linearReadsAvx2 : linearReadsPortable;
+    linearAllpassChains = avx512 ? linearAllpassChainsAvx512 : nullptr;
 }
 
 

@@ -38,9 +38,21 @@ public:
         double coefficient;
         double* block;
         double* stored;
+        // index[n * stride] is index[0] + n for every n: the reads are one
+        // contiguous run
+        bool contiguous = false;
     };
     using LinearAllpassPair = void (*) (const AllpassBlock& a, const AllpassBlock& b, int stride);
     LinearAllpassPair linearAllpassPair = nullptr;
+
+    // A chain of count lines on each of two channels (lines[2k] on the left,
+    // lines[2k + 1] on the right; their own block pointers unused), eight
+    // samples at a time through the whole chain, so that the samples stay in
+    // registers from line to line. lastOutputs[j] receives line j's output of
+    // the last sample. Null where the CPU lacks AVX-512.
+    using LinearAllpassChains = void (*) (const AllpassBlock* lines, int count, double* left, double* right,
+                                          double* lastOutputs);
+    LinearAllpassChains linearAllpassChains = nullptr;
 
     // The plain delay's linear reads of one block into values[n].
     using LinearReads = void (*) (const double* buffer, const int* index, const double* fraction, int stride, double* values);
