@@ -196,9 +196,6 @@ struct Group512
     // Whether a lane may draw a random target, or its write index wrap,
     // within this block; when not, those steps are left out.
     bool mayDraw, mayWrap;
-    // The last storage indices, and all ones in the lanes whose indices
-    // rose by one at every step so far.
-    __m256i lastStorageIndex, contiguous;
 };
 
 __attribute__ ((target ("avx512f,avx2"), always_inline)) inline Group512 loadGroup (const Lanes& lanes, int g)
@@ -226,19 +223,12 @@ __attribute__ ((target ("avx512f,avx2"), always_inline)) inline Group512 loadGro
     // countdown falls by exactly one per step.
     s.mayDraw = _mm512_cmp_pd_mask (s.countdown, _mm512_set1_pd (blockSize - 1), _CMP_LT_OQ) != 0;
     s.mayWrap = _mm512_cmp_pd_mask (_mm512_add_pd (s.base, _mm512_set1_pd (blockSize)), s.wrapAt, _CMP_GE_OQ) != 0;
-    s.lastStorageIndex = _mm256_setzero_si256();
-    s.contiguous = _mm256_set1_epi32 (-1);
     return s;
 }
 
-__attribute__ ((target ("avx512f,avx2"), always_inline)) inline void storeGroup (Lanes& lanes, Group512& s, bool modulated,
-                                                                                 ModulatedDelayLine::BlockPositions& positions,
-                                                                                 int firstLane)
+__attribute__ ((target ("avx512f,avx2"), always_inline)) inline void storeGroup (Lanes& lanes, Group512& s, bool modulated)
 {
     const int o = s.first;
-    const int contiguous = _mm256_movemask_ps (_mm256_castsi256_ps (s.contiguous));
-    for (int k = 0; k < 8; ++k)
-        positions.contiguous[firstLane + o + k] = (contiguous >> k) & 1;
     // Without a draw the countdown stayed at or above zero, where each step's
     // subtraction of one is exact: the block's steps add up to one subtraction.
     if (modulated && ! s.mayDraw)
@@ -297,11 +287,7 @@ __attribute__ ((target ("avx512f,avx2"), always_inline)) inline void stepGroup (
     _mm512_store_pd (&positions.fraction[n][firstLane + s.first], _mm512_sub_pd (p, _mm512_cvtepi32_pd (index)));
     const __m256i upper = _mm256_cmpgt_epi32 (index, s.lastIndex);
     const __m256i folded = _mm256_sub_epi32 (index, _mm256_and_si256 (upper, _mm256_add_epi32 (s.lastIndex, _mm256_set1_epi32 (1))));
-    const __m256i storageIndex = _mm256_add_epi32 (folded, _mm256_set1_epi32 (historyOffset));
-    _mm256_store_si256 ((__m256i*) &positions.index[n][firstLane + s.first], storageIndex);
-    if (n > 0)
-        s.contiguous = _mm256_and_si256 (s.contiguous, _mm256_cmpeq_epi32 (storageIndex, _mm256_add_epi32 (s.lastStorageIndex, _mm256_set1_epi32 (1))));
-    s.lastStorageIndex = storageIndex;
+    _mm256_store_si256 ((__m256i*) &positions.index[n][firstLane + s.first], _mm256_add_epi32 (folded, _mm256_set1_epi32 (historyOffset)));
 
     // the write index moves on and wraps
     s.base = _mm512_add_pd (s.base, one);
@@ -330,10 +316,10 @@ __attribute__ ((target ("avx512f,avx2"))) void advanceAvx512 (Lanes& lanes, int 
             stepGroup<modulated> (c, lanes, n, positions, firstLane);
             stepGroup<modulated> (d, lanes, n, positions, firstLane);
         }
-        storeGroup (lanes, a, modulated, positions, firstLane);
-        storeGroup (lanes, b, modulated, positions, firstLane);
-        storeGroup (lanes, c, modulated, positions, firstLane);
-        storeGroup (lanes, d, modulated, positions, firstLane);
+        storeGroup (lanes, a, modulated);
+        storeGroup (lanes, b, modulated);
+        storeGroup (lanes, c, modulated);
+        storeGroup (lanes, d, modulated);
     }
     for (; g + 1 < groups; g += 2)
     {
@@ -344,15 +330,15 @@ __attribute__ ((target ("avx512f,avx2"))) void advanceAvx512 (Lanes& lanes, int 
             stepGroup<modulated> (a, lanes, n, positions, firstLane);
             stepGroup<modulated> (b, lanes, n, positions, firstLane);
         }
-        storeGroup (lanes, a, modulated, positions, firstLane);
-        storeGroup (lanes, b, modulated, positions, firstLane);
+        storeGroup (lanes, a, modulated);
+        storeGroup (lanes, b, modulated);
     }
     if (g < groups)
     {
         Group512 a = loadGroup (lanes, g);
         for (int n = 0; n < blockSize; ++n)
             stepGroup<modulated> (a, lanes, n, positions, firstLane);
-        storeGroup (lanes, a, modulated, positions, firstLane);
+        storeGroup (lanes, a, modulated);
     }
 }
 
@@ -421,8 +407,6 @@ void DelayLineBank::advance (BlockPositions& positions, int firstLane)
     else
     {
         advanceAvx2 (*lanes, count, modulated, positions, firstLane);
-        for (int k = 0; k < count; ++k)
-            positions.contiguous[firstLane + k] = false;
     }
     for (int k = 0; k < count; ++k)
         positions.endDelay[firstLane + k] = lanes->delay[k];

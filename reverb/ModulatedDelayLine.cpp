@@ -252,7 +252,6 @@ void ModulatedDelayLine::advanceAllpassPositions (BlockPositions& positions, int
             write = 0;
     }
     positions.endDelay[lane] = s.delay;
-    positions.contiguous[lane] = false;
 }
 
 void ModulatedDelayLine::advanceDelayPositions (BlockPositions& positions, int lane)
@@ -272,7 +271,6 @@ void ModulatedDelayLine::advanceDelayPositions (BlockPositions& positions, int l
             write = 0;
     }
     positions.endDelay[lane] = s.delay;
-    positions.contiguous[lane] = false;
 }
 
 bool ModulatedDelayLine::readsOnlyHistory (const BlockPositions& positions, int lane) const
@@ -323,7 +321,7 @@ bool ModulatedDelayLine::applyAllpassChains (ModulatedDelayLine* lines, int coun
     SimdKernels::AllpassBlock blocks[maxLines];
     for (int j = 0; j < 2 * count; ++j)
         blocks[j] = { lines[j].buffer.data(), &positions.index[0][firstLane + j], &positions.fraction[0][firstLane + j],
-                      lines[j].coefficient, nullptr, stored[j], positions.contiguous[firstLane + j] };
+                      lines[j].coefficient, nullptr, stored[j] };
     chains (blocks, count, left, right, lastOutputs);
     for (int j = 0; j < 2 * count; ++j)
     {

@@ -74,9 +74,6 @@ public:
         alignas (64) double fraction[blockSize][maxLanes];
         double startDelay[maxLanes]; // present length before the block's first sample
         double endDelay[maxLanes];   // and after its last
-        // The lane's storage indices rise by exactly one per sample through
-        // the block (false where not known).
-        bool contiguous[maxLanes];
     };
 
     // Advances the glides (and, for the allpass, the modulation) by one block

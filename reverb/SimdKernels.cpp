@@ -250,21 +250,11 @@ __attribute__ ((target ("avx512f,avx2,fma"), always_inline)) inline __m512d line
     const __m512d guard = _mm512_set1_pd (1e-20);
     const __m512d coefficient = _mm512_set1_pd (l.coefficient);
     const double* const fraction = l.fraction + n * stride;
-    __m512d previous, current;
-    if (l.contiguous)
-    {
-        // one run of reads from index[0] on
-        previous = _mm512_loadu_pd (l.buffer + l.index[0] + n - 1);
-        current = _mm512_loadu_pd (l.buffer + l.index[0] + n);
-    }
-    else
-    {
-        const int* const index = l.index + n * stride;
-        const __m512d even = readPairs<stride> (l.buffer - 1, index, 0);
-        const __m512d odd = readPairs<stride> (l.buffer - 1, index, 1);
-        previous = _mm512_unpacklo_pd (even, odd);
-        current = _mm512_unpackhi_pd (even, odd);
-    }
+    const int* const index = l.index + n * stride;
+    const __m512d even = readPairs<stride> (l.buffer - 1, index, 0);
+    const __m512d odd = readPairs<stride> (l.buffer - 1, index, 1);
+    const __m512d previous = _mm512_unpacklo_pd (even, odd);
+    const __m512d current = _mm512_unpackhi_pd (even, odd);
     const __m256d f0 = _mm256_set_pd (fraction[3 * stride], fraction[2 * stride], fraction[stride], fraction[0]);
     const __m256d f1 = _mm256_set_pd (fraction[7 * stride], fraction[6 * stride], fraction[5 * stride], fraction[4 * stride]);
     const __m512d f = _mm512_insertf64x4 (_mm512_castpd256_pd512 (f0), f1, 1);

@@ -38,9 +38,6 @@ public:
         double coefficient;
         double* block;
         double* stored;
-        // index[n * stride] is index[0] + n for every n: the reads are one
-        // contiguous run
-        bool contiguous = false;
     };
     using LinearAllpassPair = void (*) (const AllpassBlock& a, const AllpassBlock& b, int stride);
     LinearAllpassPair linearAllpassPair = nullptr;

@@ -245,18 +245,6 @@ TEST (DelayLineBank, PositionsEqualTheLineByLineRecurrences)
                     ASSERT_EQ (expected.index[n][k], actual.index[n][k]) << b << " " << n << " " << k;
                     ASSERT_EQ (expected.fraction[n][k], actual.fraction[n][k]) << b << " " << n << " " << k;
                 }
-            // a lane marked contiguous is read as one run, so the mark must
-            // be exact; the eight-lane bank marks every such lane
-            for (int k = 0; k < count; ++k)
-            {
-                bool runs = true;
-                for (int n = 1; n < blockSize; ++n)
-                    runs = runs && actual.index[n][k] == actual.index[0][k] + n;
-                if (actual.contiguous[k])
-                    ASSERT_TRUE (runs) << b << " " << k;
-                if (level == Level::avx512 && SimdKernels::get().usesAvx512())
-                    ASSERT_EQ (runs, actual.contiguous[k]) << b << " " << k;
-            }
             // the lines do not move their write index here: run them
             double block[blockSize] = {};
             for (int k = 0; k < count; ++k)
