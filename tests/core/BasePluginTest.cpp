@@ -1,5 +1,7 @@
 #include "BasePlugin.h"
 
+#include "FileSizeLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -80,31 +82,6 @@ struct StateRecorder : BasePlugin::StateListener
     void pluginStateRestored() override { events.push_back ("restored"); }
     void pluginStateSaved (BasePlugin*) override { events.push_back ("saved"); }
     std::vector<std::string> events;
-};
-
-/** Files written while this lives may grow to limit bytes at most; a write
-    beyond it lands short or fails, like one onto a full disk. */
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit (rlim_t limit)
-    {
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        getrlimit (RLIMIT_FSIZE, &previous);
-        rlimit limited = previous;
-        limited.rlim_cur = limit;
-        setrlimit (RLIMIT_FSIZE, &limited);
-    }
-
-    ~FileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &previous);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous {};
-    void (*previousHandler) (int) = nullptr;
 };
 
 /** Keeps a text in its user settings. */

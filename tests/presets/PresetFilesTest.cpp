@@ -1,5 +1,6 @@
 #include "PresetXml.h"
 #include "TestProduct.h"
+#include "FileSizeLimit.h"
 
 #include <cmath>
 #include <csignal>
@@ -497,33 +498,6 @@ TEST_F (PresetFilesTest, UnusablePresetFilesKeepThePreset)
         EXPECT_EQ (valueOf (*product, 18), c.reapplied ? product->getPreset (3)->getValue (18) : 0.01f);
     }
 }
-
-namespace
-{
-/** Makes every write beyond maxBytes fail (also for root) while it lives. */
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit (rlim_t maxBytes)
-    {
-        getrlimit (RLIMIT_FSIZE, &previous);
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit limited = previous;
-        limited.rlim_cur = maxBytes;
-        setrlimit (RLIMIT_FSIZE, &limited);
-    }
-
-    ~FileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &previous);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous {};
-    void (*previousHandler) (int) = nullptr;
-};
-} // namespace
 
 TEST_F (PresetFilesTest, FailedWritesKeepThePreviousFile)
 {
