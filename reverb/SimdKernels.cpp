@@ -1,7 +1,6 @@
 #include "SimdKernels.h"
 
 #include "ModulatedDelayLine.h"
-#include "ModulatedDelayLine.h"
 #include "SincTables.h"
 
 #include <immintrin.h>
@@ -224,13 +223,13 @@ __attribute__ ((target ("avx512f,avx2"), always_inline)) inline void linearAllpa
 __attribute__ ((target ("avx512f,avx2"))) void linearAllpassPairAvx512 (const SimdKernels::AllpassBlock& a,
                                                                        const SimdKernels::AllpassBlock& b, int stride)
 {
-    // local copies: the stores below could otherwise alias the descriptors
     if (stride != ModulatedDelayLine::BlockPositions::maxLanes)
     {
         linearAllpassPairAvx2 (a, b, stride);
         return;
     }
-    // the stride known here keeps every address a constant offset
+    // The stride known here keeps every address a constant offset; local
+    // copies, as the stores below could otherwise alias the descriptors.
     constexpr int rows = ModulatedDelayLine::BlockPositions::maxLanes;
     const SimdKernels::AllpassBlock first = a, second = b;
     for (int n = 0; n < 32; n += 8)

@@ -256,3 +256,66 @@ TEST (DelayLineBank, PositionsEqualTheLineByLineRecurrences)
         SimdKernels::limitTo (Level::avx512);
     }
 }
+
+TEST (ModulatedDelayLine, AllpassChainsOfTwoChannelsMatchTheReference)
+{
+    // Two chains of four lines, even lines left, odd ones right, run as the
+    // engine runs them: the whole-chain pass where every line reads only
+    // older history, else pair by pair. A line shorter than a block takes
+    // the chains off the whole-chain pass, and its pair off the pair pass.
+    struct ChainCase
+    {
+        const char* name;
+        int shortLine; // index of a line of 20 samples, or -1
+    };
+    for (const ChainCase chainCase : { ChainCase { "long lines", -1 }, ChainCase { "one short line", 5 } })
+        for (const Level level : { Level::portable, Level::avx2, Level::avx512 })
+        {
+            SimdKernels::limitTo (level);
+            std::vector<ModulatedDelayLine> reference, fast;
+            for (auto* lines : { &reference, &fast })
+            {
+                std::srand (31);
+                for (int k = 0; k < 8; ++k)
+                    lines->emplace_back (k == chainCase.shortLine ? 20.0 : 300.0 + 110.0 * k, 0.1, 0.3 + 0.05 * k);
+            }
+            std::vector<ModulatedDelayLine*> pointers;
+            for (auto& line : fast)
+                pointers.push_back (&line);
+            DelayLineBank bank;
+            bank.setLines (pointers, true);
+
+            std::mt19937 random (3);
+            std::uniform_real_distribution<double> noise (-1.0, 1.0);
+            static ModulatedDelayLine::BlockPositions positions;
+            double worst = 0.0;
+            for (int b = 0; b < 400; ++b)
+            {
+                double left[blockSize], right[blockSize], fastLeft[blockSize], fastRight[blockSize];
+                for (int n = 0; n < blockSize; ++n)
+                {
+                    left[n] = fastLeft[n] = noise (random);
+                    right[n] = fastRight[n] = noise (random);
+                }
+                for (int k = 0; k < 8; k += 2)
+                {
+                    reference[(size_t) k].processAllpass (left, 0);
+                    reference[(size_t) k + 1].processAllpass (right, 0);
+                }
+                bank.advance (positions, 0);
+                if (! ModulatedDelayLine::applyAllpassChains (fast.data(), 4, fastLeft, fastRight, 0, positions, 0))
+                    for (int k = 0; k < 8; k += 2)
+                        ModulatedDelayLine::applyAllpassPair (fast[(size_t) k], fastLeft, k, fast[(size_t) k + 1], fastRight,
+                                                              k + 1, positions, 0);
+                for (int n = 0; n < blockSize; ++n)
+                    worst = std::max ({ worst, std::abs (left[n] - fastLeft[n]), std::abs (right[n] - fastRight[n]) });
+            }
+            bank.flush();
+            SimdKernels::limitTo (Level::avx512);
+
+            EXPECT_LT (worst, 1e-9) << chainCase.name << ", level " << (int) level;
+            for (int k = 0; k < 8; ++k)
+                EXPECT_NEAR (reference[(size_t) k].getLastOutput(), fast[(size_t) k].getLastOutput(), 1e-9)
+                    << chainCase.name << ", level " << (int) level << ", line " << k;
+        }
+}
