@@ -14,11 +14,12 @@ int toolkitUsers = 0;
 void acquireToolkit()
 {
     const std::lock_guard<std::mutex> lock (toolkitMutex);
-    if (toolkitUsers++ == 0 && juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    if (toolkitUsers == 0 && juce::MessageManager::getInstanceWithoutCreating() == nullptr)
     {
         juce::initialiseJuce_GUI();
         juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     }
+    ++toolkitUsers; // counted only once the toolkit runs
 }
 
 void releaseToolkit()
@@ -34,9 +35,12 @@ vst2::AEffect* startEffectInstance (vst2::HostCallback host, const std::function
     if (host == nullptr)
         return nullptr;
 
-    acquireToolkit();
+    bool toolkitAcquired = false;
     try
     {
+        acquireToolkit();
+        toolkitAcquired = true;
+
         if (host (nullptr, vst2::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
         {
             releaseToolkit();
@@ -61,7 +65,8 @@ vst2::AEffect* startEffectInstance (vst2::HostCallback host, const std::function
     catch (...)
     {
         // The processor is gone by now: it was unwound with the try block.
-        releaseToolkit();
+        if (toolkitAcquired)
+            releaseToolkit();
         return nullptr;
     }
 }
