@@ -121,6 +121,29 @@ double ModulatedDelayLine::readDelay (int index, double fraction) const
     }
 }
 
+//==============================================================================
+inline double ModulatedDelayLine::stepModulation (State& s) noexcept
+{
+    // glide length and depth
+    s.delay = s.delay - ((s.delay - s.delayTarget) * s.lengthGlide + 1e-20);
+    s.depth = s.depth - ((s.depth - s.depthTarget) * s.lengthGlide + 1e-20);
+
+    // random modulation: a new target every two line lengths, smoothed twice
+    const double old = s.countdown;
+    s.countdown = old - 1.0;
+    if (old < 0.0)
+    {
+        const uint32_t t = s.seedB;
+        s.seedA ^= t;
+        s.seedB = s.seedA + t;
+        s.countdown = 2.0 * s.delay;
+        s.randomTarget = ((double) (int32_t) t * randomScale + 1.0) * 0.5;
+    }
+    s.stage1 = s.stage1 - ((s.stage1 - s.randomTarget) * s.modulationGlide + 1e-20);
+    s.stage2 = s.stage2 - ((s.stage2 - s.stage1) * s.modulationGlide + 1e-20);
+    return s.stage2 * s.depth * s.delay + 1e-20;
+}
+
 template <int taps>
 void ModulatedDelayLine::allpass (double* block)
 {
@@ -132,24 +155,7 @@ void ModulatedDelayLine::allpass (double* block)
     {
         const double x = block[n] + 1e-20;
 
-        // glide length and depth
-        s.delay = s.delay - ((s.delay - s.delayTarget) * s.lengthGlide + 1e-20);
-        s.depth = s.depth - ((s.depth - s.depthTarget) * s.lengthGlide + 1e-20);
-
-        // random modulation: a new target every two line lengths, smoothed twice
-        const double old = s.countdown;
-        s.countdown = old - 1.0;
-        if (old < 0.0)
-        {
-            const uint32_t t = s.seedB;
-            s.seedA ^= t;
-            s.seedB = s.seedA + t;
-            s.countdown = 2.0 * s.delay;
-            s.randomTarget = ((double) (int32_t) t * randomScale + 1.0) * 0.5;
-        }
-        s.stage1 = s.stage1 - ((s.stage1 - s.randomTarget) * s.modulationGlide + 1e-20);
-        s.stage2 = s.stage2 - ((s.stage2 - s.stage1) * s.modulationGlide + 1e-20);
-        const double m = s.stage2 * s.depth * s.delay + 1e-20;
+        const double m = stepModulation (s);
 
         // read, then write the allpass state
         const double p = (double) (s.write + s.length) - s.delay - m;
@@ -229,21 +235,7 @@ void ModulatedDelayLine::advanceAllpassPositions (BlockPositions& positions, int
 
     for (int n = 0; n < blockSize; ++n)
     {
-        s.delay = s.delay - ((s.delay - s.delayTarget) * s.lengthGlide + 1e-20);
-        s.depth = s.depth - ((s.depth - s.depthTarget) * s.lengthGlide + 1e-20);
-        const double old = s.countdown;
-        s.countdown = old - 1.0;
-        if (old < 0.0)
-        {
-            const uint32_t t = s.seedB;
-            s.seedA ^= t;
-            s.seedB = s.seedA + t;
-            s.countdown = 2.0 * s.delay;
-            s.randomTarget = ((double) (int32_t) t * randomScale + 1.0) * 0.5;
-        }
-        s.stage1 = s.stage1 - ((s.stage1 - s.randomTarget) * s.modulationGlide + 1e-20);
-        s.stage2 = s.stage2 - ((s.stage2 - s.stage1) * s.modulationGlide + 1e-20);
-        const double m = s.stage2 * s.depth * s.delay + 1e-20;
+        const double m = stepModulation (s);
         const double p = (double) (write + s.length) - s.delay - m;
         const int i = (int) p;
         positions.index[n][lane] = physicalIndex (i);

@@ -121,6 +121,11 @@ public:
 private:
     static constexpr double randomScale = 4.656612874161595e-10;
 
+    /** One sample of the length, depth and random-modulation recurrences;
+        returns the modulation offset. The reference routine and the position
+        pass both step through here, so their read positions agree bit for bit. */
+    static double stepModulation (State& s) noexcept;
+
     template <int taps> void allpass (double* block);
     template <int taps> void delayInto (const double* input, double* output);
     template <int taps> double readAllpass (int index, double fraction) const;
