@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Skin elements and attributes are matched without regard to ASCII case;
+// values are compared as written unless a control says otherwise.
+
+/** The first child element with that tag, any case; null when none. */
+inline const juce::XmlElement* findSkinChild (const juce::XmlElement& element, juce::StringRef tag)
+{
+    for (auto* child : element.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (tag))
+            return child;
+    return nullptr;
+}
+
+/** Whether the element's tag is that name, any case. */
+inline bool hasSkinTag (const juce::XmlElement& element, juce::StringRef tag)
+{
+    return element.getTagName().equalsIgnoreCase (tag);
+}
