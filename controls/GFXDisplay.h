@@ -1,0 +1,126 @@
+#pragma once
+
+#include "GUIController.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class GFXDisplay;
+
+/** Told when the user finished editing a display and its text changed. */
+class GFXDisplayListener
+{
+public:
+    virtual ~GFXDisplayListener() = default;
+    virtual void displayTextChanged (GFXDisplay* display) = 0;
+};
+
+/** One line of text drawn from a bitmap font, in fixed-width cells, and
+    edited in place: gaining the focus starts an edit, Return, Escape or a
+    focus loss ends it, and only then do the display listeners hear of a
+    change. While editing inside a window the display lifts itself onto the
+    desktop at the same screen position so that it gets the keys.
+
+    The font image is one column of cells, glyphWidth (the image width) by
+    fontHeight: the glyphs of firstASCII ... lastASCII, then the same glyphs
+    in their caret form. Message thread only. */
+class GFXDisplay : public GUIController,
+                   public juce::Component,
+                   public juce::Timer
+{
+public:
+    static constexpr int defaultGlyphWidth = 8;
+    static constexpr int defaultFirstASCII = ' ';
+    static constexpr int defaultLastASCII = 160;
+
+    explicit GFXDisplay (const juce::String& name);
+    ~GFXDisplay() override;
+
+    /** Shows the text; listeners are not told. */
+    void setText (const juce::String& newText);
+    const juce::String& getText() const noexcept { return text; }
+    /** What paint draws: the text, or nothing in the blink off phase. */
+    const juce::String& getShownText() const noexcept { return shownText; }
+
+    /** Loads the embedded image as the font; nothing changes when it does
+        not load. */
+    void setFontImage (const juce::String& resourceName);
+    /** The same with an image at hand; a null image changes nothing. */
+    void setFontImage (const juce::Image& image);
+    /** Glyph width, last code and glyph count from the font image. */
+    void computeGlyphMetrics();
+
+    /** Appends the listener (duplicates are kept). */
+    void addDisplayListener (GFXDisplayListener* listener);
+
+    /** Shows the parameter's text; while the user edits, the edit is kept
+        and the text is shown when the edit ends without a change. */
+    void updateFromParameter (Parameter* parameter) override;
+    void loadFromXml (const juce::XmlElement& element, ParameterManager& parameters, EventsMap& events,
+                      juce::Component* editor) override;
+
+    /** No text in the blink off phase. */
+    void blink() override;
+
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void focusGained (FocusChangeType cause) override;
+    void focusLost (FocusChangeType cause) override;
+    void colourChanged() override;
+    void lookAndFeelChanged() override;
+    /** Caret blink step. */
+    void timerCallback() override;
+
+    bool isEditing() const noexcept { return editing; }
+    int getCaretPosition() const noexcept { return caretPosition; }
+    int getScrollOffset() const noexcept { return scrollOffset; }
+    int getGlyphWidth() const noexcept { return glyphWidth; }
+    int getFontHeight() const noexcept { return fontHeight; }
+    int getFirstASCII() const noexcept { return firstASCII; }
+    int getLastASCII() const noexcept { return lastASCII; }
+    int getGlyphCount() const noexcept { return glyphCount; }
+
+    /** Whole cells across the width; 0 when a cell has no width. */
+    int getNumCells() const noexcept;
+
+protected:
+    /** A value from the parameter: shown now, or after the edit in progress
+        when that edit leaves the text unchanged. */
+    void showParameterText (const juce::String& newText);
+
+private:
+    void finishEditing();
+    void updateOpacity();
+    void liftOntoDesktop();
+    void returnToParent();
+    void updateScrollOffset();
+    void restartCaret();
+    void notifyDisplayListeners();
+    int glyphRowFor (juce::juce_wchar character) const noexcept;
+    juce::Rectangle<int> getCellBounds (int cell) const noexcept;
+
+    juce::Image fontImage;
+    int glyphWidth = defaultGlyphWidth;
+    int fontHeight = 0;
+    int firstASCII = defaultFirstASCII;
+    int lastASCII = defaultLastASCII;
+    int glyphCount = 0;
+    bool caretVisible = false;
+    int caretPosition = 0;
+    int scrollOffset = 0;
+    juce::Array<GFXDisplayListener*> displayListeners;
+    juce::String shownText;
+    juce::String textBeforeEditing;
+    juce::Component::SafePointer<juce::Component> savedParent;
+    juce::Rectangle<int> savedBounds;
+    juce::String text;
+
+    bool editing = false;
+    bool liftedOut = false;
+    // Set while moving between the parent and the desktop: the toolkit's own
+    // focus moves then are not the user's.
+    bool reparenting = false;
+    juce::String pendingParameterText;
+    bool hasPendingParameterText = false;
+
+    JUCE_DECLARE_NON_COPYABLE (GFXDisplay)
+};

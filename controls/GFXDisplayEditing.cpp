@@ -1,0 +1,168 @@
+// GFXDisplay's in-place editing: the keys, the focus changes that start and
+// end an edit, and the move onto the desktop and back.
+
+#include "GFXDisplay.h"
+
+#include <utility>
+
+namespace
+{
+constexpr int editingCaretPeriodMs = 500;
+} // namespace
+
+void GFXDisplay::focusGained (FocusChangeType)
+{
+    if (reparenting)
+        return;
+    if (editing)
+    {
+        repaint();
+        return;
+    }
+
+    editing = true;
+    hasPendingParameterText = false;
+    scrollOffset = 0;
+    caretPosition = text.length();
+    updateScrollOffset();
+    startTimer (editingCaretPeriodMs);
+    textBeforeEditing = text;
+    liftOntoDesktop();
+    repaint();
+}
+
+void GFXDisplay::focusLost (FocusChangeType)
+{
+    // Return and Escape end the edit before the toolkit moves the focus; that
+    // later loss must not report the same edit again.
+    if (reparenting)
+        return;
+    finishEditing();
+}
+
+bool GFXDisplay::keyPressed (const juce::KeyPress& key)
+{
+    // Keys only edit inside an edit, which is the only time they are reported.
+    if (! editing)
+        return false;
+
+    const int code = key.getKeyCode();
+    const bool plain = ! key.getModifiers().isAnyModifierKeyDown();
+    const auto is = [plain, code] (int keyCode) { return plain && code == keyCode; };
+
+    if (is (juce::KeyPress::returnKey))
+    {
+        finishEditing();
+        return true;
+    }
+    if (is (juce::KeyPress::escapeKey))
+    {
+        setText (textBeforeEditing);
+        finishEditing();
+        return true;
+    }
+
+    if (is (juce::KeyPress::backspaceKey))
+    {
+        if (caretPosition > 0)
+            setText (text.substring (0, caretPosition - 1) + text.substring (caretPosition));
+        --caretPosition;
+    }
+    else if (is (juce::KeyPress::deleteKey))
+        setText (text.substring (0, caretPosition) + text.substring (caretPosition + 1));
+    else if (is (juce::KeyPress::homeKey))
+        caretPosition = 0;
+    else if (is (juce::KeyPress::endKey))
+        caretPosition = text.length();
+    else if (is (juce::KeyPress::leftKey))
+        --caretPosition;
+    else if (is (juce::KeyPress::rightKey))
+        ++caretPosition;
+    else if (code >= firstASCII && code <= lastASCII && key.getTextCharacter() != 0)
+    {
+        setText (text.substring (0, caretPosition) + juce::String::charToString (key.getTextCharacter())
+                 + text.substring (caretPosition));
+        ++caretPosition;
+    }
+
+    caretPosition = juce::jlimit (0, text.length(), caretPosition);
+    updateScrollOffset();
+    restartCaret();
+    repaint();
+    return true;
+}
+
+void GFXDisplay::restartCaret()
+{
+    startTimer (editingCaretPeriodMs);
+    caretVisible = true;
+}
+
+void GFXDisplay::finishEditing()
+{
+    if (! editing)
+    {
+        repaint();
+        return;
+    }
+
+    editing = false;
+    scrollOffset = 0;
+    caretPosition = 0;
+    updateScrollOffset();
+    returnToParent();
+    stopTimer();
+
+    const bool changed = text != textBeforeEditing;
+    const bool hadParameterText = std::exchange (hasPendingParameterText, false);
+    // The user's change wins over a host update that came meanwhile; without
+    // a change the parameter's latest text shows.
+    if (changed)
+        notifyDisplayListeners();
+    else if (hadParameterText)
+        setText (pendingParameterText);
+    repaint();
+}
+
+void GFXDisplay::liftOntoDesktop()
+{
+    // Only a display inside a window can receive keys there; one that is not
+    // on screen edits in place.
+    auto* parent = getParentComponent();
+    if (parent == nullptr || getPeer() == nullptr)
+        return;
+
+    {
+        const juce::ScopedValueSetter<bool> moving (reparenting, true);
+        savedParent = parent;
+        savedBounds = getBounds();
+        const auto screenBounds = getScreenBounds();
+        parent->removeChildComponent (this);
+        setBounds (screenBounds);
+        addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        liftedOut = true;
+    }
+    grabKeyboardFocus();
+}
+
+void GFXDisplay::returnToParent()
+{
+    if (! std::exchange (liftedOut, false))
+        return;
+
+    const juce::ScopedValueSetter<bool> moving (reparenting, true);
+    if (savedParent == nullptr)
+    {
+        // The parent went away while the display was on the desktop.
+        removeFromDesktop();
+        return;
+    }
+    savedParent->addAndMakeVisible (this);
+    setBounds (savedBounds);
+    savedParent = nullptr;
+    moveKeyboardFocusToSibling (true);
+    // Alone in its parent the display would take the focus back and start a
+    // new edit at once.
+    if (hasKeyboardFocus (false))
+        giveAwayKeyboardFocus();
+}
