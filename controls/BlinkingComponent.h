@@ -18,7 +18,8 @@ public:
     /** Called after each toggle of the blink state; empty here. */
     virtual void blink() {}
 
-    /** Starts toggling with the stored period; the state starts on. */
+    /** Starts toggling with the stored period; the first tick enters the
+        off phase. */
     void startBlinking();
     /** Stops toggling; the state returns to false and blink() is called so
         the control shows its normal picture again. */
