@@ -246,7 +246,7 @@ TEST_F (DisplayTest, CaretAndScrollOffsetAfterKeys)
 TEST_F (DisplayTest, KeysEditTheTextAtTheCaret)
 {
     const auto left = key (juce::KeyPress::leftKey), home = key (juce::KeyPress::homeKey);
-    const auto backspace = key (juce::KeyPress::backspaceKey), del = key (juce::KeyPress::deleteKey);
+    const auto backspace = key (juce::KeyPress::backspaceKey), forwardDelete = key (juce::KeyPress::deleteKey);
     struct Case
     {
         std::initializer_list<juce::KeyPress> keys;
@@ -259,8 +259,8 @@ TEST_F (DisplayTest, KeysEditTheTextAtTheCaret)
         { { backspace }, "Prese", 5 },
         { { left, left, backspace }, "Preet", 3 },
         { { home, backspace }, "Preset", 0 },
-        { { home, del }, "reset", 0 },
-        { { del }, "Preset", 6 },
+        { { home, forwardDelete }, "reset", 0 },
+        { { forwardDelete }, "Preset", 6 },
         { { home, typed ('1') }, "1Preset", 1 },
         { { key (juce::KeyPress::F1Key) }, "Preset", 6 },
         { { key (juce::KeyPress::backspaceKey, juce::ModifierKeys::ctrlModifier) }, "Preset", 6 },
