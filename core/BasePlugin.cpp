@@ -1,5 +1,6 @@
 #include "BasePlugin.h"
 
+#include "DocumentReader.h"
 #include "Resources.h"
 #include "XmlAttributes.h"
 
@@ -259,7 +260,7 @@ juce::AudioProcessorEditor* BasePlugin::createEditor()
 //==============================================================================
 void BasePlugin::writeStateBlob (const juce::XmlElement& element, juce::MemoryBlock& destination)
 {
-    const auto text = element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    const auto text = createDocumentText (element, juce::XmlElement::TextFormat().singleLine().withoutHeader());
     const auto textBytes = text.getNumBytesAsUTF8();
 
     // Header, text, a terminating zero and a spare zero byte.
@@ -288,7 +289,7 @@ std::unique_ptr<juce::XmlElement> BasePlugin::readStateBlob (const void* data, i
         return nullptr;
 
     const int available = juce::jmin (textBytes, sizeInBytes - stateBlobHeaderBytes);
-    return parseXmlDocument (juce::String::fromUTF8 (bytes + stateBlobHeaderBytes, available));
+    return DocumentReader::parse (bytes + stateBlobHeaderBytes, (size_t) available);
 }
 
 void BasePlugin::getStateInformation (juce::MemoryBlock& destination)
@@ -356,14 +357,20 @@ void BasePlugin::loadSettings()
     if (file == juce::File())
         return;
 
-    if (auto element = parseXmlDocument (file.loadFileAsString()))
-        restoreUserSettings (*element);
+    auto document = DocumentReader::readFile (file);
+
+    // A file that is there but refused may hold the user's settings in a form
+    // we cannot read (or a hostile one): the unload leaves it alone.
+    settingsFileRefused.store (document.status == DocumentReader::FileStatus::refused);
+
+    if (document.element != nullptr)
+        restoreUserSettings (*document.element);
 }
 
 void BasePlugin::saveSettings()
 {
     const auto file = getSettingsFile();
-    if (file == juce::File())
+    if (file == juce::File() || settingsFileRefused.load())
         return;
 
     if (auto element = createUserSettingsXml())
@@ -405,4 +412,10 @@ AudioProcessorEditorWrapper::~AudioProcessorEditorWrapper()
     // The processor keeps the editor; only detach it.
     persistentEditor.setVisible (false);
     removeChildComponent (&persistentEditor);
+}
+
+void AudioProcessorEditorWrapper::childBoundsChanged (juce::Component* child)
+{
+    if (child == &persistentEditor)
+        setSize (persistentEditor.getWidth(), persistentEditor.getHeight());
 }

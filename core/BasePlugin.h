@@ -147,13 +147,17 @@ public:
         byte and a spare zero byte (n + 10 bytes, little-endian). */
     static void writeStateBlob (const juce::XmlElement& element, juce::MemoryBlock& destination);
     /** Null unless the blob is longer than 8 bytes, has the magic and a length
-        above 0; parses at most the bytes present. */
+        above 0; parses at most the bytes present, with DocumentReader::parse.
+        Needs no host or instance. */
     static std::unique_ptr<juce::XmlElement> readStateBlob (const void* data, int sizeInBytes);
 
     //==============================================================================
     // User settings file: getPluginName() + ".ini" in the plug-in folder.
 
+    /** Reads the file when it is a regular file the reader accepts; a file
+        that is there but refused is remembered and never overwritten. */
     void loadSettings();
+    /** Writes the settings, unless loadSettings found the file there but refused it. */
     void saveSettings();
     juce::File getSettingsFile();
     /** Tag equal and "application" equal to getName(), both ignoring case. */
@@ -203,6 +207,7 @@ private:
     std::unique_ptr<MidiControl> midiControl;
     EventsMap events;
     std::atomic<int> stateRestored { 0 }, stateSaved { 0 };
+    std::atomic<bool> settingsFileRefused { false };
     juce::Array<StateListener*> stateListeners;
     std::atomic<HostListener*> hostListener { nullptr };
 
@@ -212,12 +217,15 @@ private:
 };
 
 /** The editor component the host's window receives: shows the persistent
-    editor and hands it back, hidden and parentless, when the window closes. */
+    editor and hands it back, hidden and parentless, when the window closes.
+    Takes the editor's size whenever the editor changes it. */
 class AudioProcessorEditorWrapper : public juce::AudioProcessorEditor
 {
 public:
     AudioProcessorEditorWrapper (BasePlugin& processor, juce::Component& persistentEditor);
     ~AudioProcessorEditorWrapper() override;
+
+    void childBoundsChanged (juce::Component* child) override;
 
 private:
     juce::Component& persistentEditor;

@@ -1,5 +1,6 @@
 #include "MidiControl.h"
 
+#include "DocumentReader.h"
 #include "TextNumbers.h"
 #include "XmlAttributes.h"
 
@@ -351,7 +352,7 @@ std::unique_ptr<juce::XmlElement> MidiControl::createXml() const
 
 void MidiControl::loadFromFile (const juce::File& file)
 {
-    if (auto element = parseXmlDocument (file.loadFileAsString()))
+    if (auto element = DocumentReader::readFile (file).element)
         loadFromXml (*element);
 }
 

@@ -101,7 +101,8 @@ public:
     virtual void loadFromXml (const juce::XmlElement& element);
     std::unique_ptr<juce::XmlElement> createXml() const;
 
-    /** Unreadable or unparsable files change nothing. */
+    /** Files the document reader refuses (unreadable, unparsable, no regular
+        file) change nothing. */
     void loadFromFile (const juce::File& file);
     /** UTF-8 XML through a temporary file; a failed write keeps the old file. */
     void saveToFile (const juce::File& file) const;

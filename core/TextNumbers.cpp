@@ -1,7 +1,9 @@
 #include "TextNumbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace
@@ -21,15 +23,12 @@ juce::String::CharPointerType skipBlanks (juce::String::CharPointerType p) noexc
 
 double getLeadingNumber (const juce::String& text)
 {
-    // Copy the accepted characters to a plain ASCII buffer so that the
-    // conversion never sees "inf", "nan" or hex forms, nor the locale.
-    constexpr int maxChars = 512;
-    char buffer[maxChars];
-    int length = 0;
-    auto push = [&] (juce::juce_wchar c) {
-        if (length < maxChars - 1)
-            buffer[length++] = (char) c;
-    };
+    // The significant digits go to a plain ASCII buffer with the exponent
+    // adjusted, so that the conversion never sees "inf", "nan", hex forms or
+    // the locale, and no digit count or exponent can overflow a counter.
+    constexpr int maxSignificantDigits = 40;     // double needs 17
+    constexpr long long exponentLimit = 1000000; // far beyond double's range either way
+    constexpr long long beyondDouble = 400;      // 1e400 is infinite, 1e-400 is zero
 
     auto p = skipBlanks (text.getCharPointer());
     bool negative = false;
@@ -39,31 +38,39 @@ double getLeadingNumber (const juce::String& text)
         ++p;
     }
 
-    int mantissaDigits = 0;
-    int integerDigits = 0; // significant digits before the point
-    while (isDigit (*p))
+    char digits[maxSignificantDigits];
+    int numDigits = 0;
+    long long scale = 0; // the value is digits * 10^(scale + exponent)
+    bool anyDigit = false;
+
+    for (; isDigit (*p); ++p)
     {
-        if (integerDigits > 0 || *p != '0')
-            ++integerDigits;
-        push (*p);
-        ++p;
-        ++mantissaDigits;
+        anyDigit = true;
+        if (numDigits == 0 && *p == '0')
+            continue;
+        if (numDigits < maxSignificantDigits)
+            digits[numDigits++] = (char) *p;
+        else
+            ++scale; // a dropped integer digit still counts
     }
     if (*p == '.')
     {
-        push ('.');
-        ++p;
-        while (isDigit (*p))
+        for (++p; isDigit (*p); ++p)
         {
-            push (*p);
-            ++p;
-            ++mantissaDigits;
+            anyDigit = true;
+            if (numDigits == 0 && *p == '0')
+                --scale;
+            else if (numDigits < maxSignificantDigits)
+            {
+                digits[numDigits++] = (char) *p;
+                --scale;
+            }
         }
     }
-    if (mantissaDigits == 0)
+    if (! anyDigit)
         return 0.0;
 
-    long exponent = 0;
+    long long exponent = 0;
     if (*p == 'e' || *p == 'E')
     {
         auto q = p + 1;
@@ -73,27 +80,27 @@ double getLeadingNumber (const juce::String& text)
             negativeExponent = (*q == '-');
             ++q;
         }
-        if (isDigit (*q))
-        {
-            push ('e');
-            if (negativeExponent)
-                push ('-');
-            while (isDigit (*q))
-            {
-                push (*q);
-                if (exponent < 100000)
-                    exponent = exponent * 10 + (*q - '0');
-                ++q;
-            }
-            if (negativeExponent)
-                exponent = -exponent;
-        }
+        for (; isDigit (*q); ++q)
+            exponent = std::min (exponentLimit, exponent * 10 + (*q - '0'));
+        if (negativeExponent)
+            exponent = -exponent;
     }
 
+    if (numDigits == 0)
+        return 0.0; // also "-0": no negative zero reaches a document
+
+    const long long decimalExponent = scale + exponent;
     double magnitude = 0.0;
-    const auto result = std::from_chars (buffer, buffer + length, magnitude, std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range)
-        magnitude = (integerDigits + exponent > 0) ? std::numeric_limits<double>::infinity() : 0.0;
+    if (decimalExponent + numDigits > beyondDouble)
+        magnitude = std::numeric_limits<double>::infinity();
+    else if (decimalExponent + numDigits >= -beyondDouble)
+    {
+        char buffer[maxSignificantDigits + 32];
+        const int length = std::snprintf (buffer, sizeof (buffer), "%.*se%lld", numDigits, digits, decimalExponent);
+        const auto result = std::from_chars (buffer, buffer + length, magnitude, std::chars_format::general);
+        if (result.ec == std::errc::result_out_of_range)
+            magnitude = decimalExponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
 
     return negative ? -magnitude : magnitude;
 }

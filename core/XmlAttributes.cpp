@@ -1,7 +1,6 @@
 #include "XmlAttributes.h"
 
-#include <cstring>
-#include <limits>
+#include "DocumentReader.h"
 
 namespace
 {
@@ -12,67 +11,42 @@ int findAttribute (const juce::XmlElement& element, const juce::String& attribut
             return i;
     return -1;
 }
-// Our deepest document (state, presets state, bank, group, preset, param)
-// has six levels; a host thread's stack holds a few thousand of the parser's.
-constexpr int maximumDocumentDepth = 256;
 
-/** The deepest element nesting of a document's text, counted up to limit + 1.
-    Comments, CDATA, declarations and quoted attribute values do not count. */
-int measureDepth (juce::String::CharPointerType p, int limit)
+constexpr int documentLineLength = 60;
+
+/** Replaces, in place, each character XML 1.0 forbids in the element's
+    attribute values and texts and those of its children. */
+void replaceNonXmlCharacters (juce::XmlElement& element)
 {
-    int depth = 0;
-
-    const auto skipPast = [&p] (const char* end)
+    if (element.isTextElement())
     {
-        const auto found = juce::CharacterFunctions::find (p, juce::CharPointer_ASCII (end));
-        p = found.isEmpty() ? found : found + (int) std::strlen (end);
-    };
-
-    while (! p.isEmpty())
-    {
-        if (*p++ != '<')
-            continue;
-
-        if (juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII ("!--"), 3) == 0)
-            skipPast ("-->");
-        else if (juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII ("![CDATA["), 8) == 0)
-            skipPast ("]]>");
-        else if (*p == '?')
-            skipPast ("?>");
-        else if (*p == '!')
-            skipPast (">");
-        else if (*p == '/')
-        {
-            --depth;
-            skipPast (">");
-        }
-        else
-        {
-            // An opening tag: to its end, past quoted values; "/>" closes it at once.
-            juce::juce_wchar quote = 0, previous = 0;
-            for (; ! p.isEmpty(); ++p)
-            {
-                const auto c = *p;
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
-                    break;
-                previous = c;
-            }
-
-            if (! p.isEmpty())
-                ++p;
-            if (previous != '/' && ++depth > limit)
-                return depth;
-        }
+        element.setText (DocumentReader::withOnlyXmlCharacters (element.getText()));
+        return;
     }
 
-    return depth;
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (DocumentReader::hasNonXmlCharacters (element.getAttributeValue (i)))
+            element.setAttribute (juce::Identifier (element.getAttributeName (i)),
+                                  DocumentReader::withOnlyXmlCharacters (element.getAttributeValue (i)));
+
+    for (auto* child : element.getChildIterator())
+        replaceNonXmlCharacters (*child);
+}
+
+bool hasNonXmlCharacters (const juce::XmlElement& element)
+{
+    if (element.isTextElement())
+        return DocumentReader::hasNonXmlCharacters (element.getText());
+
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (DocumentReader::hasNonXmlCharacters (element.getAttributeValue (i)))
+            return true;
+
+    for (auto* child : element.getChildIterator())
+        if (hasNonXmlCharacters (*child))
+            return true;
+
+    return false;
 }
 } // namespace
 
@@ -90,8 +64,8 @@ bool hasAttributeIgnoringCase (const juce::XmlElement& element, const juce::Stri
 bool writeXmlDocument (const juce::XmlElement& element, const juce::File& target)
 {
     juce::XmlElement::TextFormat format; // declaration, "UTF-8", no DTD
-    format.lineWrapLength = 60;
-    const juce::String text = element.toString (format);
+    format.lineWrapLength = documentLineLength;
+    const juce::String text = createDocumentText (element, format);
     const auto numBytes = text.getNumBytesAsUTF8();
 
     juce::TemporaryFile temporary (target);
@@ -112,20 +86,18 @@ bool writeXmlDocument (const juce::XmlElement& element, const juce::File& target
     return temporary.overwriteTargetFileWithTemporary();
 }
 
+juce::String createDocumentText (const juce::XmlElement& element, const juce::XmlElement::TextFormat& format)
+{
+    if (! hasNonXmlCharacters (element))
+        return element.toString (format);
+
+    // The toolkit would write them as character references that strict readers refuse.
+    juce::XmlElement copy (element);
+    replaceNonXmlCharacters (copy);
+    return copy.toString (format);
+}
+
 std::unique_ptr<juce::XmlElement> parseXmlDocument (const juce::String& text)
 {
-    // The toolkit steps through UTF-8 by lead bytes, so a broken sequence at
-    // the end would carry it past the terminator: refuse such text first.
-    const char* bytes = text.toRawUTF8();
-    const auto numBytes = std::strlen (bytes);
-    if (numBytes > (size_t) std::numeric_limits<int>::max()
-        || ! juce::CharPointer_UTF8::isValidString (bytes, (int) numBytes))
-        return nullptr;
-
-    // The toolkit's parser recurses once per level; a hostile document nested
-    // deeply enough overflows the host thread's stack.
-    if (measureDepth (text.getCharPointer(), maximumDocumentDepth) > maximumDocumentDepth)
-        return nullptr;
-
-    return juce::parseXML (text);
+    return DocumentReader::parse (text);
 }

@@ -363,7 +363,7 @@ juce::String BasePluginOldStyle::getPresetNameInGroup (int group, int position) 
 void BasePluginOldStyle::insertNewGroup (int group)
 {
     const juce::ScopedLock scopedLock (groupsLock);
-    if ((unsigned) group < (unsigned) groups.size())
+    if ((unsigned) group < (unsigned) groups.size() && groups.size() < maxGroups)
         groups.insert (group, new PresetGroup { newGroupName, 0 });
 }
 

@@ -99,6 +99,10 @@ public:
     };
 
     static constexpr int numPresetSlots = 128;
+    /** Empty groups a user may make (insertNewGroup) beyond one group per preset. */
+    static constexpr int maxEmptyGroups = 128;
+    /** The most groups a bank holds; banks that would come to more are refused. */
+    static constexpr int maxGroups = numPresetSlots + maxEmptyGroups;
     static constexpr int currentPresetNumberIndex = 110000;
     static constexpr int currentPresetNameIndex = 110001;
 
@@ -131,6 +135,7 @@ public:
     virtual std::unique_ptr<juce::XmlElement> savePresetToXml (const Preset& record);
     virtual bool isPresetGroupXml (const juce::XmlElement& element);
     virtual bool isPresetBankXml (const juce::XmlElement& element);
+    /** Refuses a bank that would come to more than maxGroups groups. */
     virtual void loadBankFromXml (const juce::XmlElement& element);
     virtual std::unique_ptr<juce::XmlElement> saveBankToXml();
     virtual int getNumExtraMidiMapExtensions() const { return 0; }
@@ -140,6 +145,8 @@ public:
     // BasePlugin overrides.
 
     void initialise() override;
+    /** Also refuses a state whose bank would come to more than maxGroups groups. */
+    bool isPluginStateXml (const juce::XmlElement& element) override;
     void restorePluginState (const juce::XmlElement& element) override;
     std::unique_ptr<juce::XmlElement> createPluginStateXml() override;
     void restoreProgramState (const juce::XmlElement& element) override;
@@ -192,7 +199,8 @@ public:
     int getPresetIndex (int group, int position) const;
     int getGroupOfPreset (int index) const;
     juce::String getPresetNameInGroup (int group, int position) const;
-    /** Inserts an empty "New Group" before group (only when group is in range). */
+    /** Inserts an empty "New Group" before group (only when group is in range
+        and fewer than maxGroups groups exist). */
     void insertNewGroup (int group);
     /** The browser's "Remove empty group": removes group when it holds no preset. */
     bool removeEmptyGroup (int group);
@@ -311,6 +319,9 @@ private:
     void moveGroupCounts (int fromGroup, int toGroup, int numMoved);
     void reselectPresetRecord (const Preset* record);
     void readNamedValues (const juce::XmlElement& element);
+    /** The groups loadBankFromXml would leave, counted up to maxGroups + 1. */
+    int countGroupsAfterLoading (const juce::XmlElement& bank);
+    bool isBankWithinBounds (const juce::XmlElement& bank);
     juce::String fileExtension (const juce::String& suffix) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasePluginOldStyle)

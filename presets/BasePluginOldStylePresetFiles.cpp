@@ -8,12 +8,6 @@ namespace
 {
 const char* const defaultBankName = "Preset Bank";
 const char* const unnamedPresetName = "unnamed";
-
-juce::String readDocumentText (const juce::File& file)
-{
-    // An unreadable file gives an empty text, which parses to nothing.
-    return file.existsAsFile() ? file.loadFileAsString() : juce::String();
-}
 } // namespace
 
 //==============================================================================
@@ -35,12 +29,13 @@ void BasePluginOldStyle::loadPresetFromXml (const juce::XmlElement& element, Pre
         if (! PresetXml::hasTag (*param, "param"))
             continue;
 
-        const auto value = PresetXml::getDoubleAttribute (*param, "value");
+        // Values are normalised: an infinite or out-of-range one would persist in every save.
+        const auto value = PresetXml::toUnitValue (PresetXml::getDoubleAttribute (*param, "value"));
         auto* parameter = manager.getParameterByName (PresetXml::getAttribute (*param, "name"));
 
         // Ids beyond the record (quality, decay time, the hidden ones) are not part of a preset.
         if (parameter != nullptr && (unsigned) parameter->getIndex() < (unsigned) record.numValues)
-            record.setValue (parameter->getIndex(), (float) value);
+            record.setValue (parameter->getIndex(), value);
     }
 }
 
@@ -85,9 +80,38 @@ bool BasePluginOldStyle::isPresetBankXml (const juce::XmlElement& element)
     return PresetXml::hasTag (element, "PresetBank");
 }
 
+int BasePluginOldStyle::countGroupsAfterLoading (const juce::XmlElement& bank)
+{
+    int numGroups = 0;
+    int numPresets = 0;
+
+    for (auto* groupElement : bank.getChildIterator())
+    {
+        if (! isPresetGroupXml (*groupElement))
+            continue;
+
+        // Stops early: a hostile bank may hold many thousands.
+        if (++numGroups > maxGroups)
+            return numGroups;
+
+        for (auto* presetElement : groupElement->getChildIterator())
+            if (numPresets < numPresetSlots && isPresetXml (*presetElement))
+                ++numPresets;
+    }
+
+    return numPresets < numPresetSlots ? numGroups + 1 : numGroups; // and "Not used"
+}
+
+bool BasePluginOldStyle::isBankWithinBounds (const juce::XmlElement& bank)
+{
+    return countGroupsAfterLoading (bank) <= maxGroups;
+}
+
 void BasePluginOldStyle::loadBankFromXml (const juce::XmlElement& element)
 {
-    if (! isPresetBankXml (element))
+    // More groups than a bank can come to is no bank of ours; loading them
+    // would also make every later save write them again.
+    if (! isPresetBankXml (element) || ! isBankWithinBounds (element))
         return;
 
     clearPresets();
@@ -196,7 +220,7 @@ juce::String BasePluginOldStyle::getMidiMapFilePatterns() const
 //==============================================================================
 void BasePluginOldStyle::loadPresetFile (const juce::File& file, int index)
 {
-    const auto element = PresetXml::parseDocument (readDocumentText (file));
+    const auto element = PresetXml::readDocumentFile (file);
     if (element == nullptr)
         return;
 
@@ -215,7 +239,7 @@ void BasePluginOldStyle::savePresetFile (const juce::File& file, int index)
 
 void BasePluginOldStyle::loadBankFile (const juce::File& file)
 {
-    if (const auto element = PresetXml::parseDocument (readDocumentText (file)))
+    if (const auto element = PresetXml::readDocumentFile (file))
     {
         loadBankFromXml (*element);
 

@@ -31,6 +31,22 @@ std::unique_ptr<juce::XmlElement> BasePluginOldStyle::createPluginStateXml()
     return state;
 }
 
+bool BasePluginOldStyle::isPluginStateXml (const juce::XmlElement& element)
+{
+    if (! BasePlugin::isPluginStateXml (element))
+        return false;
+
+    // A state whose bank is beyond bounds is refused whole, so nothing of it
+    // (parameters, map, the effect layer's quality) is half restored.
+    for (auto* child : element.getChildIterator())
+        if (isPresetsStateXml (*child))
+            for (auto* bank : child->getChildIterator())
+                if (isPresetBankXml (*bank) && ! isBankWithinBounds (*bank))
+                    return false;
+
+    return true;
+}
+
 void BasePluginOldStyle::restorePluginState (const juce::XmlElement& element)
 {
     if (! isPluginStateXml (element))
@@ -61,7 +77,7 @@ void BasePluginOldStyle::readNamedValues (const juce::XmlElement& element)
         if (! PresetXml::hasTag (*param, "param"))
             continue;
 
-        const auto value = (float) PresetXml::getDoubleAttribute (*param, "value");
+        const auto value = PresetXml::getFiniteFloatAttribute (*param, "value");
         if (auto* parameter = manager.getParameterByName (PresetXml::getAttribute (*param, "name")))
             manager.setNormalisedValue (parameter->getIndex(), value);
     }

@@ -1,10 +1,14 @@
 #include "PresetXml.h"
 
+#include "DocumentReader.h"
+#include "TextNumbers.h"
 #include "XmlAttributes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace PresetXml
 {
@@ -44,15 +48,22 @@ juce::String getAttribute (const juce::XmlElement& element, const juce::String& 
 double getDoubleAttribute (const juce::XmlElement& element, const juce::String& name)
 {
     if (const auto* value = findAttribute (element, name))
-        return value->getDoubleValue();
+        return getLeadingNumber (*value);
 
     return 0.0;
+}
+
+float getFiniteFloatAttribute (const juce::XmlElement& element, const juce::String& name)
+{
+    // Saturated: converting a double beyond float's range would be undefined.
+    constexpr double largest = std::numeric_limits<float>::max();
+    return (float) juce::jlimit (-largest, largest, getDoubleAttribute (element, name));
 }
 
 int getIntAttribute (const juce::XmlElement& element, const juce::String& name)
 {
     if (const auto* value = findAttribute (element, name))
-        return value->getIntValue();
+        return getLeadingInteger (*value);
 
     return 0;
 }
@@ -82,7 +93,18 @@ juce::String toFullPath (const juce::String& path)
 
 std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text)
 {
-    return parseXmlDocument (text);
+    return DocumentReader::parse (text);
+}
+
+std::unique_ptr<juce::XmlElement> readDocumentFile (const juce::File& file)
+{
+    return DocumentReader::readFile (file).element;
+}
+
+float toUnitValue (double value)
+{
+    // Also maps NaN and -0 to 0, so neither reaches a saved document.
+    return value > 0.0 ? (float) std::min (value, 1.0) : 0.0f;
 }
 
 bool writeDocument (const juce::XmlElement& element, const juce::File& file)

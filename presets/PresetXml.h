@@ -16,10 +16,15 @@ bool hasAttribute (const juce::XmlElement& element, const juce::String& name);
 /** The attribute's value (name compared ignoring case), or fallback when missing. */
 juce::String getAttribute (const juce::XmlElement& element, const juce::String& name, const juce::String& fallback = {});
 
-/** The attribute read as a decimal number; 0 when missing. */
+/** The attribute's leading decimal number (our own reading: no "inf", "nan"
+    or hex forms; too large a magnitude reads as infinity); 0 when missing. */
 double getDoubleAttribute (const juce::XmlElement& element, const juce::String& name);
 
-/** The attribute's leading decimal integer; 0 when missing or not a number. */
+/** The same as a finite float, saturated to float's range. */
+float getFiniteFloatAttribute (const juce::XmlElement& element, const juce::String& name);
+
+/** The attribute's leading decimal integer, saturated to the int range; 0
+    when missing or not a number. */
 int getIntAttribute (const juce::XmlElement& element, const juce::String& name);
 
 /** A stored preset value rounded to six decimals: times 1000000 in float,
@@ -33,10 +38,15 @@ juce::String formatNumber (double value);
     working directory); empty stays empty. */
 juce::String toFullPath (const juce::String& path);
 
-/** Parses a whole document; null when it does not parse or nests deeper
-    than any preset, bank, state or settings document could (the toolkit's
-    parser recurses once per level and would run out of stack). */
+/** Parses a whole document with DocumentReader::parse; null when refused. */
 std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text);
+
+/** Reads and parses a file with DocumentReader::readFile; null when it is
+    missing or refused (no regular file, too large, unreadable, not parsed). */
+std::unique_ptr<juce::XmlElement> readDocumentFile (const juce::File& file);
+
+/** A stored preset value as read from a document: clamped to 0..1. */
+float toUnitValue (double value);
 
 /** Writes a document with the XML declaration, encoding "UTF-8" and lines
     of at most 60 characters, through a temporary file that replaces the

@@ -1,5 +1,6 @@
 #include "BasePlugin.h"
 
+#include "FifoWatchdog.h"
 #include "FileSizeLimit.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -661,4 +663,131 @@ TEST_F (BasePluginTest, ChunksWithBrokenUtf8RestoreNothing)
         product.setStateInformation (chunk.getData(), (int) chunk.getSize());
     }
     EXPECT_TRUE (product.restored.empty());
+}
+
+//==============================================================================
+namespace
+{
+/** A chunk blob around any text. */
+juce::MemoryBlock blobOf (const juce::String& text)
+{
+    juce::MemoryBlock blob;
+    juce::MemoryOutputStream out (blob, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out << text;
+    out.writeByte (0);
+    out.writeByte (0);
+    out.flush();
+    return blob;
+}
+
+const juce::String selfReferencingEntity = "<!DOCTYPE PluginState [<!ENTITY e \"X&e;\">]>"
+                                           "<PluginState application=\"Halvenor\" note=\"&e;\"/>";
+} // namespace
+
+// The toolkit's parser expanded this entity until the stack overflowed, in
+// the host (a settings file crashed it inside the entry, at every start).
+TEST_F (BasePluginTest, DocumentTypesAreRefusedByEveryReader)
+{
+    const auto settingsText = selfReferencingEntity.replace ("PluginState", "UserSettings");
+    const auto mapText = selfReferencingEntity.replace ("PluginState", "MidiControlMap")
+                             .replace ("/>", "><assign CC=\"1\" param=\"FX\"/></MidiControlMap>");
+
+    BareProduct product (20);
+    const auto blob = blobOf (selfReferencingEntity);
+    product.setStateInformation (blob.getData(), (int) blob.getSize());
+    product.setCurrentProgramStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_TRUE (product.restored.empty());
+
+    juce::TemporaryFile folderName;
+    const auto folder = folderName.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("Halvenor.ini").replaceWithText (settingsText));
+    ASSERT_TRUE (folder.getChildFile ("map.hvccmap").replaceWithText (mapText));
+
+    SettingsProduct reader;
+    reader.setUp (folder);
+    reader.note = "before";
+    reader.loadSettings();
+    EXPECT_EQ (reader.note, "before");
+
+    auto& map = reader.getMidiControl();
+    map.assign (7, reader.getParameterManager().getParameterByName ("Predelay"), false);
+    map.loadFromFile (folder.getChildFile ("map.hvccmap"));
+    EXPECT_EQ (map.getParameterForController (7), reader.getParameterManager().getParameterByName ("Predelay"));
+    folder.deleteRecursively();
+}
+
+// A settings file that is there but cannot be read or is refused may hold
+// the user's settings (or a hostile file): the unload leaves it as it is.
+// FIFOs and devices are not waited on, oversized files are not read.
+TEST_F (BasePluginTest, RefusedSettingsFilesAreLeftAlone)
+{
+    struct Case
+    {
+        const char* label;
+        std::function<bool (const juce::File&)> make;
+    };
+
+    const Case cases[] = {
+        { "not XML", [] (const juce::File& f) { return f.replaceWithText ("<UserSettings application=\"Halvenor\""); } },
+        { "document type", [] (const juce::File& f) { return f.replaceWithText (selfReferencingEntity.replace ("PluginState", "UserSettings")); } },
+        { "beyond the size limit",
+          [] (const juce::File& f)
+          {
+              return f.replaceWithText ("<UserSettings application=\"Halvenor\" note=\"big\"/>")
+                  && ::truncate (f.getFullPathName().toRawUTF8(), 17 * 1024 * 1024) == 0;
+          } },
+        { "FIFO", [] (const juce::File& f) { return ::mkfifo (f.getFullPathName().toRawUTF8(), 0600) == 0; } },
+        { "link to /dev/zero", [] (const juce::File& f) { return juce::File ("/dev/zero").createSymbolicLink (f, true); } },
+        { "directory", [] (const juce::File& f) { return f.createDirectory().wasOk(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        juce::TemporaryFile folderName;
+        const auto folder = folderName.getFile();
+        ASSERT_TRUE (folder.createDirectory());
+        const auto file = folder.getChildFile ("Halvenor.ini");
+        ASSERT_TRUE (c.make (file));
+
+        struct stat before {};
+        ASSERT_EQ (::lstat (file.getFullPathName().toRawUTF8(), &before), 0);
+        const auto text = file.isSymbolicLink() || ! file.existsAsFile() || S_ISFIFO (before.st_mode) ? juce::String() : file.loadFileAsString();
+
+        {
+            SettingsProduct product;
+            product.setUp (folder);
+            product.note = "default";
+            FifoWatchdog watchdog (file);
+            product.loadSettings();
+            EXPECT_FALSE (watchdog.finish()) << "the reader blocked";
+            EXPECT_EQ (product.note, "default");
+            product.saveSettings();
+        }
+
+        struct stat after {};
+        ASSERT_EQ (::lstat (file.getFullPathName().toRawUTF8(), &after), 0);
+        EXPECT_EQ (after.st_mode, before.st_mode);
+        EXPECT_EQ (after.st_ino, before.st_ino) << "the file was replaced";
+        if (text.isNotEmpty())
+            EXPECT_EQ (file.loadFileAsString(), text);
+        folder.deleteRecursively();
+    }
+
+    // A missing file is written at the unload, as before.
+    juce::TemporaryFile folderName;
+    const auto folder = folderName.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    {
+        SettingsProduct product;
+        product.setUp (folder);
+        product.note = "written";
+        product.loadSettings();
+        product.saveSettings();
+    }
+    EXPECT_TRUE (folder.getChildFile ("Halvenor.ini").loadFileAsString().contains ("written"));
+    folder.deleteRecursively();
 }

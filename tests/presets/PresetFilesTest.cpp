@@ -186,7 +186,8 @@ TEST_F (PresetFilesTest, PresetReaderSkipsUnknownAndInternalParameters)
     EXPECT_EQ (preset->getName(), "unnamed");
     for (int id = 0; id < 20; ++id)
     {
-        const float expected = id == 16 ? 0.2f : id == 14 ? 1.5f : id == 6 ? 0.0f : 0.5f;
+        // 1.5 is clamped: normalised values beyond 0..1 would persist in every save.
+        const float expected = id == 16 ? 0.2f : id == 14 ? 1.0f : id == 6 ? 0.0f : 0.5f;
         EXPECT_EQ (preset->getValue (id), expected) << id;
     }
 
