@@ -21,6 +21,21 @@ struct TextButtonSize
 };
 constexpr TextButtonSize textButtonSizes[] = { { "small", 15, 31, 15, 28 }, { "large", 15, 44, 14, 32 } };
 
+/** Draws the whole button, then repeats its first middle column across the
+    slice: a stretched middle must be the same in every column, which
+    antialiased long edges are not quite. */
+void drawRepeatedColumn (juce::Graphics& g, int width, int height, int fullWidth, int column,
+                         const std::function<void (juce::Graphics&)>& drawWhole)
+{
+    juce::Image whole (juce::Image::ARGB, fullWidth, height, true, juce::SoftwareImageType());
+    {
+        juce::Graphics wholeGraphics (whole);
+        drawWhole (wholeGraphics);
+    }
+    for (int x = 0; x < width; ++x)
+        g.drawImage (whole, x, 0, 1, height, column, 0, 1, height);
+}
+
 void addTextButtonSlices (std::vector<ArtEntry>& catalogue, const TextButtonSize& size)
 {
     const int fullWidth = size.left + size.middle + size.right;
@@ -37,19 +52,27 @@ void addTextButtonSlices (std::vector<ArtEntry>& catalogue, const TextButtonSize
                                    size.height,
                                    juce::String ("text button ") + size.name + " " + parts[part]
                                        + (pressed ? ", pressed" : ", normal"),
-                                   [=] (juce::Graphics& g, int, int h)
+                                   [=] (juce::Graphics& g, int w, int h)
                                    {
-                                       g.setOrigin (-offsets[part], 0);
-                                       WidgetArt::textButton (g, fullWidth, h, pressed != 0, ! isMiddle);
+                                       const auto draw = [=] (juce::Graphics& full)
+                                       { WidgetArt::textButton (full, fullWidth, h, pressed != 0, ! isMiddle); };
+                                       if (isMiddle)
+                                           drawRepeatedColumn (g, w, h, fullWidth, offsets[part], draw);
+                                       else
+                                       {
+                                           g.setOrigin (-offsets[part], 0);
+                                           draw (g);
+                                       }
                                    } });
         }
 
     catalogue.push_back ({ prefix + "overlay.png", size.middle, size.height,
                            juce::String ("text button ") + size.name + " overlay over the middle",
-                           [=] (juce::Graphics& g, int, int h)
+                           [=] (juce::Graphics& g, int w, int h)
                            {
-                               g.setOrigin (-size.left, 0);
-                               WidgetArt::textButtonGloss (g, fullWidth, h);
+                               drawRepeatedColumn (g, w, h, fullWidth, size.left,
+                                                   [=] (juce::Graphics& full)
+                                                   { WidgetArt::textButtonGloss (full, fullWidth, h); });
                            } });
 }
 } // namespace
