@@ -1,9 +1,12 @@
 // Push buttons: events and tooltips per modifier, the skin's click and
-// repeat attributes, size, film-strip frames and the fallback drawing.
+// repeat attributes, size, film-strip frames and the fallback drawing; the
+// text button's size, slices and drawing.
 
 #include "ControlTestSupport.h"
 
+#include "DefaultLookAndFeel.h"
 #include "GFXButton.h"
+#include "TextButtonEx.h"
 
 namespace
 {
@@ -250,4 +253,182 @@ TEST_F (ButtonTest, FallbackNameTurnsGreyWhenAParentIsDisabled)
     const int darkest = darkestInside (widgets::paintToImage (button));
     EXPECT_GE (darkest, 0x7E);
     EXPECT_LT (darkest, 0xE0); // still drawn
+}
+
+//==============================================================================
+namespace
+{
+const juce::Colour releasedLeft (0xFFD02020), releasedMiddle (0xFF20A020), releasedRight (0xFF2020D0);
+const juce::Colour pressedLeft (0xFFD0D020), pressedMiddle (0xFF20D0D0), pressedRight (0xFFD020D0);
+
+/** Seven slices: caps of the given sizes, a middle 4 wide that the button
+    stretches, an overlay whose top row is white. */
+void giveSlices (TextButtonEx& button, juce::Point<int> leftSize, juce::Point<int> rightSize, int height)
+{
+    juce::Image overlay (juce::Image::ARGB, 4, height, true);
+    overlay.clear ({ 0, 0, 4, 1 }, juce::Colours::white);
+    button.setImages (solidImage (leftSize.x, leftSize.y, releasedLeft), solidImage (4, height, releasedMiddle),
+                      solidImage (rightSize.x, rightSize.y, releasedRight), solidImage (leftSize.x, leftSize.y, pressedLeft),
+                      solidImage (4, height, pressedMiddle), solidImage (rightSize.x, rightSize.y, pressedRight), overlay);
+}
+
+/** A label whose width in the button's font has a fraction of at least a
+    half, so rounding and truncation differ. */
+juce::String textWithLargeFraction (const juce::Font& font)
+{
+    for (auto text : { "Load", "Save", "Cancel", "Apply", "Browse", "Store preset", "OK", "Yes", "No", "Close" })
+    {
+        const float width = font.getStringWidthFloat (text);
+        if (width - std::floor (width) >= 0.5f)
+            return text;
+    }
+    return {};
+}
+} // namespace
+
+TEST_F (ButtonTest, TextButtonIsCapsPlusTruncatedTextWidthByCapHeight)
+{
+    const auto text = textWithLargeFraction (juce::Font (14.0f));
+    ASSERT_TRUE (text.isNotEmpty());
+    const int textWidth = (int) juce::Font (14.0f).getStringWidthFloat (text);
+
+    TextButtonEx button (text, 1);
+    EXPECT_EQ (button.getTextWidth(), textWidth);
+    // Before any slices: caps 10 wide, 20 high.
+    EXPECT_EQ (button.getBounds(), juce::Rectangle<int> (0, 0, 10 + textWidth + 10, 20));
+
+    struct Case
+    {
+        juce::Point<int> left, right;
+        juce::Point<int> expectedSize; // beyond the text width
+    };
+    const Case cases[] = {
+        { { 10, 20 }, { 10, 20 }, { 20, 20 } },
+        { { 15, 28 }, { 14, 28 }, { 29, 28 } },
+        // The left cap alone gives the height.
+        { { 15, 32 }, { 14, 20 }, { 29, 32 } },
+    };
+    for (const auto& c : cases)
+    {
+        button.setTopLeftPosition (3, 4);
+        giveSlices (button, c.left, c.right, c.left.y);
+        EXPECT_EQ (button.getBounds(), juce::Rectangle<int> (3, 4, c.expectedSize.x + textWidth, c.expectedSize.y))
+            << c.left.x << "x" << c.left.y;
+    }
+}
+
+TEST_F (ButtonTest, TextButtonTakesTheFrameworkFontAndItsStyleSlices)
+{
+    DefaultLookAndFeel lookAndFeel;
+    struct Case
+    {
+        int style;
+        juce::Point<int> expectedSize; // beyond the text width
+    };
+    const Case cases[] = {
+        { 0, { 30, 28 } },
+        { 1, { 30, 28 } },
+        { 2, { 29, 32 } },
+        // The look and feel ignores other styles: the default caps stay.
+        { 3, { 20, 20 } },
+        { -1, { 20, 20 } },
+    };
+    for (const auto& c : cases)
+    {
+        TextButtonEx button ("Store preset", c.style);
+        button.setLookAndFeel (&lookAndFeel);
+        EXPECT_EQ (button.getFont(), lookAndFeel.getRadioButtonsTitleTypeface()) << c.style;
+        const int textWidth = (int) button.getFont().getStringWidthFloat ("Store preset");
+        EXPECT_EQ (button.getTextWidth(), textWidth) << c.style;
+        EXPECT_EQ (button.getWidth(), c.expectedSize.x + textWidth) << c.style;
+        EXPECT_EQ (button.getHeight(), c.expectedSize.y) << c.style;
+        button.setLookAndFeel (nullptr);
+    }
+
+    // Any other look and feel changes nothing.
+    juce::LookAndFeel_V4 other;
+    TextButtonEx plain ("Store preset", 1);
+    const auto bounds = plain.getBounds();
+    plain.setLookAndFeel (&other);
+    EXPECT_EQ (plain.getBounds(), bounds);
+    EXPECT_EQ (plain.getFont().getHeight(), 14.0f);
+    plain.setLookAndFeel (nullptr);
+}
+
+TEST_F (ButtonTest, TextButtonWidthFollowsTheTextOnlyWhenFittedAgain)
+{
+    DefaultLookAndFeel lookAndFeel;
+    TextButtonEx button ("OK", 1);
+    button.setLookAndFeel (&lookAndFeel);
+    const int shortWidth = button.getWidth();
+
+    button.setButtonText ("Store current preset");
+    EXPECT_EQ (button.getWidth(), shortWidth);
+
+    button.sendLookAndFeelChange();
+    const int longWidth = button.getWidth();
+    EXPECT_EQ (longWidth, 30 + (int) button.getFont().getStringWidthFloat ("Store current preset"));
+    EXPECT_GT (longWidth, shortWidth);
+
+    button.setButtonText ("OK");
+    button.fitWidthToText();
+    EXPECT_EQ (button.getWidth(), shortWidth);
+    button.setLookAndFeel (nullptr);
+}
+
+TEST_F (ButtonTest, TextButtonDrawsItsSlicesAndHalfOpaqueWhenDisabled)
+{
+    struct Case
+    {
+        juce::Button::ButtonState state;
+        bool enabled;
+        juce::Colour left, middle, right;
+        int alpha;
+    };
+    const Case cases[] = {
+        { juce::Button::buttonNormal, true, releasedLeft, releasedMiddle, releasedRight, 255 },
+        // Hovering does not change a text button.
+        { juce::Button::buttonOver, true, releasedLeft, releasedMiddle, releasedRight, 255 },
+        { juce::Button::buttonDown, true, pressedLeft, pressedMiddle, pressedRight, 255 },
+        { juce::Button::buttonNormal, false, releasedLeft, releasedMiddle, releasedRight, 128 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ((int) c.state) + (c.enabled ? " enabled" : " disabled"));
+        TextButtonEx button ("Load", 1);
+        giveSlices (button, { 10, 20 }, { 10, 20 }, 20);
+        button.setEnabled (c.enabled);
+        button.setState (c.state);
+        const int rightCap = 10 + button.getTextWidth();
+
+        const auto image = widgets::paintToImage (button);
+        const auto expect = [&image, &c] (int x, int y, juce::Colour colour) {
+            EXPECT_TRUE (widgets::coloursClose (image.getPixelAt (x, y), colour.withAlpha ((juce::uint8) c.alpha)))
+                << x << "," << y << " " << image.getPixelAt (x, y).toDisplayString (true);
+        };
+        expect (2, 10, c.left);
+        expect (11, 1, c.middle); // the stretched middle, above the label
+        expect (rightCap - 1, 18, c.middle);
+        expect (rightCap + 2, 10, c.right);
+        expect (12, 0, juce::Colours::white); // the overlay over the middle
+        expect (2, 0, c.left); // but not over the caps
+    }
+}
+
+TEST_F (ButtonTest, TextButtonWithoutSlicesDrawsThePlainButton)
+{
+    TextButtonEx button ("Load", 1);
+    const auto image = widgets::paintToImage (button);
+    EXPECT_EQ (image.getPixelAt (1, 1).getARGB(), 0xFFE5E5E5);
+    EXPECT_EQ (image.getPixelAt (0, 0).getARGB(), 0xFF000000);
+}
+
+TEST_F (ButtonTest, TextButtonKeepsItsOwnersTooltip)
+{
+    TextButtonEx button ("Load", 1);
+    button.setTooltip ("Load preset");
+    button.mouseEnter (widgets::makeMouseEvent (button, { 2.0f, 2.0f }));
+    EXPECT_EQ (button.getTooltip(), "Load preset");
+    button.modifierKeysChanged (ctrlKey);
+    EXPECT_EQ (button.getTooltip(), "Load preset");
 }

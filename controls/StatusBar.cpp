@@ -1,0 +1,76 @@
+#include "StatusBar.h"
+
+#include "DefaultLookAndFeel.h"
+
+namespace
+{
+constexpr float defaultFontHeight = 14.0f;
+constexpr int textIndent = 5;
+
+// The framework's colours, for a bar outside the editor's look and feel,
+// which does not define these ids.
+const juce::Colour defaultBackground { 0xFF444444 };
+const juce::Colour defaultText { 0xFFFFFFFF };
+} // namespace
+
+StatusBar::StatusBar()
+    : font (defaultFontHeight)
+{
+    clearMessage();
+    lookAndFeelChanged();
+}
+
+void StatusBar::showMessage (const juce::String& newText, int newPriority, int timeoutMs)
+{
+    if (newText == text || priority > newPriority)
+        return;
+
+    priority = newPriority;
+    text = newText;
+    if (timeoutMs > 0)
+        startTimer (timeoutMs);
+    else
+        stopTimer();
+    repaint();
+}
+
+void StatusBar::clearMessage()
+{
+    priority = 0;
+    if (text.isEmpty())
+        return;
+    text.clear();
+    stopTimer();
+    repaint();
+}
+
+void StatusBar::timerCallback()
+{
+    clearMessage();
+}
+
+void StatusBar::lookAndFeelChanged()
+{
+    auto* lookAndFeel = dynamic_cast<DefaultLookAndFeel*> (&getLookAndFeel());
+    if (lookAndFeel == nullptr)
+        return;
+
+    font = lookAndFeel->getStatusBarTypeface();
+    setSize (getWidth(), lookAndFeel->getStatusBarHeight());
+    repaint();
+}
+
+juce::Colour StatusBar::colourFor (int colourId, juce::Colour fallback) const
+{
+    if (isColourSpecified (colourId) || getLookAndFeel().isColourSpecified (colourId))
+        return findColour (colourId);
+    return fallback;
+}
+
+void StatusBar::paint (juce::Graphics& g)
+{
+    g.fillAll (colourFor (backgroundColourId, defaultBackground));
+    g.setColour (colourFor (textColourId, defaultText));
+    g.setFont (font);
+    g.drawText (text, textIndent, 0, getWidth(), getHeight(), juce::Justification::centredLeft, false);
+}
