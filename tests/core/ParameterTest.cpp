@@ -79,6 +79,27 @@ TEST (TextNumbers, LeadingNumber)
 
     EXPECT_TRUE (std::isinf (getLeadingNumber ("1e999")));
     EXPECT_EQ (getLeadingNumber ("1e-999"), 0.0);
+
+    // Outside documents: huge exponents saturate, long digit runs keep their scale.
+    const auto zeros = juce::String::repeatedString ("0", 600);
+    const struct
+    {
+        juce::String text;
+        double expected;
+    } extremes[] = {
+        { "1e99999999999", std::numeric_limits<double>::infinity() },
+        { "-1e99999999999", -std::numeric_limits<double>::infinity() },
+        { "1e-99999999999", 0.0 },
+        { "1" + zeros + "e-600", 1.0 },
+        { "0." + zeros + "25e601", 2.5 },
+        { "123456789012345678901234567890123456789012345678901234567890", 1.2345678901234568e59 },
+        { "-0", 0.0 },
+    };
+    for (const auto& c : extremes)
+    {
+        EXPECT_EQ (getLeadingNumber (c.text), c.expected) << c.text.substring (0, 40);
+        EXPECT_EQ (std::signbit (getLeadingNumber (c.text)), std::signbit (c.expected)) << c.text.substring (0, 40);
+    }
     EXPECT_EQ (getLeadingFloat ("-1e39"), -std::numeric_limits<float>::infinity());
     EXPECT_EQ (getLeadingFloat ("2.5"), 2.5f);
 
