@@ -1,0 +1,160 @@
+#include "ModalTextEditor.h"
+
+/** Ends the edit when the old parent or one of its ancestors is hidden,
+    re-parented or deleted. */
+class ModalTextEditor::ParentWatcher : private juce::ComponentListener
+{
+public:
+    ParentWatcher (ModalTextEditor& editorToEnd, juce::Component& parent)
+        : editor (editorToEnd)
+    {
+        for (auto* component = &parent; component != nullptr; component = component->getParentComponent())
+        {
+            component->addComponentListener (this);
+            watched.add (component);
+        }
+    }
+
+    ~ParentWatcher() override
+    {
+        for (auto& component : watched)
+            if (component != nullptr)
+                component->removeComponentListener (this);
+    }
+
+private:
+    // Each callback ends with the edit's end, which deletes this watcher.
+    void componentVisibilityChanged (juce::Component& component) override
+    {
+        if (! component.isVisible())
+            editor.endEdit();
+    }
+
+    void componentParentHierarchyChanged (juce::Component&) override { editor.endEdit(); }
+
+    void componentBeingDeleted (juce::Component& component) override
+    {
+        if (&component == editor.oldParent.getComponent())
+            editor.forgetParent();
+        editor.endEdit();
+    }
+
+    ModalTextEditor& editor;
+    juce::Array<juce::Component::SafePointer<juce::Component>> watched;
+};
+
+//==============================================================================
+ModalTextEditor::ModalTextEditor (const juce::String& name)
+    : juce::TextEditor (name, 0)
+{
+    setPopupMenuEnabled (false);
+    setSelectAllWhenFocused (true);
+    setWantsKeyboardFocus (true);
+    setMultiLine (false);
+    addListener (this);
+}
+
+ModalTextEditor::~ModalTextEditor()
+{
+    // Nobody is told: the owner is going. The toolkit takes the temporary
+    // window off the desktop.
+    parentWatcher.reset();
+    removeListener (this);
+}
+
+void ModalTextEditor::addModalListener (ModalListener* listener)
+{
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+template <typename Callback>
+void ModalTextEditor::callListeners (Callback&& callback)
+{
+    // Last to first; a listener may change the list while being called.
+    for (int position = listeners.size(); --position >= 0;)
+        if (position < listeners.size())
+            callback (*listeners.getUnchecked (position));
+}
+
+void ModalTextEditor::focusGained (FocusChangeType)
+{
+    if (! isOnDesktop() && ! lifting)
+    {
+        oldText = getText();
+        oldBounds = getBounds();
+        oldParent = getParentComponent();
+
+        {
+            const juce::ScopedValueSetter<bool> liftingNow (lifting, true);
+            addToDesktop (temporaryWindowStyle, nullptr);
+        }
+        if (oldParent != nullptr && isOnDesktop())
+            parentWatcher = std::make_unique<ParentWatcher> (*this, *oldParent);
+        grabKeyboardFocus();
+    }
+    repaint();
+}
+
+void ModalTextEditor::focusLost (FocusChangeType)
+{
+    if (lifting)
+        return;
+
+    const bool wasLifted = isOnDesktop();
+    parentWatcher.reset();
+
+    if (wasLifted)
+    {
+        if (oldParent != nullptr)
+        {
+            oldParent->addChildComponent (this);
+            setBounds (oldBounds);
+            setHighlightedRegion ({});
+        }
+        else
+        {
+            // The parent is gone: nowhere to go back to, only off the desktop.
+            removeFromDesktop();
+            setVisible (false);
+        }
+    }
+
+    if (getText() != oldText)
+    {
+        callListeners ([this] (ModalListener& listener) { listener.modalEditorTextCommitted (this); });
+        oldText = getText();
+    }
+
+    if (wasLifted)
+        callListeners ([this] (ModalListener& listener) { listener.modalEditorClosed (this); });
+    repaint();
+}
+
+void ModalTextEditor::endEdit()
+{
+    if (isOnDesktop())
+        focusLost (focusChangedDirectly);
+}
+
+void ModalTextEditor::forgetParent()
+{
+    oldParent = nullptr;
+}
+
+void ModalTextEditor::textEditorTextChanged (juce::TextEditor&)
+{
+    callListeners ([this] (ModalListener& listener) { listener.modalEditorTextChanged (this); });
+}
+
+void ModalTextEditor::textEditorReturnKeyPressed (juce::TextEditor&)
+{
+    focusLost (focusChangedDirectly);
+}
+
+void ModalTextEditor::textEditorEscapeKeyPressed (juce::TextEditor&)
+{
+    setText (oldText, false);
+    focusLost (focusChangedDirectly);
+    callListeners ([this] (ModalListener& listener) { listener.modalEditorCancelled (this); });
+}
