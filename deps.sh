@@ -8,6 +8,7 @@ packages=(
   libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libpng-dev libjpeg-dev
   libsndfile1-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3
+  clang-14 libclang-rt-14-dev
   fonts-dejavu-extra # embedded into the module at build time
 )
 
