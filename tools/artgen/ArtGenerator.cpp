@@ -3,8 +3,10 @@
 // fonts, no randomness, no clock).
 //
 //   halvenor_artgen [output folder, default resources/builtin] [--sheet file.png] [--list]
+//   halvenor_artgen --skin [folder, default resources/skin] [--preview file.png [--scale n]]
 
 #include "ArtCatalogue.h"
+#include "SkinArt.h"
 
 #include <iostream>
 
@@ -65,8 +67,38 @@ juce::Image makeContactSheet (const std::vector<ArtEntry>& catalogue)
 }
 } // namespace
 
+/** The product skin only; the built-in artwork is left alone. */
+int writeSkin (int argc, char* argv[])
+{
+    auto folder = juce::File::getCurrentWorkingDirectory().getChildFile ("resources/skin");
+    juce::File preview;
+    int scale = 1;
+    for (int i = 2; i < argc; ++i)
+    {
+        const juce::String argument (argv[i]);
+        if (argument == "--preview" && i + 1 < argc)
+            preview = juce::File::getCurrentWorkingDirectory().getChildFile (argv[++i]);
+        else if (argument == "--scale" && i + 1 < argc)
+            scale = juce::jlimit (1, 8, juce::String (argv[++i]).getIntValue());
+        else
+            folder = juce::File::getCurrentWorkingDirectory().getChildFile (argument);
+    }
+    if (! SkinArt::writeSkin (folder))
+    {
+        std::cerr << "cannot write the skin to " << folder.getFullPathName() << "\n";
+        return 1;
+    }
+    if (preview != juce::File() && ! writePng (SkinArt::renderPreview (scale), preview))
+        return 1;
+    std::cout << "skin written to " << folder.getFullPathName() << "\n";
+    return 0;
+}
+
 int main (int argc, char* argv[])
 {
+    if (argc > 1 && juce::String (argv[1]) == "--skin")
+        return writeSkin (argc, argv);
+
     juce::File outputFolder = juce::File::getCurrentWorkingDirectory().getChildFile ("resources/builtin");
     juce::File sheetFile;
     bool listOnly = false;

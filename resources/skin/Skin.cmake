@@ -1,0 +1,32 @@
+# Written by tools/artgen together with the skin; regenerate, do not edit.
+set(HALVENOR_SKIN_FILES
+  ${CMAKE_CURRENT_LIST_DIR}/skin.xml
+  ${CMAKE_CURRENT_LIST_DIR}/Background.png
+  ${CMAKE_CURRENT_LIST_DIR}/Fonts.png
+  ${CMAKE_CURRENT_LIST_DIR}/OptionsButton.png
+  ${CMAKE_CURRENT_LIST_DIR}/PrevPresetButton.png
+  ${CMAKE_CURRENT_LIST_DIR}/NextPresetButton.png
+  ${CMAKE_CURRENT_LIST_DIR}/BrowsePresetButton.png
+  ${CMAKE_CURRENT_LIST_DIR}/LeftVUMeter.png
+  ${CMAKE_CURRENT_LIST_DIR}/RightVUMeter.png
+  ${CMAKE_CURRENT_LIST_DIR}/OutputVolumeKnob.png
+  ${CMAKE_CURRENT_LIST_DIR}/EarlySizeKnob.png
+  ${CMAKE_CURRENT_LIST_DIR}/EarlyDiffusionKnob.png
+  ${CMAKE_CURRENT_LIST_DIR}/EarlyAttenuationKnob.png
+  ${CMAKE_CURRENT_LIST_DIR}/EarlyEqFrequencyKnob.png
+  ${CMAKE_CURRENT_LIST_DIR}/EarlyEqGainKnob.png
+  ${CMAKE_CURRENT_LIST_DIR}/EarlyEqBandwidthKnob.png
+  ${CMAKE_CURRENT_LIST_DIR}/LateSizeKnob.png
+  ${CMAKE_CURRENT_LIST_DIR}/LateDiffusionKnob.png
+  ${CMAKE_CURRENT_LIST_DIR}/LateFeedbackKnob.png
+  ${CMAKE_CURRENT_LIST_DIR}/LateAttenuationKnob.png
+  ${CMAKE_CURRENT_LIST_DIR}/LateBassCutKnob.png
+  ${CMAKE_CURRENT_LIST_DIR}/LateEqFrequencyKnob.png
+  ${CMAKE_CURRENT_LIST_DIR}/LateEqGainKnob.png
+  ${CMAKE_CURRENT_LIST_DIR}/LateEqBandwidthKnob.png
+  ${CMAKE_CURRENT_LIST_DIR}/XFaderKnob.png
+  ${CMAKE_CURRENT_LIST_DIR}/ModulationKnob.png
+  ${CMAKE_CURRENT_LIST_DIR}/PredelayKnob.png
+  ${CMAKE_CURRENT_LIST_DIR}/WetGainKnob.png
+  ${CMAKE_CURRENT_LIST_DIR}/FxKnob.png
+)
