@@ -1,6 +1,7 @@
 // Draws the framework widgets' built-in artwork into PNG files, with the
 // CMake list of them; the same program always writes the same bytes (no
-// fonts, no randomness, no clock).
+// fonts, no randomness, no clock). With --skin it draws the product skin
+// instead, whose labels use the embedded DejaVu faces (still no system fonts).
 //
 //   halvenor_artgen [output folder, default resources/builtin] [--sheet file.png] [--list]
 //   halvenor_artgen --skin [folder, default resources/skin] [--preview file.png [--scale n]]
