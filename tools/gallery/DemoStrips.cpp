@@ -247,8 +247,8 @@ juce::Image displayFont()
     juce::Image strip (juce::Image::ARGB, glyphWidth, 2 * glyphs * fontHeight, true);
     juce::Graphics g (strip);
     const auto font = boldFont (11.0f);
-    // The baseline where capitals sit centred in the cell, descenders inside it.
-    const float baseline = 9.0f;
+    // Capitals nearly centred in the cell, descenders inside it.
+    const float baseline = 10.0f;
     for (int form = 0; form < 2; ++form)
     {
         const bool caret = form == 1;

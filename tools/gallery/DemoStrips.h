@@ -37,7 +37,7 @@ constexpr int meterHeight = 102;
 juce::Image meter();
 
 constexpr int glyphWidth = 7;
-constexpr int fontHeight = 11;
+constexpr int fontHeight = 12;
 constexpr int firstCode = 32;
 constexpr int lastCode = 127;
 /** The bitmap font of the displays: codes 32 to 127 in the embedded bold
