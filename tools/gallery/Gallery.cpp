@@ -98,6 +98,13 @@ std::unique_ptr<PictureRow> pair (const juce::Image& normal, const juce::Image& 
     return std::make_unique<PictureRow> (std::vector<juce::Image> { normal, pressed }, 3);
 }
 
+/** Shows the button held down. Only once it is on the sheet: becoming
+    visible sets a button's state from the mouse again. */
+void holdDown (juce::Button& button)
+{
+    button.setState (juce::Button::buttonDown);
+}
+
 /** A press on the control's point, as the mouse would send it. */
 void pressAt (juce::Component& component, juce::Point<float> position)
 {
@@ -166,15 +173,17 @@ void buildSheet (Sheet& sheet, ParameterManager& parameters, EventsMap& events)
             auto button = std::make_unique<GFXButton> ("Button");
             button->setImage (strip, DemoStrips::buttonFrames);
             button->setSize (DemoStrips::buttonSize, DemoStrips::buttonSize);
-            button->setState (pressed ? juce::Button::buttonDown : juce::Button::buttonNormal);
-            sheet.add (card, std::move (button), pressed ? "pressed" : "normal");
+            auto& shown = sheet.add (card, std::move (button), pressed ? "pressed" : "normal");
+            if (pressed)
+                holdDown (shown);
         }
         for (const bool pressed : { false, true })
         {
             auto button = std::make_unique<GFXButton> ("Bypass");
             button->setSize (64, 24);
-            button->setState (pressed ? juce::Button::buttonDown : juce::Button::buttonNormal);
-            sheet.add (card, std::move (button), pressed ? "no strip, pressed" : "no strip");
+            auto& shown = sheet.add (card, std::move (button), pressed ? "no strip, pressed" : "no strip");
+            if (pressed)
+                holdDown (shown);
         }
     }
     {
@@ -216,8 +225,7 @@ void buildSheet (Sheet& sheet, ParameterManager& parameters, EventsMap& events)
         auto large = std::make_unique<TextButtonEx> ("Save preset", DefaultLookAndFeel::largeButtonStyle);
         sheet.add (card, std::move (large), "large");
         auto pressed = std::make_unique<TextButtonEx> ("Compare", DefaultLookAndFeel::standardButtonStyle);
-        pressed->setState (juce::Button::buttonDown);
-        sheet.add (card, std::move (pressed), "pressed");
+        holdDown (sheet.add (card, std::move (pressed), "pressed"));
         auto disabled = std::make_unique<TextButtonEx> ("Revert", DefaultLookAndFeel::standardButtonStyle);
         disabled->setEnabled (false);
         sheet.add (card, std::move (disabled), "disabled");
