@@ -86,7 +86,10 @@ void ModalTextEditor::focusGained (FocusChangeType)
         oldParent = getParentComponent();
 
         {
+            // Dropping the focus first keeps the parent from handing it to
+            // a sibling while the editor leaves it.
             const juce::ScopedValueSetter<bool> liftingNow (lifting, true);
+            giveAwayKeyboardFocus();
             addToDesktop (temporaryWindowStyle, nullptr);
         }
         if (oldParent != nullptr && isOnDesktop())
