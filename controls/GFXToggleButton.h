@@ -48,7 +48,8 @@ public:
     void setRadioGroup (int groupId);
     int getRadioGroup() const noexcept { return radioGroup; }
 
-    /** Joins the named drag group of that editor, leaving any earlier one. */
+    /** Joins the named drag group of that editor, leaving any earlier one;
+        toggles read without an editor share one scope. */
     void joinDragGroup (const juce::Component* editor, const juce::String& name);
     bool isInDragGroup() const noexcept { return dragGroupKey.has_value(); }
     juce::String getDragGroupName() const { return dragGroupKey ? dragGroupKey->name : juce::String(); }

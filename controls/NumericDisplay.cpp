@@ -10,7 +10,7 @@
 namespace
 {
 // The skin language's own spelling.
-const juce::String continuousMode { "continous" };
+constexpr const char* continuousMode = "continous";
 // Continuous dragging moves the second place.
 constexpr int continuousDigitIndex = 1;
 // How far a logarithm may sit from a whole number and still count as one.
