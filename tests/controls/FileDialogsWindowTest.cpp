@@ -1,0 +1,110 @@
+// The toolkit's own file dialog (what a machine without zenity or kdialog
+// shows), inside a real editor window on a private Xvfb server: it opens as
+// a child of the editor with the editor's look and feel, without a modal
+// loop, and its buttons answer the callback. Needs the xvfb package.
+
+#include "FileDialogs.h"
+#include "WidgetHarness.h"
+#include "XvfbSession.h"
+
+#include "DefaultLookAndFeel.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace
+{
+juce::FileChooserDialogBox* findDialogBox (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (child))
+            return box;
+    return nullptr;
+}
+
+template <typename Type>
+Type* findDescendant (juce::Component& root, std::function<bool (Type&)> matches = {})
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* typed = dynamic_cast<Type*> (child))
+            if (! matches || matches (*typed))
+                return typed;
+        if (auto* found = findDescendant<Type> (*child, matches))
+            return found;
+    }
+    return nullptr;
+}
+
+struct OwnDialogCase
+{
+    bool saving;
+    bool cancel;
+};
+
+TEST (FileDialogsWindowTest, TheToolkitsOwnDialogOpensInsideItsParentAndAnswers)
+{
+    xvfb::Session server;
+    if (! server.isRunning())
+        GTEST_SKIP() << server.getProblem();
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    auto folder = juce::File::createTempFile ("halvenor-dialogs");
+    folder.createDirectory();
+    std::optional<juce::File> result;
+    auto record = [&] { return [&] (const juce::File& chosen) { result = chosen; }; };
+
+    DefaultLookAndFeel lookAndFeel;
+    juce::Component editor;
+    editor.setLookAndFeel (&lookAndFeel);
+    editor.setBounds (100, 100, 720, 560);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    widgets::pumpMessages();
+
+    for (const auto& c : { OwnDialogCase { false, true }, OwnDialogCase { false, false },
+                           OwnDialogCase { true, true }, OwnDialogCase { true, false } })
+    {
+        SCOPED_TRACE (juce::String (c.saving ? "save" : "open") + (c.cancel ? " cancelled" : " chosen"));
+        SystemFileDialogs systemDialogs (&editor, false);
+        const auto existing = folder.getChildFile ("present.hvprs");
+        existing.replaceWithText ("x");
+        result.reset();
+
+        if (c.saving)
+            systemDialogs.save ("Save preset bank", folder.getChildFile ("new"), "*.hvprs", ".hvprs", record());
+        else
+            systemDialogs.open ("Load single preset", existing, "*.hvprs", record());
+
+        auto* box = findDialogBox (editor);
+        ASSERT_NE (box, nullptr);
+        EXPECT_TRUE (box->isVisible());
+        EXPECT_TRUE (box->isCurrentlyModal());
+        EXPECT_EQ (&box->getLookAndFeel(), &lookAndFeel);
+        EXPECT_TRUE (editor.getLocalBounds().contains (box->getBounds()));
+        EXPECT_TRUE (systemDialogs.isBusy());
+
+        const auto buttonText = c.cancel ? juce::String ("Cancel") : juce::String (c.saving ? "Save" : "Open");
+        auto* button = findDescendant<juce::TextButton> (
+            *box, [&] (juce::TextButton& b) { return b.getButtonText() == buttonText; });
+        ASSERT_NE (button, nullptr);
+        button->triggerClick();
+        for (int i = 0; i < 10 && ! result.has_value(); ++i)
+            widgets::pumpMessages();
+
+        ASSERT_TRUE (result.has_value());
+        if (c.cancel)
+            EXPECT_EQ (*result, juce::File());
+        else
+            EXPECT_EQ (*result, c.saving ? folder.getChildFile ("new.hvprs") : existing);
+        EXPECT_FALSE (systemDialogs.isBusy());
+        EXPECT_EQ (findDialogBox (editor), nullptr);
+    }
+
+    editor.removeFromDesktop();
+    editor.setLookAndFeel (nullptr);
+    widgets::pumpMessages();
+    folder.deleteRecursively();
+}
+} // namespace
