@@ -38,6 +38,10 @@ void LabelWithModalTextEditor::addModalListener (ModalTextEditor::ModalListener*
 
 void LabelWithModalTextEditor::showEditor()
 {
+    // Taking a lifted editor back as a child would end its edit unreported.
+    if (editor != nullptr && editor->isLifted())
+        return;
+
     if (editor == nullptr)
     {
         editor = std::make_unique<ModalTextEditor> (getName());

@@ -241,6 +241,19 @@ TEST_F (ModalTextEditorTest, ListenersAddedBeforeTheFirstEditHearItOnceEachLastA
     EXPECT_EQ (log.joinIntoString (", "), "second changed, changed, second committed R, committed R, second closed, closed");
 }
 
+TEST_F (ModalTextEditorTest, AskingForTheEditorDuringAnEditKeepsThatEdit)
+{
+    auto& textEditor = startEdit();
+    type (textEditor, "Room");
+    startEdit();
+    EXPECT_TRUE (textEditor.isOnDesktop());
+    EXPECT_EQ (textEditor.getText(), "Room");
+
+    press (textEditor, juce::KeyPress::returnKey);
+    EXPECT_EQ (log.joinIntoString (", "), "changed, committed Room, closed");
+    expectEditEnded ("after the second request");
+}
+
 TEST_F (ModalTextEditorTest, TheEditorCoversTheLabelAfterTheLabelIsResized)
 {
     auto& textEditor = startEdit();
