@@ -1,6 +1,7 @@
 #include "BasePlugin.h"
 
 #include "DocumentReader.h"
+#include "PersistentEditor.h"
 #include "Resources.h"
 #include "XmlAttributes.h"
 
@@ -66,6 +67,13 @@ void BasePlugin::createEditorComponent()
 
     if (editor != nullptr)
     {
+        if (auto* steps = dynamic_cast<PersistentEditor*> (editor.get()))
+        {
+            steps->createDefaultLayout();
+            if (isDebugMode())
+                steps->createDebugPanel();
+        }
+
         editor->sendLookAndFeelChange();
 
         if (auto* timer = dynamic_cast<juce::Timer*> (editor.get()))

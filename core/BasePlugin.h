@@ -181,6 +181,8 @@ public:
     EventsMap& getEventsMap() noexcept { return events; }
     /** The persistent editor, or null before createEditorComponent. */
     juce::Component* getEditorComponent() const noexcept { return editor.get(); }
+    /** 1 after MIDI activity; the editor's timer reads and clears it. Any thread. */
+    std::atomic<int>& getMidiActivityFlag() noexcept { return midiActivity; }
     juce::File getPluginFolder() const { return pluginFolder; }
     juce::String getPluginFile() const { return pluginFile; }
 
@@ -210,6 +212,7 @@ private:
     std::atomic<bool> settingsFileRefused { false };
     juce::Array<StateListener*> stateListeners;
     std::atomic<HostListener*> hostListener { nullptr };
+    std::atomic<int> midiActivity { 0 };
 
     Parameter* getHostSlotParameter (int slot) const;
 

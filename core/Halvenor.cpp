@@ -1,6 +1,7 @@
 #include "Halvenor.h"
 
 #include "HalvenorCore.h"
+#include "HalvenorEditor.h"
 
 #include <cmath>
 #include <cstdio>
@@ -39,6 +40,11 @@ Halvenor::~Halvenor()
 std::unique_ptr<CorvessaEffect::Core> Halvenor::createCore()
 {
     return std::make_unique<HalvenorCore> (this);
+}
+
+std::unique_ptr<juce::Component> Halvenor::createPluginEditor()
+{
+    return std::make_unique<HalvenorEditor> (this);
 }
 
 juce::String Halvenor::formatOneDecimal (double value)

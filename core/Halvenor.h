@@ -18,6 +18,8 @@ public:
     juce::String getPluginName() const override { return "Halvenor"; }
     juce::String getPluginShortName() const override { return "HV"; }
     int getNumHostParameters() const override { return numHostParameters; }
+    /** The product's editor. */
+    std::unique_ptr<juce::Component> createPluginEditor() override;
     std::unique_ptr<Core> createCore() override;
     bool hasQualitySetting() const override { return true; }
     bool qualityChangeNeedsRestart() const override { return false; }

@@ -1,0 +1,154 @@
+#include "BasePluginEditor.h"
+
+#include "GFXAnimation.h"
+#include "GFXButton.h"
+#include "GFXKnob.h"
+
+namespace
+{
+constexpr int tooltipDelayMs = 850;
+constexpr int aboutWindowWidth = 640;
+constexpr int aboutWindowHeight = 480;
+constexpr int optionsWindowWidth = 800;
+constexpr int optionsWindowHeight = 600;
+constexpr float noSkinGreyLevel = 0.9f;
+} // namespace
+
+BasePluginEditor::BasePluginEditor (BasePlugin* processor, const juce::String& skinResourceName)
+    : plugin (processor)
+{
+    if (&getLookAndFeel() != &lookAndFeel)
+        setLookAndFeel (&lookAndFeel);
+
+    // Always on top: it stays in front of every control added later.
+    tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
+    tooltipWindow->setOpaque (false);
+
+    statusBar = std::make_unique<StatusBar>();
+    addAndMakeVisible (*statusBar);
+
+    aboutWindow = std::make_unique<AboutWindow> (plugin);
+    aboutWindow->setSize (aboutWindowWidth, aboutWindowHeight);
+    addChildComponent (*aboutWindow);
+
+    optionsWindow = std::make_unique<OptionsWindow>();
+    optionsWindow->setTitle ("Options");
+    optionsWindow->getTabbedComponent().addListener (this);
+    optionsWindow->setSize (optionsWindowWidth, optionsWindowHeight);
+    addChildComponent (*optionsWindow);
+
+    plugin->getMidiControl().addListener (this);
+    plugin->getParameterManager().addAsyncListenerToAll (this);
+
+    setEditorSize (defaultWidth, defaultHeight);
+    skinLoaded = loadSkin (skinResourceName);
+}
+
+BasePluginEditor::~BasePluginEditor()
+{
+    // Off-thread learn notices stop at the map's lock; none is posted after this.
+    plugin->getMidiControl().removeListener (this);
+    plugin->getParameterManager().removeAsyncListenerFromAll (this);
+    cancelPendingUpdate();
+    stopTimer();
+
+    // Cleared before anything goes; the look and feel itself goes last.
+    setLookAndFeel (nullptr);
+
+    debugButtons.clear();
+    debugKnobs.clear();
+    debugPanel.reset();
+    statusBar.reset();
+    tooltipWindow.reset();
+    defaultLayoutComponents.clear();
+    background = {};
+    aboutWindow.reset();
+    midiControlPage.reset();
+    optionsWindow.reset();
+
+    {
+        const juce::ScopedLock scopedLock (controllersLock);
+        controllers.clear();
+    }
+    skinComponents.clear();
+}
+
+bool BasePluginEditor::hasGapAfter (int) { return false; }
+bool BasePluginEditor::hasRowBreakAfter (int) { return false; }
+bool BasePluginEditor::hasStatusBar() { return true; }
+
+//==============================================================================
+void BasePluginEditor::setEditorSize (int width, int height)
+{
+    contentHeight = height;
+    const bool withBar = statusBar != nullptr && hasStatusBar();
+    const int totalHeight = height + (withBar ? statusBar->getHeight() : 0);
+
+    setBounds (getX(), getY(), width, totalHeight);
+
+    if (withBar)
+        statusBar->setBounds (0, height, getWidth(), statusBar->getHeight());
+
+    if (auto* parent = getParentComponent())
+        parent->setBounds (parent->getX(), parent->getY(), width, totalHeight);
+}
+
+void BasePluginEditor::paint (juce::Graphics& g)
+{
+    if (background.isValid())
+    {
+        const int w = background.getWidth(), h = background.getHeight();
+        g.drawImage (background, 0, 0, w, h, 0, 0, w, h);
+        return;
+    }
+
+    g.fillAll (juce::Colour::greyLevel (noSkinGreyLevel));
+    g.drawText (plugin->getPluginName(), getLocalBounds(), juce::Justification::topLeft, false);
+}
+
+void BasePluginEditor::resized()
+{
+    if (statusBar != nullptr && hasStatusBar())
+        statusBar->setBounds (0, contentHeight, getWidth(), statusBar->getHeight());
+    repaint();
+}
+
+void BasePluginEditor::childBoundsChanged (juce::Component* child)
+{
+    // The bar's height follows the look and feel; the editor follows the bar.
+    if (child != nullptr && child == statusBar.get())
+        setEditorSize (getWidth(), contentHeight);
+}
+
+//==============================================================================
+void BasePluginEditor::timerCallback()
+{
+    // The wrapper shows the editor only while the host's window is open.
+    if (isVisible())
+        timerTick();
+}
+
+void BasePluginEditor::timerTick()
+{
+    if (midiActivityLed == nullptr)
+        return;
+
+    if (plugin->getMidiActivityFlag().exchange (0) == 1)
+    {
+        midiActivityLed->setFrame (1);
+        midiActivityLed->startTimer (activityLightMs);
+    }
+}
+
+//==============================================================================
+int BasePluginEditor::getNumControllers() const
+{
+    const juce::ScopedLock scopedLock (controllersLock);
+    return controllers.size();
+}
+
+GUIController* BasePluginEditor::getController (int position) const
+{
+    const juce::ScopedLock scopedLock (controllersLock);
+    return controllers[position];
+}

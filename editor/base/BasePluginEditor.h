@@ -1,0 +1,167 @@
+#pragma once
+
+#include "AboutWindow.h"
+#include "BasePlugin.h"
+#include "DefaultLookAndFeel.h"
+#include "GUIController.h"
+#include "OptionsWindow.h"
+#include "PersistentEditor.h"
+#include "PseudoModalComponent.h"
+#include "StatusBar.h"
+#include "TabbedComponentEx.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <memory>
+
+class GFXAnimation;
+class GFXButton;
+class GFXKnob;
+
+/** The framework's main editor component, created once with the processor
+    and lent to the host's window while it is open. Installs the framework
+    look and feel; owns the status bar, a tooltip window and the options and
+    about windows; builds its controls from the embedded skin or, without
+    one, from a generic layout; dispatches the named events the controls
+    raise; shows parameter values and MIDI-learn prompts in the status bar;
+    drives the MIDI activity light from its 25 ms timer.
+
+    Message thread only, except midiLearnStateChanged, which may arrive on
+    any thread that switches learn mode: off the message thread it only
+    records the notice and posts it here. */
+class BasePluginEditor : public juce::Component,
+                         public Parameter::Listener,
+                         public GUIController::Listener,
+                         public MidiControl::Listener,
+                         public TabbedComponentEx::Listener,
+                         public PseudoModalComponent::Desktop,
+                         public juce::Timer,
+                         public PersistentEditor,
+                         private juce::AsyncUpdater
+{
+public:
+    static constexpr int defaultWidth = 1024;
+    static constexpr int defaultHeight = 800;
+
+    /** Builds everything from the skin resource; tests name a missing one to
+        get the generic layout. plugin outlives the editor. */
+    explicit BasePluginEditor (BasePlugin* plugin, const juce::String& skinResourceName = "skin.xml");
+    ~BasePluginEditor() override;
+
+    //==============================================================================
+    // Layout hooks for the generic layout and the status bar.
+    virtual bool hasGapAfter (int parameterIndex);
+    virtual bool hasRowBreakAfter (int parameterIndex);
+    /** The work of each timer tick while visible; derived editors extend it. */
+    virtual void timerTick();
+    virtual bool hasStatusBar();
+
+    // PersistentEditor: run by the start-up right after construction.
+    void createDefaultLayout() override;
+    void createDebugPanel() override;
+
+    //==============================================================================
+    // The skin (BasePluginEditorSkin.cpp).
+
+    /** Parses the resource and builds from its root; false when there is no
+        root element (missing resource, empty text, parse error). */
+    bool loadSkin (const juce::String& resourceName);
+    /** Background and controls from a "PluginEditor" root; other roots make
+        nothing. */
+    void buildFromSkin (const juce::XmlElement& root);
+
+    /** First the direct children by exact component name, then each child's
+        subtree in child order; null when none. */
+    static juce::Component* findChildByName (juce::Component* parent, const juce::String& name);
+
+    //==============================================================================
+    /** Content height height plus the status bar below; the parent (the host
+        window's wrapper) takes the same size. */
+    void setEditorSize (int width, int height);
+
+    /** Value text of a control's parameter (priority 6, 3 s); during MIDI
+        learn an automatable parameter becomes the learn selection. */
+    void showParameterStatus (Parameter* parameter);
+    /** what + " settings will be affected when plugin is loaded." (priority 4). */
+    void showSettingsNote (const juce::String& what);
+
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void childBoundsChanged (juce::Component* child) override;
+    void timerCallback() override;
+
+    // Parameter::Listener: the controls show the values, the editor nothing.
+    void parameterChanged (Parameter*) override {}
+
+    // GUIController::Listener
+    void controllerValueChanged (GUIController* control) override;
+    void handleEvent (GUIController* control, int eventId) override;
+
+    // MidiControl::Listener
+    void midiLearnStateChanged (MidiControl* map) override;
+    void midiControllerReceived (MidiControl* map) override;
+
+    // TabbedComponentEx::Listener
+    void tabChanged (TabbedComponentEx* tabs) override;
+
+    //==============================================================================
+    bool isSkinLoaded() const noexcept { return skinLoaded; }
+    int getContentHeight() const noexcept { return contentHeight; }
+    const juce::Image& getBackground() const noexcept { return background; }
+    StatusBar* getStatusBar() const noexcept { return statusBar.get(); }
+    OptionsWindow* getOptionsWindow() const noexcept { return optionsWindow.get(); }
+    AboutWindow* getAboutWindow() const noexcept { return aboutWindow.get(); }
+    GFXAnimation* getMidiActivityLed() const noexcept { return midiActivityLed; }
+    juce::Component* getDebugPanel() const noexcept { return debugPanel.get(); }
+    BasePlugin* getPlugin() const noexcept { return plugin; }
+
+    /** The skin's controls in skin order, read under their lock. */
+    int getNumControllers() const;
+    GUIController* getController (int position) const;
+    /** The generic layout's controls in parameter order. */
+    int getNumDefaultLayoutComponents() const noexcept { return defaultLayoutComponents.size(); }
+    juce::Component* getDefaultLayoutComponent (int position) const noexcept { return defaultLayoutComponents[position]; }
+
+    // Status bar rules of the editor's messages.
+    static constexpr int learnPriority = 7;
+    static constexpr int parameterPriority = 6;
+    static constexpr int controllerPriority = 5;
+    static constexpr int settingsNotePriority = 4;
+    static constexpr int valueTimeoutMs = 3000;
+    static constexpr int activityLightMs = 175;
+
+private:
+    /** Posted notices: learn-state changes that arrived on another thread. */
+    void handleAsyncUpdate() override;
+    void showLearnState();
+    /** Makes, places, listens to and links one generic control. */
+    void addDefaultLayoutControl (Parameter& parameter, int column, int y);
+
+    // The look and feel comes first so that it dies last, after every
+    // component that may still ask for it; the destructor clears it first.
+    DefaultLookAndFeel lookAndFeel;
+
+    juce::Array<GUIController*> controllers;
+    juce::CriticalSection controllersLock;
+    juce::OwnedArray<juce::Component> skinComponents;
+    std::unique_ptr<OptionsWindow> optionsWindow;
+    // The options window's "Midi Control" page; null until that page exists.
+    std::unique_ptr<juce::Component> midiControlPage;
+    std::unique_ptr<AboutWindow> aboutWindow;
+    bool skinLoaded = false;
+    BasePlugin* const plugin;
+    GFXAnimation* midiActivityLed = nullptr;
+    juce::Image background;
+    juce::OwnedArray<juce::Component> defaultLayoutComponents;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<StatusBar> statusBar;
+    int contentHeight = 0;
+    std::unique_ptr<juce::Component> debugPanel;
+    juce::OwnedArray<GFXKnob> debugKnobs;
+    juce::OwnedArray<GFXButton> debugButtons;
+    std::atomic<bool> learnNoticePending { false };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasePluginEditor)
+};

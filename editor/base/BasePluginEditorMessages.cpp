@@ -1,0 +1,136 @@
+// BasePluginEditor's events, status-bar messages and MIDI-learn feedback.
+
+#include "BasePluginEditor.h"
+
+#include "EventsMap.h"
+
+void BasePluginEditor::controllerValueChanged (GUIController* control)
+{
+    showParameterStatus (control->getLinkedParameter());
+}
+
+void BasePluginEditor::handleEvent (GUIController* control, int eventId)
+{
+    switch (eventId)
+    {
+        case EventsMap::optionsEvent:
+            optionsWindow->show();
+            statusBar->clearMessage();
+            break;
+
+        case EventsMap::aboutEvent:
+            aboutWindow->show();
+            break;
+
+        case EventsMap::toggleMidiLearnEvent:
+        {
+            auto& map = plugin->getMidiControl();
+            const juce::ScopedLock scopedLock (map.getLock());
+            map.setLearnMode (! map.isLearnMode());
+            break;
+        }
+
+        default:
+            plugin->handleEvent (eventId);
+            if (control != nullptr)
+                showParameterStatus (control->getLinkedParameter());
+            break;
+    }
+}
+
+void BasePluginEditor::showParameterStatus (Parameter* parameter)
+{
+    if (parameter == nullptr)
+        return;
+
+    {
+        // Moving a control during MIDI learn chooses its parameter.
+        auto& map = plugin->getMidiControl();
+        const juce::ScopedLock scopedLock (map.getLock());
+        if (parameter->isAutomatable() && map.isLearnMode())
+            map.selectParameter (parameter);
+    }
+
+    const auto text = plugin->getParameterDisplayText (parameter->getIndex());
+    if (text.isNotEmpty())
+        statusBar->showMessage (parameter->getName() + ": " + text, parameterPriority, valueTimeoutMs);
+}
+
+void BasePluginEditor::showSettingsNote (const juce::String& what)
+{
+    statusBar->showMessage (what + " settings will be affected when plugin is loaded.", settingsNotePriority, 0);
+}
+
+void BasePluginEditor::tabChanged (TabbedComponentEx* tabs)
+{
+    if (optionsWindow != nullptr && tabs == &optionsWindow->getTabbedComponent())
+        statusBar->clearMessage();
+}
+
+//==============================================================================
+void BasePluginEditor::midiLearnStateChanged (MidiControl*)
+{
+    // A map restored on the host's thread switches learn mode there, under
+    // the map's lock: touch no component, only record and post. Waiting for
+    // the message thread here could deadlock against it waiting for the lock.
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        learnNoticePending.store (true);
+        triggerAsyncUpdate();
+        return;
+    }
+
+    showLearnState();
+}
+
+void BasePluginEditor::handleAsyncUpdate()
+{
+    if (learnNoticePending.exchange (false))
+        showLearnState();
+}
+
+void BasePluginEditor::showLearnState()
+{
+    auto& map = plugin->getMidiControl();
+    bool learning, hasParameter;
+    int controller;
+    juce::String parameterName;
+    {
+        const juce::ScopedLock scopedLock (map.getLock());
+        learning = map.isLearnMode();
+        controller = map.getSelectedController();
+        auto* parameter = map.getSelectedParameter();
+        hasParameter = parameter != nullptr;
+        if (hasParameter)
+            parameterName = parameter->getName();
+    }
+
+    if (! learning)
+    {
+        statusBar->clearMessage();
+        return;
+    }
+
+    juce::String text;
+    if (controller < 0 && ! hasParameter)
+        text = "Waiting for a controller or parameter movement...";
+    else if (controller < 0)
+        text = "'" + parameterName + "' parameter is free. Waiting for a free controller now...";
+    else if (! hasParameter)
+        text = "CC# " + juce::String (controller) + " is free. Waiting for a parameter now...";
+    else
+        text = "CC# " + juce::String (controller) + " is assigned to parameter '" + parameterName + "'.";
+
+    statusBar->showMessage (text, learnPriority, 0);
+}
+
+void BasePluginEditor::midiControllerReceived (MidiControl* map)
+{
+    auto* parameter = map->getLastReceivedParameter();
+    if (parameter == nullptr)
+        return;
+
+    // Unlike a control's change, an empty value text still shows the name.
+    statusBar->showMessage (parameter->getName() + ": " + plugin->getParameterDisplayText (parameter->getIndex()),
+                            controllerPriority, valueTimeoutMs);
+}

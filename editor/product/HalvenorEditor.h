@@ -1,0 +1,18 @@
+#pragma once
+
+#include "BasePluginEditor.h"
+
+class CorvessaEffect;
+
+/** The product's editor: the framework editor built from the product skin,
+    adding nothing of its own. Made once by the product processor. */
+class HalvenorEditor : public BasePluginEditor
+{
+public:
+    /** plugin outlives the editor. */
+    explicit HalvenorEditor (CorvessaEffect* plugin);
+    ~HalvenorEditor() override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalvenorEditor)
+};

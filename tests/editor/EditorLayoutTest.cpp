@@ -1,0 +1,176 @@
+// The editor without a skin: its size with the status bar, the grey
+// background, the generic layout and the start-up's steps.
+
+#include "EditorTestSupport.h"
+
+#include "GFXButton.h"
+#include "GFXKnob.h"
+#include "GFXSwitch.h"
+
+namespace
+{
+int barHeight (BasePluginEditor& editor) { return editor.getStatusBar()->getHeight(); }
+} // namespace
+
+TEST_F (EditorTest, WithoutSkinKeepsDefaultSizeAndBarBelowContent)
+{
+    EXPECT_FALSE (editor->isSkinLoaded());
+    EXPECT_GT (barHeight (*editor), 0);
+    EXPECT_EQ (editor->getWidth(), 1024);
+    EXPECT_EQ (editor->getContentHeight(), 800);
+    EXPECT_EQ (editor->getHeight(), 800 + barHeight (*editor));
+    EXPECT_EQ (bar().getBounds(), juce::Rectangle<int> (0, 800, 1024, barHeight (*editor)));
+}
+
+TEST_F (EditorTest, SetEditorSizeAddsBarAndResizesParent)
+{
+    juce::Component hostWindow;
+    hostWindow.setBounds (30, 40, 10, 10);
+    hostWindow.addAndMakeVisible (*editor);
+
+    editor->setEditorSize (500, 300);
+
+    const int total = 300 + barHeight (*editor);
+    EXPECT_EQ (editor->getBounds().withPosition (0, 0), juce::Rectangle<int> (0, 0, 500, total));
+    EXPECT_EQ (bar().getBounds(), juce::Rectangle<int> (0, 300, 500, barHeight (*editor)));
+    EXPECT_EQ (hostWindow.getBounds(), juce::Rectangle<int> (30, 40, 500, total));
+    hostWindow.removeChildComponent (editor.get());
+}
+
+TEST_F (EditorTest, BarHeightChangeResizesEditor)
+{
+    bar().setSize (bar().getWidth(), 41);
+    EXPECT_EQ (editor->getHeight(), 800 + 41);
+    EXPECT_EQ (bar().getY(), 800);
+}
+
+TEST_F (EditorTest, WithoutBackgroundPaintsGreyAndProductName)
+{
+    const auto image = widgets::paintToImage (*editor);
+    EXPECT_TRUE (widgets::coloursClose (image.getPixelAt (600, 500), juce::Colour::greyLevel (0.9f)));
+
+    // The name in the top-left corner: some pixel there is dark.
+    bool darkPixel = false;
+    for (int y = 0; y < 16 && ! darkPixel; ++y)
+        for (int x = 0; x < 80 && ! darkPixel; ++x)
+            darkPixel = image.getPixelAt (x, y).getBrightness() < 0.5f;
+    EXPECT_TRUE (darkPixel);
+}
+
+TEST_F (EditorTest, DefaultLayoutPutsTwentyKnobsInTwoRows)
+{
+    editor->createDefaultLayout();
+
+    ASSERT_EQ (editor->getNumDefaultLayoutComponents(), 20);
+    for (int i = 0; i < 20; ++i)
+    {
+        auto* component = editor->getDefaultLayoutComponent (i);
+        const int column = i < 16 ? i : i - 16;
+        const int y = i < 16 ? 30 : 150;
+        EXPECT_EQ (component->getBounds(), juce::Rectangle<int> (5 + 64 * column, y, 50, 80)) << i;
+        EXPECT_EQ (component->getName(), parameter (i).getName());
+        EXPECT_TRUE (component->isVisible());
+        EXPECT_EQ (component->getParentComponent(), editor.get());
+
+        auto* knob = dynamic_cast<GFXKnob*> (component);
+        ASSERT_NE (knob, nullptr) << i;
+        EXPECT_EQ (knob->getLinkedParameter(), &parameter (i));
+        EXPECT_EQ (knob->GUIController::getNumListeners(), 1);
+    }
+    // In front of the status bar, behind the windows.
+    EXPECT_EQ (editor->getIndexOfChildComponent (editor->getStatusBar()), 0);
+    EXPECT_GT (editor->getIndexOfChildComponent (editor->getAboutWindow()),
+               editor->getIndexOfChildComponent (editor->getDefaultLayoutComponent (0)));
+}
+
+TEST_F (EditorTest, DefaultLayoutColumnsFollowWidth)
+{
+    // (W - 10) / 64 columns and one more (the overhang test always passes).
+    const struct { int width; int firstInSecondRow; } cases[] = { { 1024, 16 }, { 650, 11 }, { 660, 11 }, { 595, 10 } };
+    for (const auto& c : cases)
+    {
+        EditorTestPlugin ownPlugin;
+        BasePluginEditor ownEditor (&ownPlugin, "no-skin.xml");
+        ownEditor.setEditorSize (c.width, 800);
+        ownEditor.createDefaultLayout();
+        EXPECT_EQ (ownEditor.getDefaultLayoutComponent (c.firstInSecondRow - 1)->getY(), 30) << c.width;
+        EXPECT_EQ (ownEditor.getDefaultLayoutComponent (c.firstInSecondRow)->getPosition(), juce::Point<int> (5, 150))
+            << c.width;
+    }
+}
+
+TEST (EditorLayoutKinds, KindsMakeTheirControlsAndMissingIndexLeavesNoHole)
+{
+    HeadlessGuiSession session;
+    EditorTestPlugin plugin { new FloatParameter (0, "Float", 0.0f, 1.0f, 0.5f),
+                              new IntParameter (1, "Int", 0, 4, 1),
+                              new EnumParameter (2, "Enum", "a;b;c", "b"),
+                              // index 3 missing
+                              new FloatParameter (4, "After Gap", 0.0f, 1.0f, 0.0f),
+                              new BoolParameter (5, "Bool", true),
+                              new FloatParameter (6, "Last", 0.0f, 1.0f, 0.0f) };
+    BasePluginEditor editor (&plugin, "no-skin.xml");
+    editor.createDefaultLayout();
+
+    // The boolean kind's toggle button is not built yet: it makes nothing.
+    const struct { const char* name; int column; bool isSwitch; } expected[] = {
+        { "Float", 0, false }, { "Int", 1, true }, { "Enum", 2, true }, { "After Gap", 3, false }, { "Last", 4, false },
+    };
+    ASSERT_EQ (editor.getNumDefaultLayoutComponents(), 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        auto* component = editor.getDefaultLayoutComponent (i);
+        EXPECT_EQ (component->getName(), expected[i].name);
+        EXPECT_EQ (component->getBounds(), juce::Rectangle<int> (5 + 64 * expected[i].column, 30, 50, 80)) << i;
+        EXPECT_EQ (dynamic_cast<GFXSwitch*> (component) != nullptr, expected[i].isSwitch) << i;
+        EXPECT_EQ (dynamic_cast<GFXKnob*> (component) != nullptr, ! expected[i].isSwitch) << i;
+    }
+}
+
+TEST (EditorStartUp, CreateEditorComponentBuildsLayoutStartsTimerAndShowsValues)
+{
+    HeadlessGuiSession session;
+    EditorTestPlugin plugin;
+    plugin.getParameterManager().setNormalisedValue (3, 0.75f);
+    plugin.createEditorComponent();
+
+    auto* editor = dynamic_cast<BasePluginEditor*> (plugin.getEditorComponent());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getNumDefaultLayoutComponents(), 20);
+    EXPECT_TRUE (editor->isTimerRunning());
+    EXPECT_EQ (editor->getTimerInterval(), 25);
+    EXPECT_EQ (editor->getDebugPanel(), nullptr);
+
+    widgets::pumpMessages();
+    auto* knob = dynamic_cast<GFXKnob*> (editor->getDefaultLayoutComponent (3));
+    ASSERT_NE (knob, nullptr);
+    EXPECT_FLOAT_EQ ((float) knob->getValue(), 0.75f);
+}
+
+TEST (EditorStartUp, DebugModeAddsPanelOfKnobsAndButtons)
+{
+    HeadlessGuiSession session;
+    EditorTestPlugin plugin;
+    plugin.debugMode = true;
+    plugin.setUp (juce::File::getSpecialLocation (juce::File::tempDirectory));
+    plugin.createEditorComponent();
+
+    auto* editor = dynamic_cast<BasePluginEditor*> (plugin.getEditorComponent());
+    ASSERT_NE (editor, nullptr);
+    auto* panel = editor->getDebugPanel();
+    ASSERT_NE (panel, nullptr);
+    // Placed before the look-and-feel change gives the status bar its height.
+    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (1024 - 610, 800 - 150, 600, 140));
+    EXPECT_EQ (editor->getIndexOfChildComponent (panel), editor->getNumChildComponents() - 2); // under the tooltip
+
+    auto* knob = dynamic_cast<GFXKnob*> (BasePluginEditor::findChildByName (panel, "Debug Knob 11"));
+    ASSERT_NE (knob, nullptr);
+    EXPECT_EQ (knob->getBounds(), juce::Rectangle<int> (550, 0, 40, 90));
+    EXPECT_EQ (knob->getLinkedParameter(), plugin.getParameterManager().getParameter (300011));
+
+    auto* button = dynamic_cast<GFXButton*> (BasePluginEditor::findChildByName (panel, "Debug Button 2"));
+    ASSERT_NE (button, nullptr);
+    EXPECT_EQ (button->getBounds(), juce::Rectangle<int> (60, 100, 20, 20));
+    widgets::click (*button, { 5.0f, 5.0f });
+    EXPECT_EQ (plugin.handledEvents, juce::Array<int> { 10002 });
+}
