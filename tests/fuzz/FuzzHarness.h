@@ -11,16 +11,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 namespace fuzz
 {
-/** Stops the run with a message libFuzzer reports as a crash on this input. */
+/** Stops the run with a message libFuzzer reports as a crash on this input;
+    the regression test's build throws it instead. */
 [[noreturn]] inline void fail (const char* what, const juce::String& detail)
 {
+#ifdef HALVENOR_FUZZ_REPLAY
+    throw std::runtime_error (std::string (what) + "\n" + detail.toStdString());
+#else
     std::fprintf (stderr, "\n*** %s\n%s\n", what, detail.toRawUTF8());
     std::fflush (stderr);
     std::abort();
+#endif
 }
 
 /** Where two texts first differ, with a little context from each. */
