@@ -1,0 +1,144 @@
+// A list column and its list: rows, selection, renaming, dragging out.
+#include "ColumnBrowser.h"
+
+#include "DefaultLookAndFeel.h"
+
+ColumnBrowser::ListColumn::ListColumn (ColumnBrowser* owner)
+    : Column (owner), list (std::make_unique<List> (*this))
+{
+    list->setTopLeftPosition (listInset, listInset);
+    addAndMakeVisible (list.get());
+}
+
+ColumnBrowser::ListColumn::~ListColumn()
+{
+    list.reset();
+}
+
+void ColumnBrowser::ListColumn::refresh()
+{
+    list->refreshRows();
+}
+
+void ColumnBrowser::ListColumn::selectRow (int row)
+{
+    // Not a click: the list reports the change and scrolls the row into view.
+    list->selectRow (row, false, true);
+}
+
+juce::SparseSet<int> ColumnBrowser::ListColumn::getSelectedRows() const
+{
+    return list->getSelectedRows();
+}
+
+void ColumnBrowser::ListColumn::startRename (int row)
+{
+    auto* item = dynamic_cast<ItemComponent*> (list->getComponentForRowNumber (row));
+    if (item != nullptr && canRenameItem (row))
+        item->getLabel().showEditor();
+}
+
+void ColumnBrowser::ListColumn::resized()
+{
+    // Without a grip or a neighbour the list may use the edge strip too.
+    const bool fullWidth = getNextColumn() == nullptr && ! isResizable();
+    const int width = getWidth() - (fullWidth ? 2 * listInset : 2 * listInset + edgeWidth);
+    list->setBounds (listInset, listInset, juce::jmax (0, width), juce::jmax (0, getHeight() - 2 * listInset));
+}
+
+void ColumnBrowser::ListColumn::paint (juce::Graphics& g)
+{
+    Column::paint (g);
+
+    if (dropMode == dropOnColumn)
+    {
+        g.setColour (juce::Colours::red);
+        DefaultLookAndFeel::drawRoundedRectangle (g, 0, 0, getWidth(), getHeight(), ItemComponent::cornerSize, 1.0f);
+    }
+}
+
+//==============================================================================
+ColumnBrowser::ListColumn::List::List (ListColumn& ownerColumn)
+    : juce::ListBox ({}, nullptr), owner (ownerColumn)
+{
+    setModel (this);
+    setRowHeight (ListColumn::rowHeight);
+    getViewport()->setSingleStepSizes (ListColumn::rowHeight, ListColumn::rowHeight);
+    setMultipleSelectionEnabled (true);
+    copyBackgroundColour();
+}
+
+ColumnBrowser::ListColumn::List::~List()
+{
+    setModel (nullptr);
+}
+
+void ColumnBrowser::ListColumn::List::refreshRows()
+{
+    const juce::ScopedValueSetter<bool> whileRefreshing (refreshing, true);
+    updateContent();
+    repaint();
+}
+
+void ColumnBrowser::ListColumn::List::lookAndFeelChanged()
+{
+    juce::ListBox::lookAndFeelChanged();
+    copyBackgroundColour();
+}
+
+void ColumnBrowser::ListColumn::List::copyBackgroundColour()
+{
+    if (dynamic_cast<DefaultLookAndFeel*> (&getLookAndFeel()) != nullptr)
+        setColour (juce::ListBox::backgroundColourId, findColour (ColumnBrowser::panelFillColourId));
+}
+
+int ColumnBrowser::ListColumn::List::getNumRows()
+{
+    return owner.getNumItems();
+}
+
+juce::Component* ColumnBrowser::ListColumn::List::refreshComponentForRow (int row, bool selected,
+                                                                        juce::Component* existing)
+{
+    if (auto* item = dynamic_cast<ItemComponent*> (existing))
+    {
+        item->update (row, selected);
+        return item;
+    }
+
+    if (existing == nullptr)
+        return new ItemComponent (owner, row, selected);
+
+    return existing;
+}
+
+void ColumnBrowser::ListColumn::List::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
+{
+    if (getNumSelectedRows() == 1 && isRowSelected (row))
+        owner.startRename (row);
+}
+
+void ColumnBrowser::ListColumn::List::backgroundClicked (const juce::MouseEvent&)
+{
+    owner.getBrowser()->showColumn (owner.createColumnForNoSelection());
+    owner.backgroundClicked();
+    owner.refresh();
+}
+
+void ColumnBrowser::ListColumn::List::selectedRowsChanged (int lastRowSelected)
+{
+    if (refreshing || ! juce::isPositiveAndBelow (lastRowSelected, owner.getNumItems()))
+        return;
+
+    owner.getBrowser()->showColumn (owner.createColumnForItem (lastRowSelected));
+    owner.itemSelected (lastRowSelected);
+}
+
+juce::var ColumnBrowser::ListColumn::List::getDragSourceDescription (const juce::SparseSet<int>& rows)
+{
+    if (! owner.canDragItems (rows))
+        return {};
+
+    owner.getBrowser()->dragSourceColumn = &owner;
+    return juce::String (dragDescription);
+}
