@@ -12,6 +12,11 @@ constexpr double midiNoteZeroHz = 8.1757989156;
 // Length ratio from one line of a chain to the next.
 constexpr double lineRatio = 0.9448743126826654;
 
+// The equalisers' highest frequency, as a fraction of the rate: just below the
+// Nyquist limit, where the design (at twice the rate) is still well-formed.
+// From 44100 Hz up it lies above the controls' 22000 Hz.
+constexpr double eqHighestFractionOfRate = 0.499;
+
 // Period in samples of the pitch `octaves` above MIDI note 0.
 double periodSamples (double rate, double octaves)
 {
@@ -106,10 +111,10 @@ void ReverbEngine::setSampleRate (double sampleRate)
     ringLeft.fill (0.0);
     ringRight.fill (0.0);
 
-    earlyMonoFilter.set (earlyEq.gain, earlyEq.frequency, 2.0 * rate, earlyEq.bandwidth);
-    earlyStereoFilter.set (earlyEq.gain, earlyEq.frequency, 2.0 * rate, earlyEq.bandwidth);
-    lateMonoFilter.set (lateEq.gain, lateEq.frequency, 2.0 * rate, lateEq.bandwidth);
-    lateStereoFilter.set (lateEq.gain, lateEq.frequency, 2.0 * rate, lateEq.bandwidth);
+    earlyMonoFilter.set (earlyEq.gain, eqFilterFrequency (earlyEq.frequency), 2.0 * rate, earlyEq.bandwidth);
+    earlyStereoFilter.set (earlyEq.gain, eqFilterFrequency (earlyEq.frequency), 2.0 * rate, earlyEq.bandwidth);
+    lateMonoFilter.set (lateEq.gain, eqFilterFrequency (lateEq.frequency), 2.0 * rate, lateEq.bandwidth);
+    lateStereoFilter.set (lateEq.gain, eqFilterFrequency (lateEq.frequency), 2.0 * rate, lateEq.bandwidth);
 
     meterDecay = 1.0 - rateInfo.c * 0.0001;
     peakLeft = peakRight = 0.0;
@@ -135,6 +140,11 @@ void ReverbEngine::setSampleRate (double sampleRate)
 
     for (Glide* glide : { &xFader, &wetGain, &fx, &outputGain })
         glide->present = glide->target;
+}
+
+double ReverbEngine::eqFilterFrequency (double frequencyHz) const
+{
+    return std::min (frequencyHz, eqHighestFractionOfRate * rateInfo.rate);
 }
 
 void ReverbEngine::setEarlySize (double value, bool singlePrecision)
@@ -207,8 +217,8 @@ void ReverbEngine::parameterChanged (int index, float v)
         }
         case 3: // Early EQ Frequency
             earlyEq.frequency = eqFrequencyHz (v);
-            earlyMonoFilter.setFrequencyTarget (earlyEq.frequency);
-            earlyStereoFilter.setFrequencyTarget (earlyEq.frequency);
+            earlyMonoFilter.setFrequencyTarget (eqFilterFrequency (earlyEq.frequency));
+            earlyStereoFilter.setFrequencyTarget (eqFilterFrequency (earlyEq.frequency));
             break;
         case 4: // Early EQ Gain
             earlyEq.gain = 48.0 * v - 24.0;
@@ -243,8 +253,8 @@ void ReverbEngine::parameterChanged (int index, float v)
         }
         case 11: // Late EQ Frequency
             lateEq.frequency = eqFrequencyHz (v);
-            lateMonoFilter.setFrequencyTarget (lateEq.frequency);
-            lateStereoFilter.setFrequencyTarget (lateEq.frequency);
+            lateMonoFilter.setFrequencyTarget (eqFilterFrequency (lateEq.frequency));
+            lateStereoFilter.setFrequencyTarget (eqFilterFrequency (lateEq.frequency));
             break;
         case 12: // Late EQ Gain
             lateEq.gain = 48.0 * v - 24.0;

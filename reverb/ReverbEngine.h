@@ -98,6 +98,9 @@ public:
     double getLateLowPassCoefficient() const { return lateLowPass.coefficient; }
     double getBassCutCoefficient() const { return bassCut.coefficient; }
     double getBassCutGain() const { return bassCut.gain; }
+    // The present frequencies of the equalisers (mono or stereo, whichever is higher).
+    double getEarlyEqFilterFrequencyHz() const { return std::max (earlyMonoFilter.getFrequency(), earlyStereoFilter.getFrequency()); }
+    double getLateEqFilterFrequencyHz() const { return std::max (lateMonoFilter.getFrequency(), lateStereoFilter.getFrequency()); }
     size_t getDelayBufferBytes() const;
 
     void computeDecayTime();
@@ -154,6 +157,9 @@ private:
     void runAllpassChains (std::vector<ModulatedDelayLine>& lines, int firstLane, double* left, double* right);
     void runTank (ModulatedDelayLine& line, int lane, const double* input, double* output);
 
+    // What the equalisers are given for a control's frequency: kept below the
+    // rate's Nyquist limit, where the peaking design degenerates.
+    double eqFilterFrequency (double frequencyHz) const;
     void setEarlySize (double value, bool singlePrecision);
     void setLateSize (double value, bool singlePrecision);
 
