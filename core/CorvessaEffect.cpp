@@ -165,17 +165,19 @@ void CorvessaEffect::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     leftChannel = buffer.getNumChannels() > 0 ? buffer.getWritePointer (0) : nullptr;
     rightChannel = stereo ? buffer.getWritePointer (1) : nullptr;
 
-    midiQueue.addEvents (midiMessages);
+    midiQueue.addEvents (midiMessages, numSamples);
     pendingSamples = 0;
     renderedSamples = 0;
 
+    const int lastProgramChange = findLastProgramChange();
+    int eventNumber = 0;
     juce::MidiMessageMetadata event;
     for (int s = 0; s < numSamples; ++s)
     {
         while (midiQueue.nextEventDueAt (s, event))
         {
             renderSubBlock();
-            handleMidiEvent (event);
+            handleMidiEvent (event, eventNumber++ < lastProgramChange);
         }
 
         for (int i = 0; i < clocks.size(); ++i)
@@ -196,10 +198,23 @@ void CorvessaEffect::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     }
 
     renderSubBlock();
+    // Every event was due within the block; only one without samples keeps its events.
     midiQueue.advance (numSamples);
 }
 
-void CorvessaEffect::handleMidiEvent (const juce::MidiMessageMetadata& event)
+int CorvessaEffect::findLastProgramChange() const
+{
+    int last = -1, eventNumber = 0;
+    for (const auto event : midiQueue.getEvents())
+    {
+        if (event.numBytes >= 2 && isProgramChange (event.data[0]) && event.data[1] < getNumPresets())
+            last = eventNumber;
+        ++eventNumber;
+    }
+    return last;
+}
+
+void CorvessaEffect::handleMidiEvent (const juce::MidiMessageMetadata& event, bool laterProgramChangeFollows)
 {
     if (event.numBytes < 1)
         return;
@@ -213,8 +228,16 @@ void CorvessaEffect::handleMidiEvent (const juce::MidiMessageMetadata& event)
     else if (isProgramChange (status) && event.numBytes >= 2)
     {
         // Also for the current preset: the host asked for it to be applied.
+        // Applying costs a good part of a block, so of a block's program
+        // changes only the last one is applied (the one that is heard); the
+        // others only become current on the way, so that controllers between
+        // them store where they would have.
         const int program = event.data[1];
-        if (program < getNumPresets())
+        if (program >= getNumPresets())
+            return;
+        if (laterProgramChangeFollows)
+            selectPreset (program, true);
+        else
             changeCurrentPreset (program);
     }
 }

@@ -173,7 +173,10 @@ public:
 
 private:
     void updateClocks();
-    void handleMidiEvent (const juce::MidiMessageMetadata& event);
+    /** The number, in delivery order, of the queued block's last program
+        change that selects a preset; -1 when there is none. */
+    int findLastProgramChange() const;
+    void handleMidiEvent (const juce::MidiMessageMetadata& event, bool laterProgramChangeFollows);
     void renderSubBlock();
 
     // Audio thread only.

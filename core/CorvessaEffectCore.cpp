@@ -1,5 +1,6 @@
 #include "CorvessaEffect.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -90,7 +91,9 @@ double CorvessaEffect::Core::runFadeStep (double glideFactor, double sampleRateR
         fadeGain = 0.0;
         fadingOut = false;
         silent = true;
-        silenceCounter = (int) (sampleRateRatio * silenceSamplesAt44100);
+        // At least one sample: below 11.025 Hz the scaled count truncates to
+        // 0, and a silence that never counts down never fades back in.
+        silenceCounter = std::max (1, (int) (sampleRateRatio * silenceSamplesAt44100));
         if (presetManager != nullptr)
             presetManager->applyCurrentPreset();
     }

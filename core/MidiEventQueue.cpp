@@ -1,33 +1,66 @@
 #include "MidiEventQueue.h"
 
+#include <cstring>
+
 namespace
 {
-// Room for this many three-byte events (a 32-bit position and a 16-bit size
-// each) before the first busy block has to grow a buffer on the audio thread.
-constexpr size_t reservedEvents = 512;
-constexpr size_t bytesPerEvent = sizeof (int32_t) + sizeof (uint16_t) + 3;
+// What the toolkit's MIDI buffer stores per event besides the message bytes:
+// the sample position and the length.
+constexpr int eventHeaderBytes = (int) (sizeof (int32_t) + sizeof (uint16_t));
+// Room for maxEvents three-byte events; longer messages take more of it.
+constexpr int reservedBytes = MidiEventQueue::maxEvents * (eventHeaderBytes + 3);
 } // namespace
 
 MidiEventQueue::MidiEventQueue()
     : iterator (buffers[0].cbegin())
 {
     for (auto& buffer : buffers)
-        buffer.ensureSize (reservedEvents * bytesPerEvent);
+        buffer.ensureSize ((size_t) reservedBytes);
     rewind();
 }
 
-void MidiEventQueue::addEvents (const juce::MidiBuffer& hostEvents)
+void MidiEventQueue::append (juce::MidiBuffer& buffer, const juce::MidiMessageMetadata& event, int position)
 {
-    // A negative numSamples copies everything from position 0 on; the buffer
-    // inserts each event after those already there with the same position.
-    buffers[current].addEvents (hostEvents, 0, -1, 0);
+    const int itemBytes = eventHeaderBytes + event.numBytes;
+    if (numEvents >= maxEvents || buffer.data.size() + itemBytes > reservedBytes)
+        return;
+
+    ++numEvents;
+    if (position < lastPosition)
+    {
+        // Out of order (a caller adding twice without advancing): the
+        // toolkit's insertion finds the place.
+        buffer.addEvent (event.data, event.numBytes, position);
+        return;
+    }
+
+    // In time order the event goes at the end: the toolkit's insertion
+    // searches from the start, which would make a full block cost the square
+    // of its events.
+    lastPosition = position;
+    const int offset = buffer.data.size();
+    buffer.data.insertMultiple (offset, 0, itemBytes);
+    auto* bytes = buffer.data.begin() + offset;
+    juce::writeUnaligned<int32_t> (bytes, position);
+    juce::writeUnaligned<uint16_t> (bytes + sizeof (int32_t), (uint16_t) event.numBytes);
+    std::memcpy (bytes + eventHeaderBytes, event.data, (size_t) event.numBytes);
+}
+
+void MidiEventQueue::addEvents (const juce::MidiBuffer& hostEvents, int blockLength)
+{
+    // Queued events sit at 0 (left by a block without samples), so clamped
+    // positions keep the buffer in time order.
+    const int lastSample = juce::jmax (0, blockLength - 1);
+    auto& buffer = buffers[current];
+    for (const auto event : hostEvents)
+        append (buffer, event, juce::jlimit (0, lastSample, event.samplePosition));
     rewind();
 }
 
 void MidiEventQueue::rewind()
 {
     const auto& buffer = buffers[current];
-    iterator = buffer.findNextSamplePosition (0);
+    iterator = buffer.cbegin();
     pendingTime = -1;
     eventPending = false;
     hasEvents = ! buffer.isEmpty();
@@ -37,7 +70,13 @@ void MidiEventQueue::advance (int numSamples)
 {
     auto& spare = buffers[1 - current];
     spare.clear();
-    spare.addEvents (buffers[current], numSamples, -1, -numSamples);
+    numEvents = 0;
+    lastPosition = std::numeric_limits<int>::min();
+    for (auto i = buffers[current].findNextSamplePosition (numSamples); i != buffers[current].cend(); ++i)
+    {
+        const auto event = *i;
+        append (spare, event, event.samplePosition - numSamples);
+    }
     current = 1 - current;
     rewind();
 }
@@ -46,6 +85,8 @@ void MidiEventQueue::clear()
 {
     buffers[0].clear();
     buffers[1].clear();
+    numEvents = 0;
+    lastPosition = std::numeric_limits<int>::min();
     iterator = buffers[current].cbegin();
     pendingTime = -1;
     eventPending = false;

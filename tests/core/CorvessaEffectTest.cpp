@@ -155,18 +155,20 @@ TEST_F (CorvessaEffectTest, ControllersOnEveryChannelReachTheMap)
     EXPECT_EQ (valueOf (19), 1.0f);
 }
 
-TEST_F (CorvessaEffectTest, EventsPastTheBlockWaitAndNegativeOnesAreDropped)
+TEST_F (CorvessaEffectTest, EventsOutsideTheBlockAreHandledAtItsEdges)
 {
+    // A negative position is handled at the first sample, one at or past the
+    // end at the last: within the block, whatever the host stamps.
     assignController (1, 0);
     assignController (2, 1);
     prepareStereo (64);
 
-    runBlock ({ { 64, controller (1, 127) }, { -3, controller (2, 0) } });
-    EXPECT_EQ (takeCalls(), (Calls { render (CoreCall::stereo, 0, 64) }));
+    runBlock ({ { 64, controller (1, 127) }, { -3, controller (2, 0) }, { 1000000, controller (1, 0) } });
+    EXPECT_EQ (takeCalls(), (Calls { parameter (0, 1, 0.0f), render (CoreCall::stereo, 0, 63), parameter (63, 0, 1.0f),
+                                     parameter (63, 0, 0.0f), render (CoreCall::stereo, 63, 1) }));
 
     runBlock();
-    EXPECT_EQ (takeCalls(), (Calls { parameter (64, 0, 1.0f), render (CoreCall::stereo, 0, 64) }));
-    EXPECT_EQ (valueOf (1), 0.5f); // never touched
+    EXPECT_EQ (takeCalls(), (Calls { render (CoreCall::stereo, 0, 64) }));
 }
 
 TEST_F (CorvessaEffectTest, EventsOfAnEmptyBlockWaitForTheNextOne)
@@ -211,6 +213,146 @@ TEST_F (CorvessaEffectTest, ProgramChangeSelectsAnyPresetOfTheBankAndReappliesTh
     effect->getParameterManager().setNormalisedValue (3, 0.9f);
     runBlock ({ { 0, programChange (127) } });
     EXPECT_EQ (valueOf (3), 0.04f);
+}
+
+namespace
+{
+// Every preset of the bank with values of its own, none of them equal to a
+// controller's value (a multiple of 1/127) or to the live 0.5.
+void fillBank (TestEffect& effect)
+{
+    for (int preset = 0; preset < effect.getNumPresets(); ++preset)
+        for (int i = 0; i < 20; ++i)
+            effect.getPreset (preset)->setValue (i, ((float) ((preset * 7 + i * 13) % 997) + 0.5f) / 1000.0f);
+}
+
+int countPresetApplications (const Calls& calls)
+{
+    int applied = 0;
+    for (const auto& call : calls)
+        applied += call.kind == CoreCall::presetApplied ? 1 : 0;
+    return applied;
+}
+} // namespace
+
+TEST_F (CorvessaEffectTest, OfABlocksProgramChangesOnlyTheLastIsApplied)
+{
+    // Applying a preset costs a good part of a block; a block full of program
+    // changes must still cost one application, and end as if each had been
+    // applied in turn.
+    struct Case
+    {
+        int changingMode, numProgramChanges, lastProgram;
+    };
+    for (const Case c : { Case { BasePluginOldStyle::normalChanging, 128, 127 },
+                          Case { BasePluginOldStyle::normalChanging, 2, 3 },
+                          Case { BasePluginOldStyle::silentChanging, 128, 127 } })
+    {
+        SCOPED_TRACE ("changing mode " + std::to_string (c.changingMode) + ", " + std::to_string (c.numProgramChanges));
+        fillBank (*effect);
+        effect->changingMode = c.changingMode;
+        prepareStereo (512);
+
+        // Programs in a scrambled order, the last one at position 508.
+        juce::MidiBuffer midi;
+        for (int i = 0; i < c.numProgramChanges; ++i)
+        {
+            const bool last = i == c.numProgramChanges - 1;
+            midi.addEvent (programChange (last ? c.lastProgram : (i * 37 + 11) % 127), i * (512 / c.numProgramChanges));
+        }
+        // Other messages after the last one change nothing.
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.5f), 600);
+        core->bufferStart = buffer.getReadPointer (0);
+        effect->processBlock (buffer, midi);
+        while (core->isFading())
+            runBlock();
+
+        EXPECT_EQ (countPresetApplications (takeCalls()), 1);
+        EXPECT_EQ (effect->getCurrentPreset(), c.lastProgram);
+        EXPECT_EQ (effect->getParameterManager().getParameter (BasePluginOldStyle::currentPresetNumberIndex)->getIntValue(),
+                   c.lastProgram);
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ (valueOf (i), effect->getPreset (c.lastProgram)->getValue (i)) << "parameter " << i;
+    }
+}
+
+TEST_F (CorvessaEffectTest, ProgramChangesAndControllersInOneBlockEndAsIfHandledOneByOne)
+{
+    // The same events once in one block and once one per block: the current
+    // preset, the live values and the whole bank end the same, also when
+    // controllers between the program changes store into the current preset.
+    for (const int storingMode : { (int) BasePluginOldStyle::automaticStoring, (int) BasePluginOldStyle::onDemandStoring })
+    {
+        SCOPED_TRACE ("storing mode " + std::to_string (storingMode));
+        create (true);
+        TemporaryPluginFolder referenceFolder;
+        auto reference = createTestEffect (referenceFolder.folder);
+        for (auto* processor : { effect.get(), reference.get() })
+        {
+            fillBank (*processor);
+            for (int i = 0; i < 20; ++i)
+                processor->getParameterManager().setNormalisedValue (i, 0.5f);
+            processor->storingMode = storingMode;
+            for (int number = 1; number <= 4; ++number)
+                processor->getMidiControl().assign (number, processor->getParameterManager().getParameter (number * 4 - 1), false);
+            prepare (*processor, 2, 2, 44100.0, 512);
+        }
+
+        // Controller values all differ, so each one changes its parameter.
+        std::vector<TimedMessage> events;
+        int value = 1;
+        for (int round = 0; round < 6; ++round)
+        {
+            events.push_back ({ round * 80, programChange ((round * 29 + 3) % 128) });
+            events.push_back ({ round * 80 + 10, controller (1 + round % 4, value++) });
+            events.push_back ({ round * 80 + 10, controller (1 + (round + 1) % 4, value++) });
+            events.push_back ({ round * 80 + 40, programChange ((round * 53 + 9) % 128) });
+        }
+        events.push_back ({ 500, controller (2, value++) });
+
+        juce::MidiBuffer whole;
+        for (const auto& event : events)
+            whole.addEvent (event.message, event.position);
+        buffer.setSize (2, 512);
+        effect->processBlock (buffer, whole);
+
+        juce::AudioBuffer<float> referenceBuffer (2, 512);
+        for (const auto& event : events)
+        {
+            juce::MidiBuffer single;
+            single.addEvent (event.message, 0);
+            reference->processBlock (referenceBuffer, single);
+        }
+
+        EXPECT_EQ (effect->getCurrentPreset(), reference->getCurrentPreset());
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ (valueOf (i), reference->getParameterManager().getNormalisedValue (i)) << "parameter " << i;
+        for (int preset = 0; preset < effect->getNumPresets(); ++preset)
+            for (int i = 0; i < 20; ++i)
+                ASSERT_EQ (effect->getPreset (preset)->getValue (i), reference->getPreset (preset)->getValue (i))
+                    << "preset " << preset << ", value " << i;
+    }
+}
+
+TEST_F (CorvessaEffectTest, LateEventsNeverPileUp)
+{
+    // A host that stamps every event past the block's end: each block handles
+    // its own events, so the work per block stays that of its events.
+    assignController (1, 0);
+    prepareStereo (512);
+    for (int block = 0; block < 1000; ++block)
+    {
+        juce::MidiBuffer midi;
+        for (int i = 0; i < 4; ++i)
+            midi.addEvent (controller (1, (block * 4 + i) % 128), 512 + block * 64 + i);
+        core->bufferStart = buffer.getReadPointer (0);
+        effect->processBlock (buffer, midi);
+        int handled = 0;
+        for (const auto& call : takeCalls())
+            handled += call.kind == CoreCall::parameter ? 1 : 0;
+        ASSERT_LE (handled, 4) << "block " << block;
+        ASSERT_EQ (valueOf (0), (float) ((block * 4 + 3) % 128) / 127.0f) << "block " << block;
+    }
 }
 
 TEST_F (CorvessaEffectTest, OtherMessagesAreIgnored)
@@ -361,6 +503,31 @@ TEST (CorvessaEffectCore, FadeWithoutPresetManagerRunsItsPhasesAndAppliesNothing
     EXPECT_TRUE (core.calls.empty());
 }
 
+TEST (CorvessaEffectCore, FadeEndsAtRatesTooLowForAWholeSampleOfSilence)
+{
+    // The silence is 4000 samples at 44100 Hz scaled with the rate; below
+    // 11.025 Hz that truncates to none, and the fade must still come back.
+    struct FadingCore : CorvessaEffect::Core
+    {
+        FadingCore() : Core (nullptr) {}
+        using Core::isFading;
+        using Core::runFadeStep;
+    };
+    for (const double rate : { 1.0, 5.0, 11.0, 12.0, 44100.0 })
+    {
+        FadingCore core;
+        core.changePreset();
+        const double ratio = rate / 44100.0;
+        // The engine's glide factor there: c * 0.002 with c = 2 - 2 * 0.5^(44100 / rate).
+        const double glide = (1.0 - std::pow (0.5, 44100.0 / rate)) * 2.0 * 0.002;
+        int silentSamples = 0, samples = 0;
+        for (; core.isFading() && samples < 100000; ++samples)
+            silentSamples += std::abs (core.runFadeStep (glide, ratio)) <= 1.0e-9 ? 1 : 0;
+        EXPECT_FALSE (core.isFading()) << rate << " Hz";
+        EXPECT_EQ (silentSamples, std::max (1, (int) (ratio * 4000.0))) << rate << " Hz";
+    }
+}
+
 //==============================================================================
 namespace
 {
@@ -423,7 +590,9 @@ TEST_F (CorvessaEffectTest, PrepareResetsTheCoreReportsLatencyAndEmptiesTheQueue
     EXPECT_EQ (core->sampleRate, 48000.0);
     EXPECT_EQ (effect->getLatencySamples(), 32);
 
-    runBlock ({ { 100, controller (1, 127) } });
+    // A block without samples leaves its event for the next one.
+    buffer.setSize (2, 0);
+    runBlock ({ { 0, controller (1, 127) } });
     effect->releaseResources();
     EXPECT_EQ (effect->active.load(), 0);
 
