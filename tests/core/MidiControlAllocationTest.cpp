@@ -35,11 +35,13 @@ TEST (MidiControlAllocation, ControllersOnTheAudioThreadAllocateNothing)
     MidiControl map (&manager);
     map.setApplicationName ("Halvenor");
 
-    Hearing hearing;
+    // Separate hearers: the toolkit's timer may deliver asynchronous updates
+    // between rounds, which must not count as changes made on the audio thread.
+    Hearing hearing, asyncHearing;
     map.addListener (&hearing);
     auto* volume = manager.getParameterByName ("Output Volume");
     volume->addListener (&hearing);
-    volume->addAsyncListener (&hearing);
+    volume->addAsyncListener (&asyncHearing);
     map.assign (7, volume, false);
 
     struct Case
