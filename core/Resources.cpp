@@ -2,6 +2,7 @@
 
 #include "HalvenorBinaryData.h"
 
+#include <atomic>
 #include <vector>
 
 namespace
@@ -50,6 +51,17 @@ const ResourceEntry* findEntry (const ResourceTable& table, const juce::String& 
     }
     return nullptr;
 }
+
+std::atomic<const ResourceTable*> fallbackTable { nullptr };
+
+/** The module's table, or the fallback when only that one holds the name. */
+const ResourceTable& tableHolding (const juce::String& name)
+{
+    const auto& module = getModuleResourceTable();
+    if (const auto* fallback = fallbackTable.load(); fallback != nullptr && findEntry (module, name) == nullptr)
+        return *fallback;
+    return module;
+}
 } // namespace
 
 const ResourceTable& getModuleResourceTable()
@@ -57,6 +69,11 @@ const ResourceTable& getModuleResourceTable()
     static const std::vector<ResourceEntry> entries = buildModuleEntries();
     static const ResourceTable table { entries.data(), (int) entries.size() };
     return table;
+}
+
+void setFallbackResourceTable (const ResourceTable* table)
+{
+    fallbackTable.store (table);
 }
 
 std::unique_ptr<juce::MemoryBlock> getResourceData (const ResourceTable& table, const juce::String& name)
@@ -69,7 +86,7 @@ std::unique_ptr<juce::MemoryBlock> getResourceData (const ResourceTable& table, 
 
 std::unique_ptr<juce::MemoryBlock> getResourceData (const juce::String& name)
 {
-    return getResourceData (getModuleResourceTable(), name);
+    return getResourceData (tableHolding (name), name);
 }
 
 juce::String getResourceString (const ResourceTable& table, const juce::String& name)
@@ -86,7 +103,7 @@ juce::String getResourceString (const ResourceTable& table, const juce::String& 
 
 juce::String getResourceString (const juce::String& name)
 {
-    return getResourceString (getModuleResourceTable(), name);
+    return getResourceString (tableHolding (name), name);
 }
 
 bool getResourceImage (const ResourceTable& table, const juce::String& name, juce::Image& image)
@@ -100,7 +117,7 @@ bool getResourceImage (const ResourceTable& table, const juce::String& name, juc
 
 bool getResourceImage (const juce::String& name, juce::Image& image)
 {
-    return getResourceImage (getModuleResourceTable(), name, image);
+    return getResourceImage (tableHolding (name), name, image);
 }
 
 juce::File getModuleFile()

@@ -26,6 +26,12 @@ struct ResourceTable
 /** The module's table, generated at build time from resources/. */
 const ResourceTable& getModuleResourceTable();
 
+/** For tools and tests only: a table searched after the module's own by the
+    lookups that take no table, so that skins outside the module (test
+    fixtures) can be read through the controls. The table must outlive its
+    use; null removes it. The plug-in never sets one. */
+void setFallbackResourceTable (const ResourceTable* table);
+
 /** The bytes of a resource in a new block the caller owns; null when the
     resource is missing or empty. */
 std::unique_ptr<juce::MemoryBlock> getResourceData (const juce::String& name);

@@ -1,13 +1,16 @@
 // Draws the framework widgets' built-in artwork into PNG files, with the
 // CMake list of them; the same program always writes the same bytes (no
 // fonts, no randomness, no clock). With --skin it draws the product skin
-// instead, whose labels use the embedded DejaVu faces (still no system fonts).
+// instead, whose labels use the embedded DejaVu faces (still no system fonts);
+// with --test-skin the skin of every element kind that the tests read.
 //
 //   halvenor_artgen [output folder, default resources/builtin] [--sheet file.png] [--list]
 //   halvenor_artgen --skin [folder, default resources/skin] [--preview file.png [--scale n]]
+//   halvenor_artgen --test-skin [folder, default tests/fixtures/vocabulary]
 
 #include "ArtCatalogue.h"
 #include "SkinArt.h"
+#include "VocabularyArt.h"
 
 #include <iostream>
 
@@ -95,10 +98,26 @@ int writeSkin (int argc, char* argv[])
     return 0;
 }
 
+/** The vocabulary test skin only. */
+int writeTestSkin (int argc, char* argv[])
+{
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (
+        argc > 2 ? juce::String (argv[2]) : juce::String ("tests/fixtures/vocabulary"));
+    if (! VocabularyArt::writeSkin (folder))
+    {
+        std::cerr << "cannot write the test skin to " << folder.getFullPathName() << "\n";
+        return 1;
+    }
+    std::cout << "test skin written to " << folder.getFullPathName() << "\n";
+    return 0;
+}
+
 int main (int argc, char* argv[])
 {
     if (argc > 1 && juce::String (argv[1]) == "--skin")
         return writeSkin (argc, argv);
+    if (argc > 1 && juce::String (argv[1]) == "--test-skin")
+        return writeTestSkin (argc, argv);
 
     juce::File outputFolder = juce::File::getCurrentWorkingDirectory().getChildFile ("resources/builtin");
     juce::File sheetFile;

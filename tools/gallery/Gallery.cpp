@@ -3,6 +3,8 @@
 // No clock and no system fonts: the same build writes the same bytes.
 //
 //   gallery [output.png, default out/gallery.png]
+//   gallery --vocabulary [output.png, default out/vocabulary.png]: the
+//           vocabulary test skin built through the control factory instead
 
 #include "BuiltInImages.h"
 #include "ComponentRow.h"
@@ -21,6 +23,7 @@
 #include "StatusBar.h"
 #include "TabbedComponentEx.h"
 #include "TextButtonEx.h"
+#include "VocabularySheet.h"
 
 #include <iostream>
 
@@ -389,7 +392,10 @@ bool writePng (const juce::Image& image, const juce::File& file)
 
 int main (int argc, char** argv)
 {
-    const juce::String path = argc > 1 ? juce::String (argv[1]) : juce::String ("out/gallery.png");
+    const bool vocabulary = argc > 1 && juce::String (argv[1]) == "--vocabulary";
+    const int pathIndex = vocabulary ? 2 : 1;
+    const juce::String path = argc > pathIndex ? juce::String (argv[pathIndex])
+                                               : juce::String (vocabulary ? "out/vocabulary.png" : "out/gallery.png");
     const auto output = juce::File::getCurrentWorkingDirectory().getChildFile (path);
 
     juce::ScopedJuceInitialiser_GUI gui;
@@ -398,6 +404,11 @@ int main (int argc, char** argv)
     juce::Typeface::clearTypefaceCache();
 
     bool written = false;
+    if (vocabulary)
+    {
+        written = writeVocabularySheet (output);
+    }
+    else
     {
         ParameterManager parameters;
         parameters.addParameter (new FloatParameter (0, "Decay", 0.0f, 10.0f, 2.5f));
