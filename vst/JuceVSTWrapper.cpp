@@ -3,9 +3,12 @@
 #include "EffectStartup.h"
 #include "PluginIdentity.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 // Declared the way the toolkit's own Linux plug-in wrappers declare it: the
 // host owns the loop, so pending messages are run from its editor calls.
@@ -31,6 +34,19 @@ constexpr VstIntPtr maxBlockSize = 1 << 20;
 // Delay memory grows with the rate; far above any real interface's rate a
 // host's value is a fault, and honouring it would exhaust memory.
 constexpr float maxSampleRate = 1536000.0f;
+
+// Appends an event at the buffer's end; the caller keeps time order. The
+// toolkit's own insertion searches from the start, which would make a full
+// block cost the square of its events.
+void appendInOrder (juce::MidiBuffer& buffer, const void* bytes, int numBytes, int samplePosition)
+{
+    const int offset = buffer.data.size();
+    buffer.data.insertMultiple (offset, 0, (int) midiEventHeaderBytes + numBytes);
+    auto* item = buffer.data.begin() + offset;
+    juce::writeUnaligned<int32_t> (item, samplePosition);
+    juce::writeUnaligned<uint16_t> (item + sizeof (int32_t), (uint16_t) numBytes);
+    std::memcpy (item + midiEventHeaderBytes, bytes, (size_t) numBytes);
+}
 
 void copyString (void* destination, const juce::String& text, int bufferBytes)
 {
@@ -471,8 +487,23 @@ VstIntPtr JuceVSTWrapper::processEvents (const VstEvents* events)
     if (events == nullptr)
         return 0;
 
-    const juce::ScopedLock lock (processor->getCallbackLock());
-    for (int i = 0; i < events->numEvents; ++i)
+    // The call's complete short messages (no running status, no system
+    // exclusive) in time order, host order among equal times: one sort, so
+    // whatever order a host sends, a block costs n log n at most. Events
+    // before the block's start count as at its start.
+    struct Pending
+    {
+        int samplePosition, hostIndex;
+        const juce::uint8* bytes;
+        int length;
+        bool operator< (const Pending& other) const
+        {
+            return samplePosition != other.samplePosition ? samplePosition < other.samplePosition : hostIndex < other.hostIndex;
+        }
+    };
+    std::array<Pending, maxMidiEventsPerBlock> pending; // on the stack: no allocation here
+    int numPending = 0;
+    for (int i = 0; i < events->numEvents && numPending < maxMidiEventsPerBlock; ++i)
     {
         const VstEvent* event = events->events[i];
         if (event == nullptr || event->type != kVstMidiType)
@@ -480,15 +511,38 @@ VstIntPtr JuceVSTWrapper::processEvents (const VstEvents* events)
 
         const auto* midi = reinterpret_cast<const VstMidiEvent*> (event);
         const auto* bytes = reinterpret_cast<const juce::uint8*> (midi->midiData);
-        // Only complete short messages: no running status, no system exclusive.
         if (bytes[0] < 0x80 || bytes[0] == 0xf0 || bytes[0] == 0xf7)
             continue;
-
-        const int length = juce::MidiMessage::getMessageLengthFromFirstByte (bytes[0]);
-        if ((size_t) midiEvents.data.size() + midiEventHeaderBytes + (size_t) length > midiCapacityBytes)
-            continue;
-        midiEvents.addEvent (bytes, length, midi->deltaFrames);
+        pending[(size_t) numPending++] = { juce::jmax (0, (int) midi->deltaFrames), i, bytes,
+                                           juce::MidiMessage::getMessageLengthFromFirstByte (bytes[0]) };
     }
+    std::sort (pending.begin(), pending.begin() + numPending);
+
+    const juce::ScopedLock lock (processor->getCallbackLock());
+    // Merged in order with what earlier calls of this block left, into the
+    // spare buffer, which then takes the place of the queue.
+    chunkMidiEvents.clear();
+    auto queued = midiEvents.cbegin();
+    const auto appendQueuedUpTo = [&] (int samplePosition)
+    {
+        for (; queued != midiEvents.cend() && (*queued).samplePosition <= samplePosition; ++queued)
+            appendInOrder (chunkMidiEvents, (*queued).data, (*queued).numBytes, (*queued).samplePosition);
+    };
+    size_t addedBytes = 0;
+    for (int i = 0; i < numPending; ++i)
+    {
+        const auto& event = pending[(size_t) i];
+        // Beyond the capacity events are dropped rather than allocated for.
+        const size_t itemBytes = midiEventHeaderBytes + (size_t) event.length;
+        if ((size_t) midiEvents.data.size() + addedBytes + itemBytes > midiCapacityBytes)
+            break;
+        addedBytes += itemBytes;
+        appendQueuedUpTo (event.samplePosition);
+        appendInOrder (chunkMidiEvents, event.bytes, event.length, event.samplePosition);
+    }
+    appendQueuedUpTo (std::numeric_limits<int>::max());
+    midiEvents.swapWith (chunkMidiEvents);
+    chunkMidiEvents.clear();
     return 1;
 }
 
@@ -526,13 +580,16 @@ void JuceVSTWrapper::process (float** inputs, float** outputs, int numSamples, b
     else
     {
         // The host passed more than it announced: the processor gets it in
-        // pieces of the announced size, each with its own events.
+        // pieces of the announced size, each with its own events (the last
+        // one with all that lie beyond). One walk over the sorted events.
+        auto event = midiEvents.cbegin();
         for (int offset = 0; offset < numSamples; offset += preparedBlockSize)
         {
             const int length = juce::jmin (preparedBlockSize, numSamples - offset);
             const bool last = offset + length >= numSamples;
             chunkMidiEvents.clear();
-            chunkMidiEvents.addEvents (midiEvents, offset, last ? -1 : length, -offset);
+            for (; event != midiEvents.cend() && (last || (*event).samplePosition < offset + length); ++event)
+                appendInOrder (chunkMidiEvents, (*event).data, (*event).numBytes, (*event).samplePosition - offset);
             processPiece (inputs, outputs, offset, length, accumulate, chunkMidiEvents);
         }
     }
