@@ -75,3 +75,10 @@ void DefaultResourceCheckBox::resized()
     pathComponent.setBounds (pathX, (getHeight() - pathComponent.getHeight()) / 2, getWidth() - pathX,
                              pathComponent.getHeight());
 }
+
+void DefaultResourceCheckBox::childBoundsChanged (juce::Component* child)
+{
+    // A look and feel set on an ancestor reaches this before its parts.
+    if (child == &checkBox || child == &pathComponent)
+        resized();
+}

@@ -45,6 +45,8 @@ public:
 
     void lookAndFeelChanged() override;
     void resized() override;
+    /** The parts size themselves when they take a new look. */
+    void childBoundsChanged (juce::Component* child) override;
     void checkBoxChanged (CheckBox* box) override;
     void pathChanged (PathComponent* component) override;
 

@@ -513,3 +513,22 @@ TEST_F (RadioCheckPathTest, DefaultResourceCheckBoxTellsOfTicksAndChosenFiles)
     EXPECT_EQ (recorder.calls,
                (juce::StringArray { "ticked ", "ticked /maps/Live.hvccmap", "unticked /maps/Live.hvccmap" }));
 }
+
+TEST_F (RadioCheckPathTest, DefaultResourceCheckBoxFollowsItsPartsWhenTheLookArrivesLater)
+{
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    juce::Component parent;
+    DefaultResourceCheckBox box;
+    box.setText ("Default map");
+    parent.addAndMakeVisible (box);
+    box.setBounds (0, 0, 400, 10);
+
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    parent.setLookAndFeel (&lookAndFeel); // reaches the box before its parts
+
+    EXPECT_EQ (box.getHeight(), 28);
+    EXPECT_EQ (box.getCheckBox().getPosition(), juce::Point<int> (0, 7));
+    const int fieldX = box.getCheckBox().getWidth() + 5;
+    EXPECT_EQ (box.getPathComponent().getBounds(), juce::Rectangle<int> (fieldX, 0, 400 - fieldX, 28));
+    parent.setLookAndFeel (nullptr);
+}
