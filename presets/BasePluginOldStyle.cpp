@@ -378,6 +378,20 @@ bool BasePluginOldStyle::removeEmptyGroup (int group)
     return true;
 }
 
+bool BasePluginOldStyle::addGroupForUngroupedPresets()
+{
+    const juce::ScopedLock scopedLock (groupsLock);
+    int grouped = 0;
+    for (auto* record : groups)
+        grouped += record->numPresets;
+
+    if (grouped >= numPresetSlots || groups.size() >= maxGroups)
+        return false;
+
+    groups.add (new PresetGroup { newGroupName, numPresetSlots - grouped });
+    return true;
+}
+
 //==============================================================================
 int BasePluginOldStyle::findPresetRecord (const Preset* record) const
 {
@@ -417,8 +431,18 @@ void BasePluginOldStyle::moveGroupCounts (int fromGroup, int toGroup, int numMov
 void BasePluginOldStyle::movePreset (int from, int to, int fromGroup, int toGroup)
 {
     if (! isGroupInRange (fromGroup) || ! isGroupInRange (toGroup)
-        || ! isPresetInRange (from) || ! isPresetInRange (to) || from == to)
+        || ! isPresetInRange (from) || ! isPresetInRange (to))
         return;
+
+    // In place, only a preset on the boundary of neighbouring groups moves: it changes group.
+    if (from == to)
+    {
+        const bool lastIntoNext = toGroup == fromGroup + 1 && from == getLastPresetOfGroup (fromGroup);
+        const bool firstIntoPrevious = toGroup == fromGroup - 1 && from == getFirstPresetOfGroup (fromGroup);
+        if (getNumPresetsInGroup (fromGroup) > 0 && (lastIntoNext || firstIntoPrevious))
+            moveGroupCounts (fromGroup, toGroup, 1);
+        return;
+    }
 
     const auto* current = getPreset (currentPreset.load());
 

@@ -204,10 +204,17 @@ public:
     void insertNewGroup (int group);
     /** The browser's "Remove empty group": removes group when it holds no preset. */
     bool removeEmptyGroup (int group);
+    /** Appends a "New Group" holding the presets no group holds (all of them in
+        a bank without groups), so that they can be reached; false when every
+        preset has a group or no group may be added. */
+    bool addGroupForUngroupedPresets();
 
     //==============================================================================
     // Reordering (the preset browser). The current preset stays current.
 
+    /** from == to moves the preset across the boundary of two neighbouring
+        groups: the last of fromGroup becomes the first of the next group, or
+        the first of fromGroup the last of the previous one. */
     void movePreset (int from, int to, int fromGroup, int toGroup);
     /** rows: positions within fromGroup; they move, in order, to the end of toGroup. */
     void movePresetsToGroup (int toGroup, int fromGroup, const juce::SparseSet<int>& rows);

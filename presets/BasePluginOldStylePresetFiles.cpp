@@ -158,6 +158,13 @@ void BasePluginOldStyle::loadBankFromXml (const juce::XmlElement& element)
         const juce::ScopedLock scopedLock (groupsLock);
         groups.add (new PresetGroup { "Not used", numPresetSlots - nextSlot });
     }
+
+    // Views of the groups (the preset browser) hear of a new bank even when
+    // the current preset's number and name stayed the same.
+    auto& manager = getParameterManager();
+    for (const int id : { currentPresetNumberIndex, currentPresetNameIndex })
+        if (auto* parameter = manager.getParameter (id))
+            parameter->postAsyncUpdate();
 }
 
 std::unique_ptr<juce::XmlElement> BasePluginOldStyle::saveBankToXml()

@@ -10,10 +10,7 @@ ColumnBrowser::ListColumn::ListColumn (ColumnBrowser* owner)
     addAndMakeVisible (list.get());
 }
 
-ColumnBrowser::ListColumn::~ListColumn()
-{
-    list.reset();
-}
+ColumnBrowser::ListColumn::~ListColumn() = default;
 
 void ColumnBrowser::ListColumn::refresh()
 {
@@ -68,10 +65,8 @@ ColumnBrowser::ListColumn::List::List (ListColumn& ownerColumn)
     copyBackgroundColour();
 }
 
-ColumnBrowser::ListColumn::List::~List()
-{
-    setModel (nullptr);
-}
+// Clearing the model here would re-lay the rows out while the column goes.
+ColumnBrowser::ListColumn::List::~List() = default;
 
 void ColumnBrowser::ListColumn::List::refreshRows()
 {
