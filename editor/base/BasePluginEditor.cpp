@@ -37,6 +37,14 @@ BasePluginEditor::BasePluginEditor (BasePlugin* processor, const juce::String& s
     optionsWindow->setSize (optionsWindowWidth, optionsWindowHeight);
     addChildComponent (*optionsWindow);
 
+    fileDialogs = std::make_unique<SystemFileDialogs> (this);
+    const auto mapExtension = ("." + plugin->getPluginShortName() + "ccmap").toLowerCase();
+    midiControlPage = std::make_unique<MidiControlComponent> (&plugin->getMidiControl(), mapExtension,
+                                                              "*" + mapExtension);
+    midiControlPage->setFileDialogs (fileDialogs.get());
+    midiControlPage->getDefaultMapBox().addListener (this);
+    optionsWindow->addTab ("Midi Control", midiControlPage.get(), -1);
+
     plugin->getMidiControl().addListener (this);
     plugin->getParameterManager().addAsyncListenerToAll (this);
 
@@ -63,6 +71,7 @@ BasePluginEditor::~BasePluginEditor()
     defaultLayoutComponents.clear();
     background = {};
     aboutWindow.reset();
+    fileDialogs.reset();
     midiControlPage.reset();
     optionsWindow.reset();
 

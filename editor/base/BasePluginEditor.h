@@ -3,7 +3,9 @@
 #include "AboutWindow.h"
 #include "BasePlugin.h"
 #include "DefaultLookAndFeel.h"
+#include "FileDialogs.h"
 #include "GUIController.h"
+#include "MidiControlComponent.h"
 #include "OptionsWindow.h"
 #include "PersistentEditor.h"
 #include "PseudoModalComponent.h"
@@ -34,6 +36,7 @@ class BasePluginEditor : public juce::Component,
                          public Parameter::Listener,
                          public GUIController::Listener,
                          public MidiControl::Listener,
+                         public DefaultResourceCheckBox::Listener,
                          public TabbedComponentEx::Listener,
                          public PseudoModalComponent::Desktop,
                          public juce::Timer,
@@ -103,6 +106,9 @@ public:
     void midiLearnStateChanged (MidiControl* map) override;
     void midiControllerReceived (MidiControl* map) override;
 
+    // DefaultResourceCheckBox::Listener: the map page's "Default map" box.
+    void defaultResourceChanged (DefaultResourceCheckBox* box) override;
+
     // TabbedComponentEx::Listener
     void tabChanged (TabbedComponentEx* tabs) override;
 
@@ -113,6 +119,9 @@ public:
     StatusBar* getStatusBar() const noexcept { return statusBar.get(); }
     OptionsWindow* getOptionsWindow() const noexcept { return optionsWindow.get(); }
     AboutWindow* getAboutWindow() const noexcept { return aboutWindow.get(); }
+    MidiControlComponent* getMidiControlPage() const noexcept { return midiControlPage.get(); }
+    /** The open and save dialogs the editor's pages share. */
+    FileDialogs* getFileDialogs() const noexcept { return fileDialogs.get(); }
     GFXAnimation* getMidiActivityLed() const noexcept { return midiActivityLed; }
     juce::Component* getDebugPanel() const noexcept { return debugPanel.get(); }
     BasePlugin* getPlugin() const noexcept { return plugin; }
@@ -147,8 +156,9 @@ private:
     juce::CriticalSection controllersLock;
     juce::OwnedArray<juce::Component> skinComponents;
     std::unique_ptr<OptionsWindow> optionsWindow;
-    // The options window's "Midi Control" page; null until that page exists.
-    std::unique_ptr<juce::Component> midiControlPage;
+    // Before the pages that use them; reset first, closing an open dialog.
+    std::unique_ptr<SystemFileDialogs> fileDialogs;
+    std::unique_ptr<MidiControlComponent> midiControlPage;
     std::unique_ptr<AboutWindow> aboutWindow;
     bool skinLoaded = false;
     BasePlugin* const plugin;

@@ -61,6 +61,12 @@ void BasePluginEditor::showSettingsNote (const juce::String& what)
     statusBar->showMessage (what + " settings will be affected when plugin is loaded.", settingsNotePriority, 0);
 }
 
+void BasePluginEditor::defaultResourceChanged (DefaultResourceCheckBox* box)
+{
+    if (midiControlPage != nullptr && box == &midiControlPage->getDefaultMapBox())
+        showSettingsNote ("Default Map");
+}
+
 void BasePluginEditor::tabChanged (TabbedComponentEx* tabs)
 {
     if (optionsWindow != nullptr && tabs == &optionsWindow->getTabbedComponent())

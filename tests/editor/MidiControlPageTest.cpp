@@ -2,6 +2,7 @@
 // default map, deleting and clearing assignments, loading and saving
 // through the fake dialogs, and the table's layout, scrolling and painting.
 
+#include "EditorTestSupport.h"
 #include "FakeFileDialogs.h"
 #include "WidgetHarness.h"
 
@@ -484,4 +485,30 @@ TEST_F (MidiControlPageTest, APageTooLowForItsPartsStillLaysOut)
     EXPECT_GE (list().getColumnWidth(), 1);
     clickRow (2, 0);
     EXPECT_EQ (list().getSelectedRow(), 2);
+}
+
+//==============================================================================
+using MidiControlPageInEditorTest = EditorTest;
+
+TEST_F (MidiControlPageInEditorTest, EditorShowsThePageAsATabAndNotesTheDefaultMap)
+{
+    auto* page = editor->getMidiControlPage();
+    ASSERT_NE (page, nullptr);
+    auto& tabs = editor->getOptionsWindow()->getTabbedComponent();
+    const int index = tabs.getTabNames().indexOf ("Midi Control");
+    ASSERT_GE (index, 0);
+    EXPECT_EQ (tabs.getTabContentComponent (index), page);
+
+    // Named from the short name "HV", lower-cased.
+    EXPECT_EQ (page->getFileType().extension, ".hvccmap");
+    EXPECT_EQ (page->getFileType().filePatterns, "*.hvccmap");
+    EXPECT_EQ (page->getDefaultMapBox().getPathComponent().filePatterns, "*.hvccmap");
+
+    widgets::click (page->getDefaultMapBox().getCheckBox().getButton(), { 3.0f, 3.0f });
+    EXPECT_TRUE (map().isUsingDefaultMapFile());
+    EXPECT_EQ (bar().getText(), "Default Map settings will be affected when plugin is loaded.");
+
+    // The editor's learn event reaches the page's box.
+    map().setLearnMode (true);
+    EXPECT_TRUE (page->getLearnModeBox().getToggleState());
 }
