@@ -1,12 +1,13 @@
 // Eyeball check, not a test: paints the "Midi Control" page with a few
-// assignments in an options window docked 640 x 256 below a stand-in
-// editor, and the page alone in a floating 800 x 600 window; one PNG each.
+// assignments, one selected, in an options window docked 640 x 256 below a
+// stand-in editor, and in a floating 800 x 600 window; one PNG each.
 // Usage: render_midi_control_page [output folder, default /tmp]
 
 #include "WidgetHarness.h"
 
 #include "DefaultLookAndFeel.h"
 #include "MidiControlComponent.h"
+#include "MidiControlListComponent.h"
 #include "OptionsWindow.h"
 #include "ParameterManager.h"
 #include "PseudoModalComponent.h"
@@ -49,6 +50,7 @@ bool render (MidiControl& map, juce::LookAndFeel& lookAndFeel, int width, int he
     editor.addChildComponent (options);
     options.show();
     editor.sendLookAndFeelChange();
+    page.getList().selectRow (1);
     const bool written = writePng (editor, file);
     editor.setLookAndFeel (nullptr);
     return written;
@@ -70,7 +72,7 @@ int main (int argc, char* argv[])
     const int controllers[] = { 1, 7, 11, 64, 74, 91, 93, 127 };
     for (int i = 0; i < (int) std::size (controllers); ++i)
         map.assign (controllers[i], parameters.getParameter (i * 2), false);
-    map.setDefaultMapFile ("/home/user/Documents/Halvenor/maps/Live set with the long name.hvccmap");
+    map.setDefaultMapFile ("/home/user/Documents/Halvenor/controller maps/Live set with a name too long for the field.hvccmap");
     map.setUseDefaultMapFile (true);
 
     bool ok = render (map, lookAndFeel, 640, 256, true, folder.getChildFile ("halvenor_midi_control_docked.png"));
