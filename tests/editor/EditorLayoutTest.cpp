@@ -101,7 +101,7 @@ TEST_F (EditorTest, DefaultLayoutColumnsFollowWidth)
 
 TEST (EditorLayoutKinds, KindsMakeTheirControlsAndMissingIndexLeavesNoHole)
 {
-    HeadlessGuiSession session;
+    widgets::GuiSession session;
     EditorTestPlugin plugin { new FloatParameter (0, "Float", 0.0f, 1.0f, 0.5f),
                               new IntParameter (1, "Int", 0, 4, 1),
                               new EnumParameter (2, "Enum", "a;b;c", "b"),
@@ -129,7 +129,7 @@ TEST (EditorLayoutKinds, KindsMakeTheirControlsAndMissingIndexLeavesNoHole)
 
 TEST (EditorStartUp, CreateEditorComponentBuildsLayoutStartsTimerAndShowsValues)
 {
-    HeadlessGuiSession session;
+    widgets::GuiSession session;
     EditorTestPlugin plugin;
     plugin.getParameterManager().setNormalisedValue (3, 0.75f);
     plugin.createEditorComponent();
@@ -149,7 +149,7 @@ TEST (EditorStartUp, CreateEditorComponentBuildsLayoutStartsTimerAndShowsValues)
 
 TEST (EditorStartUp, DebugModeAddsPanelOfKnobsAndButtons)
 {
-    HeadlessGuiSession session;
+    widgets::GuiSession session;
     EditorTestPlugin plugin;
     plugin.debugMode = true;
     plugin.setUp (juce::File::getSpecialLocation (juce::File::tempDirectory));

@@ -9,21 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
-
-/** The toolkit's GUI without any X server. With DISPLAY empty the toolkit
-    tries ":0", where a parallel test's private Xvfb may live and then vanish
-    mid-test, ending this process; a display name that cannot parse keeps it
-    headless. */
-struct HeadlessGuiSession
-{
-    struct NoDisplay
-    {
-        NoDisplay() { setenv ("DISPLAY", "none", 1); }
-    } noDisplay;
-    widgets::GuiSession gui;
-};
 
 /** The framework base with the product's names and 20 host slots, its
     parameters from the embedded table unless a test supplies its own. */
@@ -91,7 +77,7 @@ protected:
         return element;
     }
 
-    HeadlessGuiSession session;
+    widgets::GuiSession session;
     EditorTestPlugin plugin;
     std::unique_ptr<BasePluginEditor> editor;
 };

@@ -30,7 +30,7 @@ protected:
         folder.deleteRecursively();
     }
 
-    HeadlessGuiSession session;
+    widgets::GuiSession session;
     juce::File folder;
     std::unique_ptr<Halvenor> product;
     HalvenorEditor* editor = nullptr;
