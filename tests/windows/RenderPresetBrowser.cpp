@@ -1,0 +1,50 @@
+// Eyeball check, not a test: the preset browser window over the factory bank
+// (current preset in the second group, so both columns show a selection),
+// filling a 720 x 300 parent, written as one PNG.
+// Usage: render_preset_browser [output file, default /tmp/preset_browser.png]
+
+#include "TestProduct.h"
+#include "WindowTestSupport.h"
+
+#include "DefaultLookAndFeel.h"
+#include "OldStylePresetBrowserWindow.h"
+
+#include <iostream>
+
+int main (int argc, char* argv[])
+{
+    const juce::File output (argc > 1 ? juce::String (argv[1]) : juce::String ("/tmp/preset_browser.png"));
+    juce::ScopedJuceInitialiser_GUI gui;
+    DefaultLookAndFeel lookAndFeel;
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    juce::Typeface::clearTypefaceCache();
+
+    const auto settings = juce::File::createTempFile ("halvenor-render");
+    settings.createDirectory();
+    int result = 1;
+    {
+        TestProduct product;
+        product.setUp (settings);
+        product.initialise();
+        product.changeCurrentPreset (26);
+
+        juce::Component parent;
+        parent.setSize (720, 300);
+        OldStylePresetBrowserWindow window (&product);
+        parent.addAndMakeVisible (window);
+        window.setBounds (parent.getLocalBounds());
+        widgets::pumpMessages();
+        window.parameterChanged (product.getParameterManager().getParameter (BasePluginOldStyle::currentPresetNumberIndex));
+
+        const auto image = widgets::paintToImage (parent);
+        output.deleteFile();
+        juce::FileOutputStream stream (output);
+        juce::PNGImageFormat png;
+        if (stream.openedOk() && png.writeImageToStream (image, stream))
+            result = 0;
+        std::cout << (result == 0 ? "wrote " : "could not write ") << output.getFullPathName() << "\n";
+    }
+    settings.deleteRecursively();
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    return result;
+}
