@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 namespace vsthost
 {
@@ -129,6 +130,10 @@ std::intptr_t Plugin::answer (vst2::VstInt32 opcode, vst2::VstInt32 index, std::
                 return 1;
             case vst2::audioMasterSizeWindow:
                 hostEvents.push_back ({ HostEvent::Kind::sizeWindow, index, 0.0f, value });
+                // The editor window follows on the host's GUI thread.
+                sizeRequested = index > 0 && value > 0;
+                requestedWidth = index;
+                requestedHeight = (int) value;
                 return 1;
             default:
                 break;
@@ -200,6 +205,16 @@ int Plugin::countHostCalls (vst2::VstInt32 opcode) const
     const std::lock_guard<std::mutex> lock (eventsMutex);
     const auto found = hostCalls.find (opcode);
     return found != hostCalls.end() ? found->second : 0;
+}
+
+bool Plugin::takeSizeRequest (int& width, int& height)
+{
+    const std::lock_guard<std::mutex> lock (eventsMutex);
+    if (! std::exchange (sizeRequested, false))
+        return false;
+    width = requestedWidth;
+    height = requestedHeight;
+    return true;
 }
 
 //==============================================================================

@@ -130,6 +130,9 @@ public:
     std::vector<HostEvent> takeHostEvents();
     /** How often the plug-in called the host with this opcode. */
     int countHostCalls (vst2::VstInt32 opcode) const;
+    /** The latest editor size the plug-in asked for (audioMasterSizeWindow)
+        since the last call; false when it asked for none. */
+    bool takeSizeRequest (int& width, int& height);
 
 private:
     friend std::intptr_t hostCallback (vst2::AEffect*, vst2::VstInt32, vst2::VstInt32, std::intptr_t, void*, float);
@@ -144,6 +147,8 @@ private:
     mutable std::mutex eventsMutex;
     std::vector<HostEvent> hostEvents;
     std::map<vst2::VstInt32, int> hostCalls;
+    bool sizeRequested = false;
+    int requestedWidth = 0, requestedHeight = 0;
 
     // Event storage must outlive the process call that follows effProcessEvents.
     std::vector<vst2::VstMidiEvent> midiStorage;

@@ -1,5 +1,6 @@
 #include "JuceVSTWrapper.h"
 
+#include "EditorDisplay.h"
 #include "EffectStartup.h"
 #include "PluginIdentity.h"
 
@@ -9,13 +10,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-
-// Declared the way the toolkit's own Linux plug-in wrappers declare it: the
-// host owns the loop, so pending messages are run from its editor calls.
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 using namespace vst2;
 
@@ -155,7 +149,8 @@ JuceVSTWrapper::JuceVSTWrapper (HostCallback hostCallback, std::unique_ptr<BaseP
     effect.numInputs = numInputs;
     effect.numOutputs = numOutputs;
     effect.flags = effFlagsCanReplacing | effFlagsProgramChunks;
-    if (processor->hasEditor())
+    // A product without an editor component yet tells the host so.
+    if (processor->hasEditor() && processor->getEditorComponent() != nullptr)
         effect.flags |= effFlagsHasEditor;
     effect.initialDelay = 0;
     effect.ioRatio = 1.0f;
@@ -172,12 +167,15 @@ JuceVSTWrapper::JuceVSTWrapper (HostCallback hostCallback, std::unique_ptr<BaseP
 
 JuceVSTWrapper::~JuceVSTWrapper()
 {
-    closeEditor();
-    processor->setHostListener (nullptr);
-    processor->removeListener (this);
-    processor->setPlayHead (nullptr);
-    suspend();
-    processor.reset();
+    // Components, timers and asynchronous updates die where they run.
+    runOnMessageThread ([this] {
+        closeEditor();
+        processor->setHostListener (nullptr);
+        processor->removeListener (this);
+        processor->setPlayHead (nullptr);
+        suspend();
+        processor.reset();
+    });
     effect.object = nullptr;
     effect.magic = 0;
 }
@@ -254,18 +252,25 @@ VstIntPtr JuceVSTWrapper::dispatch (VstInt32 opcode, VstInt32 index, VstIntPtr v
                 suspend();
             return 0;
 
+        // The editor lives on the message thread, whichever host thread asks.
         case effEditGetRect:
-            dispatchPendingMessages();
-            return getEditorRect (static_cast<ERect**> (ptr));
+        {
+            VstIntPtr result = 0;
+            runOnMessageThread ([&] { result = getEditorRect (static_cast<ERect**> (ptr)); });
+            return result;
+        }
         case effEditOpen:
-            dispatchPendingMessages();
-            return openEditor (ptr);
+        {
+            VstIntPtr result = 0;
+            runOnMessageThread ([&] { result = openEditor (ptr); });
+            return result;
+        }
         case effEditClose:
-            dispatchPendingMessages();
-            closeEditor();
+            runOnMessageThread ([this] { closeEditor(); });
             return 0;
         case effEditIdle:
-            dispatchPendingMessages();
+            // The message thread runs its loop by itself; the host's idle
+            // thread never waits for it.
             return 0;
 
         case effGetChunk:
@@ -670,32 +675,13 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> JuceVSTWrapper::getPosition() 
 }
 
 //==============================================================================
-void JuceVSTWrapper::dispatchPendingMessages()
-{
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager == nullptr || ! messageManager->isThisTheMessageThread())
-        return;
-
-    // A message may call back into the host, which may idle us again.
-    static thread_local bool dispatching = false;
-    if (dispatching)
-        return;
-    dispatching = true;
-    while (juce::dispatchNextMessageOnSystemQueue (true))
-    {
-    }
-    dispatching = false;
-}
-
 VstIntPtr JuceVSTWrapper::getEditorRect (vst2::ERect** rect)
 {
-    if (rect == nullptr)
+    auto* editor = processor->getEditorComponent();
+    if (rect == nullptr || editor == nullptr)
         return 0;
 
-    auto* editor = processor->createEditorIfNeeded();
-    if (editor == nullptr)
-        return 0;
-
+    // The persistent editor's own size: what it shows, status bar included.
     editorRect = { 0, 0, (VstInt16) editor->getHeight(), (VstInt16) editor->getWidth() };
     *rect = &editorRect;
     return 1;
@@ -703,29 +689,35 @@ VstIntPtr JuceVSTWrapper::getEditorRect (vst2::ERect** rect)
 
 VstIntPtr JuceVSTWrapper::openEditor (void* parentWindow)
 {
-    // Without the host's window there is nothing to embed into.
-    if (parentWindow == nullptr)
+    // Without the host's window, or an X server, there is nothing to embed into.
+    if (parentWindow == nullptr || processor->getEditorComponent() == nullptr || ! editordisplay::open())
         return 0;
 
-    auto* editor = processor->createEditorIfNeeded();
-    if (editor == nullptr)
+    // A host that opens twice gets the editor moved to the new window.
+    closeEditor();
+    auto* window = processor->createEditorIfNeeded();
+    if (window == nullptr)
         return 0;
 
-    editor->addComponentListener (this);
-    editor->setVisible (true);
-    editor->addToDesktop (0, parentWindow);
+    window->setOpaque (true);
+    window->setVisible (true);
+    window->addToDesktop (0, parentWindow);
+    window->addComponentListener (this);
+    editordisplay::flush();
     return 1;
 }
 
 void JuceVSTWrapper::closeEditor()
 {
-    auto* editor = processor != nullptr ? processor->getActiveEditor() : nullptr;
-    if (editor == nullptr)
+    auto* window = processor != nullptr ? processor->getActiveEditor() : nullptr;
+    if (window == nullptr)
         return;
 
-    editor->removeComponentListener (this);
-    processor->editorBeingDeleted (editor);
-    delete editor;
+    window->removeComponentListener (this);
+    processor->editorBeingDeleted (window);
+    // Deleting the window hands the persistent editor back and leaves the desktop.
+    delete window;
+    editordisplay::flush();
 }
 
 void JuceVSTWrapper::componentMovedOrResized (juce::Component& component, bool, bool wasResized)

@@ -89,10 +89,10 @@ private:
     vst2::VstIntPtr getPinProperties (bool isInput, int index, vst2::VstPinProperties* properties);
     vst2::VstIntPtr canDo (const char* text) const;
 
+    // Message thread only.
     vst2::VstIntPtr getEditorRect (vst2::ERect** rect);
     vst2::VstIntPtr openEditor (void* parentWindow);
     void closeEditor();
-    static void dispatchPendingMessages();
 
     // BasePlugin::HostListener
     void hostParameterChanged (int slot, float value) override;
@@ -107,7 +107,8 @@ private:
     // juce::AudioPlayHead: the host's time info.
     juce::Optional<juce::AudioPlayHead::PositionInfo> getPosition() const override;
 
-    // juce::ComponentListener: tells the host when the editor changes size.
+    // juce::ComponentListener, on the host's window while it is open: tells
+    // the host when the editor changes size (from the message thread).
     void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
 
     JUCE_DECLARE_NON_COPYABLE (JuceVSTWrapper)

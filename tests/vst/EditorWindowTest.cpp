@@ -1,115 +1,339 @@
-// The editor hosted in a real X window, as hosts embed it: opened, closed
-// and opened again. Runs its own Xvfb server.
+// The editor hosted in real X windows through the built module, as Linux
+// hosts embed it: with every call on one thread, and in Ardour's arrangement
+// (the instance made on a thread that has exited before a GUI thread of its
+// own opens, idles and closes the editor while others write parameters).
+// Runs its own Xvfb server.
 
+#include "EditorHost.h"
+#include "VirtualDisplay.h"
 #include "VstTestSupport.h"
 
-#include <X11/Xlib.h>
-
-#include <csignal>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
+#include <chrono>
+#include <functional>
+#include <thread>
 
 using namespace vsttest;
 
 namespace
 {
-/** An Xvfb server on a display number it picks itself. */
-class VirtualDisplay
+// The stand-in's editor (StandInPlugin.cpp).
+constexpr int editorWidth = 320, editorHeight = 240, grownHeight = 240 + 256;
+constexpr int knobX = 10, knobY = 10, knobSize = 100;
+constexpr int knobSlot = 0;
+constexpr int textX = 200, textY = 32;
+constexpr int growX = 170, growY = 72;
+
+enum class Arrangement
 {
-public:
-    VirtualDisplay()
-    {
-        int pipeEnds[2];
-        if (pipe (pipeEnds) != 0)
-            return;
-        const std::string fd = std::to_string (pipeEnds[1]);
-        const char* arguments[] = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr };
-        if (posix_spawnp (&server, "Xvfb", nullptr, nullptr, const_cast<char**> (arguments), environ) != 0)
-            server = 0;
-        close (pipeEnds[1]);
-
-        // Xvfb writes the display number when it is ready.
-        char number[16] {};
-        if (server != 0 && read (pipeEnds[0], number, sizeof (number) - 1) > 0)
-            name = ":" + std::to_string (std::atoi (number));
-        close (pipeEnds[0]);
-    }
-
-    ~VirtualDisplay()
-    {
-        if (server != 0)
-        {
-            kill (server, SIGTERM);
-            waitpid (server, nullptr, 0);
-        }
-    }
-
-    std::string name;
-
-private:
-    pid_t server = 0;
+    oneThread,
+    ardour
 };
 
-// Atoms a window manager creates; toolkits embedded in a host window use
-// them, and a bare server without a window manager does not have them.
-void createWindowManagerAtoms (Display* display)
+class EditorWindowConcurrency : public ::testing::TestWithParam<Arrangement>
 {
-    for (const char* atom : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE", "WM_STATE",
-                              "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
-        XInternAtom (display, atom, False);
-}
+protected:
+    void SetUp() override
+    {
+        if (server.name.empty())
+            GTEST_SKIP() << "Xvfb is not installed";
+        environment = std::make_unique<DisplayEnvironment> (server.name);
+    }
+
+    void TearDown() override { environment.reset(); }
+
+    /** Ardour makes the instance on a thread that is gone before the editor opens. */
+    std::unique_ptr<Instance> createInstance()
+    {
+        std::unique_ptr<Instance> instance;
+        if (GetParam() == Arrangement::ardour)
+            std::thread ([&] { instance = std::make_unique<Instance> (standInModulePath()); }).join();
+        else
+            instance = std::make_unique<Instance> (standInModulePath());
+        return instance;
+    }
+
+    /** The host's GUI work: on the test's thread, or on a GUI thread of its own. */
+    void onGuiThread (const std::function<void()>& work)
+    {
+        if (GetParam() == Arrangement::ardour)
+            std::thread (work).join();
+        else
+            work();
+    }
+
+    /** Idles the window until the condition holds; false after 10 s. */
+    static bool idleUntil (vsthost::EditorWindow& window, const std::function<bool()>& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+        while (! condition())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            window.idleFor (20);
+        }
+        return true;
+    }
+
+    static std::vector<vsthost::HostEvent> gesturesAndAutomationOf (std::vector<vsthost::HostEvent> events, int slot)
+    {
+        std::vector<vsthost::HostEvent> kept;
+        for (const auto& event : events)
+            if (event.kind != vsthost::HostEvent::Kind::sizeWindow && event.kind != vsthost::HostEvent::Kind::ioChanged && event.index == slot)
+                kept.push_back (event);
+        return kept;
+    }
+
+    VirtualDisplay server;
+    std::unique_ptr<DisplayEnvironment> environment;
+};
+
+INSTANTIATE_TEST_SUITE_P (Threads, EditorWindowConcurrency, ::testing::Values (Arrangement::oneThread, Arrangement::ardour),
+                         [] (const auto& info) { return info.param == Arrangement::ardour ? "ardour" : "oneThread"; });
 } // namespace
 
-TEST (EditorWindow, OpensClosesAndReopensInAHostWindow)
+TEST_P (EditorWindowConcurrency, OpensAtItsSizeAndReopensTheSameEditorAsItWasLeft)
 {
-    VirtualDisplay server;
-    if (server.name.empty())
-        GTEST_SKIP() << "Xvfb is not installed";
-    setenv ("DISPLAY", server.name.c_str(), 1);
-
-    Display* display = XOpenDisplay (server.name.c_str());
-    ASSERT_NE (display, nullptr);
-    createWindowManagerAtoms (display);
-    const Window hostWindow = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 640, 480, 0, 0, 0);
-    XMapWindow (display, hostWindow);
-    XSync (display, False);
-
-    {
-        Instance instance { standInModulePath() };
+    auto instance = createInstance();
+    EXPECT_NE ((*instance)->getEffect()->flags & vst2::effFlagsHasEditor, 0);
+    onGuiThread ([&] {
+        vsthost::EditorDisplay display;
+        vsthost::EditorWindow window (**instance, display);
+        vsthost::Image lastPicture;
         for (int round = 0; round < 3; ++round)
         {
             SCOPED_TRACE (round);
-            vst2::ERect* rect = nullptr;
-            ASSERT_EQ (instance->dispatch (vst2::effEditGetRect, 0, 0, &rect), 1);
-            EXPECT_EQ (rect->right - rect->left, 320);
-            EXPECT_EQ (rect->bottom - rect->top, 240);
-            EXPECT_EQ (instance->dispatch (vst2::effEditOpen, 0, 0, reinterpret_cast<void*> (hostWindow)), 1);
-            for (int i = 0; i < 10; ++i)
-                instance->idle();
-
-            // The editor is a child of the host's window now.
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned int count = 0;
-            XSync (display, False);
-            ASSERT_NE (XQueryTree (display, hostWindow, &root, &parent, &children, &count), 0);
-            EXPECT_EQ (count, 1u);
-            if (children != nullptr)
-                XFree (children);
-
-            instance->dispatch (vst2::effEditClose);
-            instance->idle();
-            XSync (display, False);
-            ASSERT_NE (XQueryTree (display, hostWindow, &root, &parent, &children, &count), 0);
-            EXPECT_EQ (count, 0u) << "the editor's window outlived effEditClose";
-            if (children != nullptr)
-                XFree (children);
+            ASSERT_TRUE (window.open());
+            EXPECT_EQ (window.getWidth(), editorWidth);
+            EXPECT_EQ (window.getHeight(), editorHeight);
+            EXPECT_EQ (window.countChildWindows(), 1);
+            EXPECT_TRUE (window.waitForStillPicture());
+            if (round == 0)
+            {
+                window.click (textX, textY);
+                window.type ("kept");
+                EXPECT_TRUE (idleUntil (window, [&] {
+                    return blobText ((*instance)->getChunk (false)).find ("editorText=\"kept\"") != std::string::npos;
+                }));
+                // Turned by the host meanwhile: the reopened editor shows the new value.
+                (*instance)->setParameter (knobSlot, 0.75f);
+            }
+            else if (round == 2)
+            {
+                // Nothing changed since the last round: the same picture.
+                EXPECT_EQ (vsthost::Image::countDifferences (window.capture(), lastPicture, 0, 0, editorWidth, editorHeight), 0);
+            }
+            if (round > 0)
+            {
+                // Typed text still in the field; the knob where the host put it.
+                EXPECT_NE (blobText ((*instance)->getChunk (false)).find ("editorText=\"kept\""), std::string::npos);
+                EXPECT_NEAR ((*instance)->getParameter (knobSlot), 0.75f, 1e-6f);
+            }
+            lastPicture = window.capture();
+            window.close();
+            EXPECT_EQ (window.countChildWindows(), 0) << "the editor's window outlived effEditClose";
         }
-    }
+    });
+}
 
-    XDestroyWindow (display, hostWindow);
-    XCloseDisplay (display);
-    unsetenv ("DISPLAY");
+TEST_P (EditorWindowConcurrency, AHostParameterChangeMovesTheKnob)
+{
+    auto instance = createInstance();
+    (*instance)->setParameter (knobSlot, 0.1f);
+    onGuiThread ([&] {
+        vsthost::EditorDisplay display;
+        vsthost::EditorWindow window (**instance, display);
+        ASSERT_TRUE (window.open());
+        ASSERT_TRUE (window.waitForStillPicture());
+        const auto before = window.capture();
+
+        // Automation comes from a thread of the host's own.
+        std::thread ([&] { (*instance)->setParameter (knobSlot, 0.9f); }).join();
+        EXPECT_TRUE (idleUntil (window, [&] {
+            return vsthost::Image::countDifferences (before, window.capture(), knobX, knobY, knobSize, knobSize) > 200;
+        }));
+        EXPECT_TRUE (window.waitForStillPicture());
+        // Only the knob moved.
+        const auto after = window.capture();
+        EXPECT_EQ (vsthost::Image::countDifferences (before, after, knobX + knobSize, 0, editorWidth, editorHeight), 0);
+    });
+}
+
+TEST_P (EditorWindowConcurrency, ADragWritesTheParameterInsideOneGesture)
+{
+    auto instance = createInstance();
+    (*instance)->setParameter (knobSlot, 0.2f);
+    onGuiThread ([&] {
+        vsthost::EditorDisplay display;
+        vsthost::EditorWindow window (**instance, display);
+        ASSERT_TRUE (window.open());
+        ASSERT_TRUE (window.waitForStillPicture());
+        (*instance)->takeHostEvents();
+
+        // Upwards turns the knob up: 100 pixels are the whole range.
+        window.drag (knobX + knobSize / 2, knobY + knobSize / 2, knobX + knobSize / 2, knobY + knobSize / 2 - 50);
+        EXPECT_TRUE (idleUntil (window, [&] { return (*instance)->countHostCalls (vst2::audioMasterEndEdit) > 0; }));
+        window.close();
+    });
+
+    EXPECT_NEAR ((*instance)->getParameter (knobSlot), 0.7f, 0.15f);
+    const auto events = gesturesAndAutomationOf ((*instance)->takeHostEvents(), knobSlot);
+    ASSERT_GE (events.size(), 3u);
+    EXPECT_EQ (events.front().kind, vsthost::HostEvent::Kind::beginEdit);
+    EXPECT_EQ (events.back().kind, vsthost::HostEvent::Kind::endEdit);
+    for (size_t i = 1; i + 1 < events.size(); ++i)
+        EXPECT_EQ (events[i].kind, vsthost::HostEvent::Kind::automate) << i;
+    EXPECT_NEAR (events[events.size() - 2].value, (*instance)->getParameter (knobSlot), 1e-6f);
+}
+
+TEST_P (EditorWindowConcurrency, KeyboardInputReachesTheTextField)
+{
+    auto instance = createInstance();
+    onGuiThread ([&] {
+        vsthost::EditorDisplay display;
+        vsthost::EditorWindow window (**instance, display);
+        ASSERT_TRUE (window.open());
+        ASSERT_TRUE (window.waitForStillPicture());
+        window.click (textX, textY);
+        window.type ("reverb 42");
+        EXPECT_TRUE (idleUntil (window, [&] {
+            return blobText ((*instance)->getChunk (false)).find ("editorText=\"reverb 42\"") != std::string::npos;
+        }));
+    });
+}
+
+TEST_P (EditorWindowConcurrency, TheEditorChangingSizeAsksTheHost)
+{
+    auto instance = createInstance();
+    onGuiThread ([&] {
+        vsthost::EditorDisplay display;
+        vsthost::EditorWindow window (**instance, display);
+        ASSERT_TRUE (window.open());
+        ASSERT_TRUE (window.waitForStillPicture());
+
+        for (const int expectedHeight : { grownHeight, editorHeight })
+        {
+            window.click (growX, growY);
+            EXPECT_TRUE (idleUntil (window, [&] { return window.getHeight() == expectedHeight; })) << expectedHeight;
+            vst2::ERect* rect = nullptr;
+            ASSERT_EQ ((*instance)->dispatch (vst2::effEditGetRect, 0, 0, &rect), 1);
+            EXPECT_EQ (rect->bottom - rect->top, expectedHeight);
+            EXPECT_EQ (rect->right - rect->left, editorWidth);
+        }
+
+        bool asked = false;
+        for (const auto& event : (*instance)->takeHostEvents())
+            if (event.kind == vsthost::HostEvent::Kind::sizeWindow && event.index == editorWidth && event.extra == grownHeight)
+                asked = true;
+        EXPECT_TRUE (asked);
+    });
+}
+
+TEST_P (EditorWindowConcurrency, OpeningAndClosingFiftyTimesLeavesNothing)
+{
+    auto instance = createInstance();
+    onGuiThread ([&] {
+        vsthost::EditorDisplay display;
+        vsthost::EditorWindow window (**instance, display);
+        for (int round = 0; round < 50; ++round)
+        {
+            ASSERT_TRUE (window.open()) << round;
+            window.idleFor (round % 10 == 0 ? 100 : 0);
+            window.close();
+            ASSERT_EQ (window.countChildWindows(), 0) << round;
+        }
+        // Still the same editor, still working.
+        ASSERT_TRUE (window.open());
+        EXPECT_EQ (window.getHeight(), editorHeight);
+        EXPECT_TRUE (window.waitForStillPicture());
+    });
+}
+
+TEST_P (EditorWindowConcurrency, TwoInstancesWorkSideBySide)
+{
+    auto first = createInstance();
+    auto second = createInstance();
+    (*first)->setParameter (knobSlot, 0.1f);
+    (*second)->setParameter (knobSlot, 0.1f);
+    onGuiThread ([&] {
+        vsthost::EditorDisplay display;
+        vsthost::EditorWindow firstWindow (**first, display), secondWindow (**second, display, editorWidth + 20, 0);
+        ASSERT_TRUE (firstWindow.open());
+        ASSERT_TRUE (secondWindow.open());
+        ASSERT_TRUE (firstWindow.waitForStillPicture());
+        ASSERT_TRUE (secondWindow.waitForStillPicture());
+        const auto firstBefore = firstWindow.capture();
+        const auto secondBefore = secondWindow.capture();
+
+        (*second)->setParameter (knobSlot, 0.9f);
+        EXPECT_TRUE (idleUntil (secondWindow, [&] {
+            return vsthost::Image::countDifferences (secondBefore, secondWindow.capture(), knobX, knobY, knobSize, knobSize) > 200;
+        }));
+        firstWindow.idleFor (200);
+        EXPECT_EQ (vsthost::Image::countDifferences (firstBefore, firstWindow.capture(), 0, 0, editorWidth, editorHeight), 0);
+
+        // A drag in the first moves the first only.
+        (*first)->takeHostEvents();
+        (*second)->takeHostEvents();
+        firstWindow.drag (knobX + knobSize / 2, knobY + knobSize / 2, knobX + knobSize / 2, knobY + knobSize / 2 - 40);
+        EXPECT_TRUE (idleUntil (firstWindow, [&] { return (*first)->countHostCalls (vst2::audioMasterEndEdit) > 0; }));
+        EXPECT_GT ((*first)->getParameter (knobSlot), 0.3f);
+        EXPECT_NEAR ((*second)->getParameter (knobSlot), 0.9f, 1e-6f);
+        EXPECT_TRUE (gesturesAndAutomationOf ((*second)->takeHostEvents(), knobSlot).empty());
+
+        secondWindow.close();
+        firstWindow.close();
+    });
+}
+
+TEST_P (EditorWindowConcurrency, ClosingTheWindowDuringADragEndsTheGesture)
+{
+    auto instance = createInstance();
+    onGuiThread ([&] {
+        vsthost::EditorDisplay display;
+        vsthost::EditorWindow window (**instance, display);
+        ASSERT_TRUE (window.open());
+        ASSERT_TRUE (window.waitForStillPicture());
+        (*instance)->takeHostEvents();
+
+        window.press (knobX + knobSize / 2, knobY + knobSize / 2);
+        window.moveTo (knobX + knobSize / 2, knobY + knobSize / 2 - 20);
+        EXPECT_TRUE (idleUntil (window, [&] { return (*instance)->countHostCalls (vst2::audioMasterBeginEdit) > 0; }));
+        window.close();
+        window.release();
+        window.idleFor (100);
+        EXPECT_EQ (window.countChildWindows(), 0);
+    });
+
+    EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterBeginEdit), 1);
+    EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterEndEdit), 1);
+}
+
+TEST_P (EditorWindowConcurrency, ClosingThePluginWithItsWindowOpenLeavesNoWindow)
+{
+    auto instance = createInstance();
+    onGuiThread ([&] {
+        vsthost::EditorDisplay display;
+        auto window = std::make_unique<vsthost::EditorWindow> (**instance, display);
+        ASSERT_TRUE (window->open());
+        ASSERT_TRUE (window->waitForStillPicture());
+
+        // effClose with the editor open, as a host tearing down a session may.
+        window->forgetEditor();
+        instance.reset();
+        EXPECT_EQ (window->countChildWindows(), 0);
+        window.reset();
+    });
+}
+
+TEST (EditorWindow, WithoutAnXServerTheEditorIsMadeButNotOpened)
+{
+    const DisplayEnvironment noServer ("none");
+    Instance instance { standInModulePath() };
+    vst2::ERect* rect = nullptr;
+    ASSERT_EQ (instance->dispatch (vst2::effEditGetRect, 0, 0, &rect), 1);
+    EXPECT_EQ (rect->right - rect->left, editorWidth);
+    EXPECT_EQ (instance->dispatch (vst2::effEditOpen, 0, 0, reinterpret_cast<void*> (std::uintptr_t { 0x200001 })), 0);
+    instance->dispatch (vst2::effEditClose);
+    instance->setParameter (knobSlot, 0.5f);
+    EXPECT_NEAR (instance->getParameter (knobSlot), 0.5f, 1e-6f);
 }

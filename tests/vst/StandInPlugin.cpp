@@ -8,7 +8,10 @@
 // - the plug-in state is "PluginState" with one "param" per slot; the program
 //   state is the same under the tag "Program";
 // - latency 32 after prepareToPlay, which throws for rates above 10 MHz;
-// - a plain 320 x 240 component as its persistent editor;
+// - a 320 x 240 persistent editor: a knob on slot 0 that shows the value and
+//   writes it inside a gesture when dragged, a text field whose text the
+//   plug-in state keeps ("editorText"), and a button that grows the editor
+//   by 256 pixels and shrinks it again;
 // - three programs named "Program 1" to "Program 3" that only hold their
 //   names (the product has none; the wrapper's program calls are tested here).
 
@@ -16,7 +19,9 @@
 #include "EffectStartup.h"
 
 #include <array>
+#include <mutex>
 #include <new>
+#include <utility>
 
 namespace
 {
@@ -26,6 +31,104 @@ constexpr int standInLatency = 32;
 constexpr double maxSampleRate = 1.0e7;
 constexpr int editorWidth = 320;
 constexpr int editorHeight = 240;
+constexpr int panelHeight = 256;
+constexpr int knobSlot = 0;
+
+/** Written by the editor on the message thread, read by state calls on the host's. */
+class SharedText
+{
+public:
+    void set (const juce::String& newText)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        text = newText;
+    }
+
+    juce::String get() const
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return text;
+    }
+
+private:
+    mutable std::mutex mutex;
+    juce::String text;
+};
+
+/** The stand-in's editor, as the product's will be: shows a parameter through
+    its asynchronous notification and writes it with notification inside a
+    gesture; a drag cut short by the window closing still ends the gesture. */
+class StandInEditor : public juce::Component, private Parameter::Listener
+{
+public:
+    StandInEditor (Parameter& knobParameter, SharedText& sharedText)
+        : parameter (knobParameter), text (sharedText)
+    {
+        knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+        knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+        knob.setRange (0.0, 1.0);
+        knob.setMouseDragSensitivity (100);
+        knob.setColour (juce::Slider::rotarySliderFillColourId, juce::Colours::orange);
+        knob.setValue (parameter.getNormalisedValue(), juce::dontSendNotification);
+        knob.onDragStart = [this] { beginGesture(); };
+        knob.onValueChange = [this] { parameter.setNormalisedValue ((float) knob.getValue(), true); };
+        knob.onDragEnd = [this] { endGesture(); };
+        addAndMakeVisible (knob);
+
+        textField.onTextChange = [this] { text.set (textField.getText()); };
+        addAndMakeVisible (textField);
+
+        growButton.setButtonText ("Grow");
+        growButton.onClick = [this] { setSize (getWidth(), getHeight() == editorHeight ? editorHeight + panelHeight : editorHeight); };
+        addAndMakeVisible (growButton);
+
+        parameter.addAsyncListener (this);
+        setSize (editorWidth, editorHeight);
+    }
+
+    ~StandInEditor() override
+    {
+        endGesture();
+        parameter.removeAsyncListener (this);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkslategrey); }
+
+    void resized() override
+    {
+        knob.setBounds (10, 10, 100, 100);
+        textField.setBounds (130, 20, 170, 24);
+        growButton.setBounds (130, 60, 80, 24);
+    }
+
+    void visibilityChanged() override
+    {
+        if (! isVisible())
+            endGesture();
+    }
+
+private:
+    Parameter& parameter;
+    SharedText& text;
+    juce::Slider knob;
+    juce::TextEditor textField;
+    juce::TextButton growButton;
+    bool inGesture = false;
+
+    void beginGesture()
+    {
+        if (! std::exchange (inGesture, true))
+            parameter.beginChangeGesture();
+    }
+
+    void endGesture()
+    {
+        if (std::exchange (inGesture, false))
+            parameter.endChangeGesture();
+    }
+
+    void parameterChanged (Parameter*) override { knob.setValue (parameter.getNormalisedValue(), juce::dontSendNotification); }
+};
 
 class StandInProcessor : public BasePlugin
 {
@@ -74,12 +177,18 @@ public:
 
     std::unique_ptr<juce::Component> createPluginEditor() override
     {
-        auto editor = std::make_unique<juce::Component> ("Stand-in editor");
-        editor->setSize (editorWidth, editorHeight);
-        return editor;
+        auto* parameter = getParameterManager().getParameter (knobSlot);
+        if (parameter == nullptr)
+            return nullptr;
+        return std::make_unique<StandInEditor> (*parameter, editorText);
     }
 
-    std::unique_ptr<juce::XmlElement> createPluginStateXml() override { return writeSlots ("PluginState"); }
+    std::unique_ptr<juce::XmlElement> createPluginStateXml() override
+    {
+        auto element = writeSlots ("PluginState");
+        element->setAttribute ("editorText", editorText.get());
+        return element;
+    }
     void restorePluginState (const juce::XmlElement& element) override { readSlots (element, "PluginState"); }
     std::unique_ptr<juce::XmlElement> createProgramStateXml() override { return writeSlots ("Program"); }
     void restoreProgramState (const juce::XmlElement& element) override { readSlots (element, "Program"); }
@@ -93,6 +202,7 @@ public:
 
 private:
     std::array<juce::String, 3> programNames { "Program 1", "Program 2", "Program 3" };
+    SharedText editorText;
     int currentProgram = 0;
 
     std::unique_ptr<juce::XmlElement> writeSlots (const juce::String& tag)

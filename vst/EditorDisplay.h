@@ -1,0 +1,26 @@
+#pragma once
+
+/** The toolkit's X connection, as the editor window needs it. Everything here
+    runs on the message thread, the only thread that uses that connection;
+    nothing touches X before the host opens an editor. */
+namespace editordisplay
+{
+/** From now on X errors raised on the message thread no longer reach the
+    host's error handler (Xlib's default one ends the process, and a bare
+    server without a window manager answers some of the toolkit's requests
+    with errors); errors of the host's threads still do. Touches no server.
+    Called when the message thread starts, before anything can use X. */
+void installErrorFilter();
+
+/** Opens the toolkit's connection to the X server when it is not open yet;
+    false when there is no server to open it to. */
+bool open();
+
+/** Sends the requests the connection holds to the server now, so the host
+    sees the window it is about to place. */
+void flush();
+
+/** Once the toolkit has closed its connection: gives the host its error
+    handler back, unless another one has been installed since. */
+void releaseErrorFilter();
+} // namespace editordisplay
