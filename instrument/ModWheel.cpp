@@ -1,0 +1,12 @@
+#include "ModWheel.h"
+
+ModWheel::ModWheel (const juce::String& name) : GFXKnob (name)
+{
+    setValue (restValue, juce::dontSendNotification);
+}
+
+void ModWheel::stoppedDragging()
+{
+    GFXKnob::stoppedDragging();
+    setValue (restValue, juce::sendNotificationAsync);
+}

@@ -1,0 +1,13 @@
+#include "PitchBender.h"
+
+PitchBender::PitchBender (const juce::String& name) : GFXKnob (name)
+{
+    setRange (minimumValue, maximumValue, 0.0);
+    setValue (restValue, juce::dontSendNotification);
+}
+
+void PitchBender::stoppedDragging()
+{
+    GFXKnob::stoppedDragging();
+    setValue (restValue, juce::sendNotificationAsync);
+}
