@@ -1,9 +1,11 @@
 // vsthost: loads a VST 2.4 module and drives it from the command line.
 // Steps run in a fixed order whatever the order of the options: load chunks,
-// set parameters, print identity and parameters, render, print parameters
-// again, save chunks.
+// set parameters, print identity and parameters, the editor session (open,
+// clicks and drags in their order, picture, hold, close, cycles), render,
+// print parameters again, save chunks.
 
 #include "AudioFile.h"
+#include "EditorHost.h"
 #include "Signals.h"
 #include "VstHost.h"
 
@@ -12,11 +14,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -40,12 +46,34 @@ const char* usage =
     "  --channels N             generated channels (default: the plug-in's inputs)\n"
     "  --block N                block size (default 512)\n"
     "  --output FILE.wav        write the rendered output (32-bit float)\n"
-    "  --bench                  report real-time factor and CPU seconds per audio second\n";
+    "  --bench                  report real-time factor and CPU seconds per audio second;\n"
+    "                           with --hold, the process's CPU seconds per second of the hold\n"
+    "  --editor                 open the plug-in's editor in an X window (needs DISPLAY)\n"
+    "  --editor-thread main|ardour  main: everything on one thread (default); ardour: the\n"
+    "                           instance is made on a thread that exits, a GUI thread of its\n"
+    "                           own opens, idles every 40 ms and closes the editor\n"
+    "  --click X,Y              click at a point of the editor (repeatable, in order)\n"
+    "  --drag X1,Y1:X2,Y2       drag between two points of the editor (repeatable, in order)\n"
+    "  --editor-shot FILE.png   write the editor's picture after the clicks and drags\n"
+    "  --hold SECONDS           keep the session (and the editor) open that long\n"
+    "  --play                   during the hold, play generated noise in real time\n"
+    "  --editor-cycles N        then close and open the editor N times\n";
+
+struct EditorAction
+{
+    bool isDrag = false;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
 
 struct Options
 {
     std::string pluginPath;
     bool info = false, params = false, paramsAfter = false, bench = false, rateGiven = false;
+    bool editor = false, ardourThreads = false, play = false;
+    std::vector<EditorAction> editorActions;
+    std::string editorShot;
+    double holdSeconds = 0.0;
+    int editorCycles = 0;
     std::vector<std::pair<std::string, float>> settings;
     std::string loadChunk, loadProgram, saveChunk, saveProgram;
     std::string midiFile, inputFile, generate, outputFile;
@@ -87,6 +115,19 @@ int toSamples (double seconds, double sampleRate, const std::string& what)
         fail (message.str());
     }
     return (int) samples;
+}
+
+// "X,Y" in whole pixels.
+void parsePoint (const std::string& text, const std::string& option, int& x, int& y)
+{
+    const auto comma = text.find (',');
+    if (comma == std::string::npos)
+        fail ("bad point for " + option + ": " + text);
+    const double first = toNumber (text.substr (0, comma), option), second = toNumber (text.substr (comma + 1), option);
+    if (first != std::floor (first) || second != std::floor (second) || std::abs (first) > 100000 || std::abs (second) > 100000)
+        fail ("bad point for " + option + ": " + text);
+    x = (int) first;
+    y = (int) second;
 }
 
 Options parse (int argc, char** argv)
@@ -133,6 +174,36 @@ Options parse (int argc, char** argv)
             options.sampleRate = toNumber (value(), arg);
             options.rateGiven = true;
         }
+        else if (arg == "--editor") options.editor = true;
+        else if (arg == "--editor-thread")
+        {
+            const std::string mode = value();
+            if (mode != "main" && mode != "ardour")
+                fail ("--editor-thread wants main or ardour, got " + mode);
+            options.ardourThreads = mode == "ardour";
+        }
+        else if (arg == "--click")
+        {
+            EditorAction click;
+            parsePoint (value(), arg, click.x1, click.y1);
+            options.editorActions.push_back (click);
+        }
+        else if (arg == "--drag")
+        {
+            const std::string points = value();
+            const auto colon = points.find (':');
+            if (colon == std::string::npos)
+                fail ("--drag wants X1,Y1:X2,Y2, got " + points);
+            EditorAction drag;
+            drag.isDrag = true;
+            parsePoint (points.substr (0, colon), arg, drag.x1, drag.y1);
+            parsePoint (points.substr (colon + 1), arg, drag.x2, drag.y2);
+            options.editorActions.push_back (drag);
+        }
+        else if (arg == "--editor-shot") options.editorShot = value();
+        else if (arg == "--hold") options.holdSeconds = toNumber (value(), arg);
+        else if (arg == "--play") options.play = true;
+        else if (arg == "--editor-cycles") options.editorCycles = toCount (value(), arg);
         else if (arg == "--channels") options.channels = toCount (value(), arg);
         else if (arg == "--block") options.blockSize = toCount (value(), arg);
         else if (! arg.empty() && arg[0] == '-') fail ("unknown option " + arg + "\n" + usage);
@@ -146,6 +217,10 @@ Options parse (int argc, char** argv)
         fail ("--input and --generate exclude each other");
     if (options.sampleRate <= 0 || options.blockSize <= 0 || options.lengthSeconds < 0 || options.tailSeconds < 0)
         fail ("rate, block size and lengths must be positive");
+    if (options.holdSeconds < 0 || options.holdSeconds > 86400)
+        fail ("--hold wants 0 to 86400 seconds");
+    if (! options.editor && (! options.editorActions.empty() || ! options.editorShot.empty() || options.editorCycles > 0))
+        fail ("--click, --drag, --editor-shot and --editor-cycles need --editor");
     return options;
 }
 
@@ -308,6 +383,152 @@ void renderAudio (vsthost::Plugin& plugin, const Options& options)
                   << "CPU seconds per audio second: " << (audioSeconds > 0 ? cpuUsed / audioSeconds : 0.0) << "\n";
     }
 }
+/** Plays generated noise through the plug-in in real time on a thread of
+    its own, as a host's audio thread does, until stopped. */
+class AudioThread
+{
+public:
+    AudioThread (vsthost::Plugin& pluginToPlay, const Options& options)
+        : plugin (pluginToPlay), sampleRate (options.sampleRate), blockSize (options.blockSize)
+    {
+        plugin.setSampleRate (sampleRate);
+        plugin.setBlockSize (blockSize);
+        plugin.resume();
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~AudioThread()
+    {
+        running = false;
+        thread.join();
+        plugin.suspend();
+    }
+
+private:
+    vsthost::Plugin& plugin;
+    const double sampleRate;
+    const int blockSize;
+    std::atomic<bool> running { true };
+    std::thread thread;
+
+    void run()
+    {
+        const int numInputs = std::max (1, plugin.getEffect()->numInputs);
+        const auto noise = signals::generate ("noise", numInputs, blockSize * 64, sampleRate);
+        const auto blockDuration = std::chrono::duration<double> (blockSize / sampleRate);
+        auto next = std::chrono::steady_clock::now();
+        for (int block = 0; running; ++block)
+        {
+            vsthost::Channels input;
+            for (const auto& channel : noise)
+                input.emplace_back (channel.begin() + (block % 64) * blockSize, channel.begin() + (block % 64 + 1) * blockSize);
+            vsthost::render (plugin, input, blockSize, blockSize);
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration> (blockDuration);
+            std::this_thread::sleep_until (next);
+        }
+    }
+};
+
+/** The host's GUI side: the editor window with its clicks, drags, picture,
+    hold and cycles; without --editor only the hold. */
+void runGuiSession (vsthost::Plugin& plugin, const Options& options, vsthost::EditorDisplay* display)
+{
+    const int idleMs = options.ardourThreads ? 40 : 20;
+    std::unique_ptr<vsthost::EditorWindow> window;
+    if (display != nullptr)
+    {
+        if ((plugin.getEffect()->flags & vst2::effFlagsHasEditor) == 0)
+        {
+            std::cout << "the plug-in has no editor: no window opened, no picture taken\n";
+        }
+        else
+        {
+            window = std::make_unique<vsthost::EditorWindow> (plugin, *display);
+            if (! window->open())
+                fail ("the plug-in refused to open its editor");
+            std::cout << "editor: " << window->getWidth() << " x " << window->getHeight() << "\n";
+            window->waitForStillPicture();
+
+            for (const auto& action : options.editorActions)
+            {
+                if (action.isDrag)
+                    window->drag (action.x1, action.y1, action.x2, action.y2);
+                else
+                    window->click (action.x1, action.y1);
+                window->waitForStillPicture();
+            }
+
+            if (! options.editorShot.empty())
+            {
+                window->waitForStillPicture();
+                vsthost::writePng (options.editorShot, window->capture());
+                std::cout << "editor picture: " << options.editorShot << " (" << window->getWidth() << " x " << window->getHeight() << ")\n";
+            }
+        }
+    }
+
+    if (options.holdSeconds > 0)
+    {
+        std::unique_ptr<AudioThread> audio;
+        if (options.play)
+            audio = std::make_unique<AudioThread> (plugin, options);
+        const double cpuBefore = cpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + std::chrono::duration_cast<std::chrono::steady_clock::duration> (std::chrono::duration<double> (options.holdSeconds));
+        while (std::chrono::steady_clock::now() < end)
+        {
+            if (window != nullptr)
+                window->idle();
+            else
+                plugin.idle();
+            std::this_thread::sleep_for (std::chrono::milliseconds (idleMs));
+        }
+        const double wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        const double cpu = cpuSeconds() - cpuBefore;
+        audio.reset();
+        if (options.bench)
+            std::cout << "hold: " << wall << " s, process CPU seconds per second: " << cpu / wall << "\n";
+    }
+
+    if (window != nullptr)
+    {
+        window->close();
+        for (int cycle = 0; cycle < options.editorCycles; ++cycle)
+        {
+            if (! window->open())
+                fail ("the plug-in refused to open its editor again");
+            window->idleFor (2 * idleMs, idleMs);
+            window->close();
+        }
+        if (options.editorCycles > 0)
+            std::cout << "editor cycles: " << options.editorCycles << "\n";
+        if (vsthost::EditorDisplay::getErrorCount() > 0)
+            std::cout << "X errors: " << vsthost::EditorDisplay::getErrorCount() << "\n";
+    }
+}
+
+/** Runs work on this thread, or like Ardour on a thread of its own. */
+void onHostThread (bool separateThread, const std::function<void()>& work)
+{
+    if (! separateThread)
+    {
+        work();
+        return;
+    }
+    std::exception_ptr error;
+    std::thread ([&] {
+        try
+        {
+            work();
+        }
+        catch (...)
+        {
+            error = std::current_exception();
+        }
+    }).join();
+    if (error != nullptr)
+        std::rethrow_exception (error);
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -316,8 +537,16 @@ int main (int argc, char** argv)
 
     try
     {
+        // Like a GUI host, connected to X (with its error handler) before any plug-in loads.
+        std::unique_ptr<vsthost::EditorDisplay> display;
+        if (options.editor)
+            display = std::make_unique<vsthost::EditorDisplay>();
+
         vsthost::Module module (options.pluginPath);
-        vsthost::Plugin plugin (module);
+        // Ardour makes the instance on a thread that is gone before the editor opens.
+        std::unique_ptr<vsthost::Plugin> instance;
+        onHostThread (options.ardourThreads, [&] { instance = std::make_unique<vsthost::Plugin> (module); });
+        vsthost::Plugin& plugin = *instance;
         plugin.open();
         plugin.setSampleRate (options.sampleRate);
         plugin.setBlockSize (options.blockSize);
@@ -335,7 +564,11 @@ int main (int argc, char** argv)
         if (options.params)
             printParameters (plugin);
 
-        if (! options.inputFile.empty() || ! options.generate.empty() || ! options.outputFile.empty() || options.bench)
+        if (options.editor || options.holdSeconds > 0)
+            onHostThread (options.ardourThreads, [&] { runGuiSession (plugin, options, display.get()); });
+
+        if (! options.inputFile.empty() || ! options.generate.empty() || ! options.outputFile.empty()
+            || (options.bench && options.holdSeconds <= 0))
             renderAudio (plugin, options);
         if (options.paramsAfter)
             printParameters (plugin);
@@ -344,6 +577,7 @@ int main (int argc, char** argv)
             writeBytes (options.saveChunk, plugin.getChunk (false));
         if (! options.saveProgram.empty())
             writeBytes (options.saveProgram, plugin.getChunk (true));
+        instance.reset();
     }
     catch (const std::exception& error)
     {
