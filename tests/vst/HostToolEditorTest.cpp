@@ -1,0 +1,125 @@
+// vsthost's editor mode, run as a user would, under an Xvfb of the test's own.
+
+#include "EditorHost.h"
+#include "VirtualDisplay.h"
+#include "VstTestSupport.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include <unistd.h>
+
+using namespace vsttest;
+
+namespace
+{
+struct Run
+{
+    int status = -1;
+    std::string output;
+};
+
+Run runHostTool (const std::string& arguments)
+{
+    Run run;
+    const std::string command = std::string ("'") + VSTHOST_EXECUTABLE + "' " + arguments + " 2>&1";
+    FILE* pipe = popen (command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    size_t count = 0;
+    while ((count = std::fread (buffer, 1, sizeof (buffer), pipe)) > 0)
+        run.output.append (buffer, count);
+    run.status = pclose (pipe);
+    return run;
+}
+
+std::string temporaryPath (const std::string& name)
+{
+    return ::testing::TempDir() + "vsthost-editor-" + std::to_string (::getpid()) + "-" + name;
+}
+
+/** The value vsthost's last parameter table shows for a slot. */
+float lastValueOf (const std::string& output, int slot)
+{
+    std::istringstream lines (output);
+    std::string line;
+    float value = -1.0f;
+    while (std::getline (lines, line))
+        if (line.rfind (std::to_string (slot) + "\t", 0) == 0)
+            value = std::stof (line.substr (line.rfind ('\t') + 1));
+    return value;
+}
+
+class HostToolEditor : public ::testing::TestWithParam<std::string>
+{
+protected:
+    void SetUp() override
+    {
+        if (server.name.empty())
+            GTEST_SKIP() << "Xvfb is not installed";
+        environment = std::make_unique<DisplayEnvironment> (server.name);
+    }
+
+    void TearDown() override { environment.reset(); }
+
+    std::string plugin() const { return " --editor-thread " + GetParam() + " '" + standInModulePath() + "'"; }
+
+    VirtualDisplay server;
+    std::unique_ptr<DisplayEnvironment> environment;
+};
+
+INSTANTIATE_TEST_SUITE_P (Threads, HostToolEditor, ::testing::Values ("main", "ardour"), [] (const auto& info) { return info.param; });
+} // namespace
+
+TEST_P (HostToolEditor, WritesTheEditorsPictureAfterSettingParameters)
+{
+    const auto low = temporaryPath ("low.png"), high = temporaryPath ("high.png");
+    const auto first = runHostTool ("--set 0=0.1 --editor --editor-shot '" + low + "'" + plugin());
+    ASSERT_EQ (first.status, 0) << first.output;
+    EXPECT_NE (first.output.find ("editor: 320 x 240"), std::string::npos) << first.output;
+    const auto second = runHostTool ("--set 0=0.9 --editor --editor-shot '" + high + "'" + plugin());
+    ASSERT_EQ (second.status, 0) << second.output;
+
+    const auto lowPicture = vsthost::readPng (low), highPicture = vsthost::readPng (high);
+    EXPECT_EQ (lowPicture.width, 320);
+    EXPECT_EQ (lowPicture.height, 240);
+    // The knob (10, 10, 100 x 100) shows the value; nothing else differs.
+    EXPECT_GT (vsthost::Image::countDifferences (lowPicture, highPicture, 10, 10, 100, 100), 200);
+    EXPECT_EQ (vsthost::Image::countDifferences (lowPicture, highPicture, 110, 0, 320, 240), 0);
+    std::remove (low.c_str());
+    std::remove (high.c_str());
+}
+
+TEST_P (HostToolEditor, ADragTurnsTheKnobTheHostReads)
+{
+    const auto run = runHostTool ("--set 0=0.2 --editor --drag 60,60:60,10 --params-after" + plugin());
+    ASSERT_EQ (run.status, 0) << run.output;
+    EXPECT_NEAR (lastValueOf (run.output, 0), 0.7f, 0.15f) << run.output;
+}
+
+TEST_P (HostToolEditor, ClicksGrowTheEditorAndTheWindowFollows)
+{
+    const auto shot = temporaryPath ("grown.png");
+    const auto run = runHostTool ("--editor --click 170,72 --editor-shot '" + shot + "'" + plugin());
+    ASSERT_EQ (run.status, 0) << run.output;
+    EXPECT_NE (run.output.find ("editor picture: " + shot + " (320 x 496)"), std::string::npos) << run.output;
+    std::remove (shot.c_str());
+}
+
+TEST_P (HostToolEditor, OpensAndClosesFiftyTimes)
+{
+    const auto run = runHostTool ("--editor --editor-cycles 50" + plugin());
+    ASSERT_EQ (run.status, 0) << run.output;
+    EXPECT_NE (run.output.find ("editor cycles: 50"), std::string::npos) << run.output;
+    EXPECT_EQ (run.output.find ("X errors"), std::string::npos) << run.output;
+}
+
+TEST (HostToolEditorWithoutDisplay, EndsWithAMessage)
+{
+    const DisplayEnvironment noServer ("none");
+    const auto run = runHostTool (std::string ("--editor '") + standInModulePath() + "'");
+    ASSERT_TRUE (WIFEXITED (run.status)) << run.output;
+    EXPECT_EQ (WEXITSTATUS (run.status), 1) << run.output;
+    EXPECT_NE (run.output.find ("vsthost: cannot open the X display"), std::string::npos) << run.output;
+}
