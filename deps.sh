@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config ccache
   juce-modules-source juce-tools
   libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libpng-dev libjpeg-dev
-  libsndfile1-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsndfile1-dev libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
   xvfb xauth python3
   clang-14 libclang-rt-14-dev
   fonts-dejavu-extra # embedded into the module at build time
