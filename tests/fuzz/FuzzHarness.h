@@ -48,6 +48,59 @@ inline void expectSameText (const char* what, const juce::String& saved, const j
         fail (what, describeDifference (saved, resaved));
 }
 
+/** Fails unless every character of a saved document, and every character
+    reference in it, is one XML allows (another reader would refuse it). */
+inline void expectXmlCharacters (const char* what, const juce::String& text)
+{
+    const auto allowed = [] (juce::juce_wchar c)
+    {
+        return c == 0x9 || c == 0xa || c == 0xd || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd)
+            || (c >= 0x10000 && c <= 0x10ffff);
+    };
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto start = p;
+        auto c = p.getAndAdvance();
+
+        if (c == '&' && *p == '#')
+        {
+            auto q = p + 1;
+            const bool hex = (*q == 'x');
+            if (hex)
+                ++q;
+            juce::int64 value = 0;
+            for (; ! q.isEmpty() && *q != ';' && value <= 0x10ffff; ++q)
+                value = value * (hex ? 16 : 10) + juce::CharacterFunctions::getHexDigitValue (*q);
+            c = (juce::juce_wchar) juce::jmin (value, (juce::int64) 0x110000);
+        }
+
+        if (! allowed (c))
+            fail (what, "character " + juce::String::toHexString ((int) c) + " at: "
+                            + juce::String (start, juce::jmin ((size_t) 40, start.lengthUpTo ((size_t) 40))));
+    }
+}
+
+/** Fails unless every preset value and every parameter's normalised value is
+    a finite number from 0 to 1, whatever document was read. */
+inline void expectValuesInRange (const char* what, BasePluginOldStyle& product)
+{
+    const auto check = [what] (float value, const juce::String& where)
+    {
+        if (! (value >= 0.0f && value <= 1.0f))
+            fail (what, where + " holds " + juce::String (value, 9));
+    };
+
+    for (int i = 0; i < product.getNumPresets(); ++i)
+        if (const auto* preset = product.getPreset (i))
+            for (int id = 0; id < preset->numValues; ++id)
+                check (preset->getValue (id), "preset " + juce::String (i) + " value " + juce::String (id));
+
+    auto& manager = product.getParameterManager();
+    for (int id = 0; id < product.numStateParameters; ++id)
+        check (manager.getNormalisedValue (id), "parameter " + juce::String (id));
+}
+
 inline juce::String blobText (const juce::MemoryBlock& blob)
 {
     // The XML after the 8-byte header, without the two closing zero bytes.

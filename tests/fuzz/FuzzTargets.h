@@ -24,6 +24,7 @@ inline int chunkState (const uint8_t* data, size_t size)
         product.restorePluginState (*baseline);
 
     product.setStateInformation (data, (int) juce::jmin (size, (size_t) 0x7fffffff));
+    expectValuesInRange ("a value out of range after reading a plug-in state", product);
     lastFingerprint = stateFingerprint (product);
 
     // The round trip depends on the state alone: once per distinct state.
@@ -34,6 +35,7 @@ inline int chunkState (const uint8_t* data, size_t size)
         product.setStateInformation (saved.getData(), (int) saved.getSize());
         product.getStateInformation (resaved);
         expectSameBlob ("the saved plug-in state does not load back to the same state", saved, resaved);
+        expectXmlCharacters ("the saved plug-in state is not valid XML", blobText (saved));
         lastFingerprint = lastChecked = stateFingerprint (product);
     }
 
@@ -53,12 +55,14 @@ inline int programState (const uint8_t* data, size_t size)
     product.restoreProgramState (*baseline);
 
     product.setCurrentProgramStateInformation (data, (int) juce::jmin (size, (size_t) 0x7fffffff));
+    expectValuesInRange ("a value out of range after reading a program", product);
 
     juce::MemoryBlock saved, resaved;
     product.getCurrentProgramStateInformation (saved);
     product.setCurrentProgramStateInformation (saved.getData(), (int) saved.getSize());
     product.getCurrentProgramStateInformation (resaved);
     expectSameBlob ("the saved program does not load back to the same program", saved, resaved);
+    expectXmlCharacters ("the saved program is not valid XML", blobText (saved));
 
     Instance::settle();
     return 0;
@@ -84,6 +88,7 @@ inline int settings (const uint8_t* data, size_t size)
     product.loadSettings();
     product.saveSettings();
     expectSameText ("the saved settings do not load back to the same settings", saved, fileText (file));
+    expectXmlCharacters ("the saved settings are not valid XML", saved);
 
     Instance::settle();
     return 0;
@@ -105,12 +110,14 @@ inline int preset (const uint8_t* data, size_t size)
 
     writeFile (input, data, size);
     product.loadPresetFile (input, 0);
+    expectValuesInRange ("a value out of range after reading a preset file", product);
 
     product.savePresetFile (output, 0);
     const auto saved = fileText (output);
     product.loadPresetFile (output, 0);
     product.savePresetFile (output, 0);
     expectSameText ("the saved preset does not load back to the same preset", saved, fileText (output));
+    expectXmlCharacters ("the saved preset is not valid XML", saved);
 
     Instance::settle();
     return 0;
@@ -128,6 +135,7 @@ inline int bank (const uint8_t* data, size_t size)
 
     writeFile (input, data, size);
     product.loadBankFile (input);
+    expectValuesInRange ("a value out of range after reading a bank file", product);
 
     // The round trip depends on the bank alone: once per distinct bank.
     if (auto fingerprint = bankFingerprint (product); fingerprint != lastChecked)
@@ -137,6 +145,7 @@ inline int bank (const uint8_t* data, size_t size)
         product.loadBankFile (output);
         product.saveBankFile (output);
         expectSameText ("the saved bank does not load back to the same bank", saved, fileText (output));
+        expectXmlCharacters ("the saved bank is not valid XML", saved);
         lastChecked = bankFingerprint (product);
     }
 
@@ -164,6 +173,7 @@ inline int midiMap (const uint8_t* data, size_t size)
     map.loadFromFile (output);
     map.saveToFile (output);
     expectSameText ("the saved map does not load back to the same map", saved, fileText (output));
+    expectXmlCharacters ("the saved map is not valid XML", saved);
 
     Instance::settle();
     return 0;
