@@ -3,6 +3,7 @@
 #include "AboutWindow.h"
 #include "BasePlugin.h"
 #include "DefaultLookAndFeel.h"
+#include "FrameworkFonts.h"
 #include "FileDialogs.h"
 #include "GUIController.h"
 #include "MidiControlComponent.h"
@@ -148,8 +149,11 @@ private:
     /** Makes, places, listens to and links one generic control. */
     void addDefaultLayoutControl (Parameter& parameter, int column, int y);
 
-    // The look and feel comes first so that it dies last, after every
-    // component that may still ask for it; the destructor clears it first.
+    // The embedded faces stay the toolkit's fonts for as long as anything
+    // of the editor can draw text, so they come before everything else.
+    ScopedFrameworkFonts frameworkFonts;
+    // The look and feel comes next so that it dies after every component
+    // that may still ask for it; the destructor clears it first.
     DefaultLookAndFeel lookAndFeel;
 
     juce::Array<GUIController*> controllers;

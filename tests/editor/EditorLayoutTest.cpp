@@ -159,8 +159,10 @@ TEST (EditorStartUp, DebugModeAddsPanelOfKnobsAndButtons)
     ASSERT_NE (editor, nullptr);
     auto* panel = editor->getDebugPanel();
     ASSERT_NE (panel, nullptr);
-    // Placed before the look-and-feel change gives the status bar its height.
-    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (1024 - 610, 800 - 150, 600, 140));
+    // Placed against the editor's whole height: the framework look is the
+    // toolkit default while an editor lives, so the status bar (16) has its
+    // height from the start.
+    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (1024 - 610, 800 + 16 - 150, 600, 140));
     EXPECT_EQ (editor->getIndexOfChildComponent (panel), editor->getNumChildComponents() - 2); // under the tooltip
 
     auto* knob = dynamic_cast<GFXKnob*> (BasePluginEditor::findChildByName (panel, "Debug Knob 11"));
