@@ -1,9 +1,7 @@
 #include "HalvenorEditor.h"
 
-#include "CorvessaEffect.h"
-
 HalvenorEditor::HalvenorEditor (CorvessaEffect* plugin)
-    : BasePluginEditor (plugin)
+    : CorvessaEffectEditor (plugin)
 {
 }
 

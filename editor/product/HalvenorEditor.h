@@ -1,12 +1,10 @@
 #pragma once
 
-#include "BasePluginEditor.h"
+#include "CorvessaEffectEditor.h"
 
-class CorvessaEffect;
-
-/** The product's editor: the framework editor built from the product skin,
+/** The product's editor: the effect editor built from the product skin,
     adding nothing of its own. Made once by the product processor. */
-class HalvenorEditor : public BasePluginEditor
+class HalvenorEditor : public CorvessaEffectEditor
 {
 public:
     /** plugin outlives the editor. */

@@ -1,0 +1,134 @@
+#include "CorvessaEffectEditor.h"
+
+#include "EventsMap.h"
+#include "GFXAnimation.h"
+#include "QualitySettingsComponent.h"
+
+namespace
+{
+constexpr int qualityTabIndex = 2; // after "Presets" and "Midi Control"
+} // namespace
+
+CorvessaEffectEditor::CorvessaEffectEditor (CorvessaEffect* processor, const juce::String& skinResourceName)
+    : BasePluginEditorOldStyle (processor, skinResourceName),
+      plugin (processor)
+{
+    auto* bar = getStatusBar();
+    skinHeight = getHeight() - (bar != nullptr && hasStatusBar() ? bar->getHeight() : 0);
+
+    leftVUMeter = dynamic_cast<GFXAnimation*> (findChildByName (this, "LeftVUMeter"));
+    rightVUMeter = dynamic_cast<GFXAnimation*> (findChildByName (this, "RightVUMeter"));
+
+    auto* browser = getPresetBrowser();
+    if (browser != nullptr)
+    {
+        browser->setBackgroundShape (WindowComponent::squareShape);
+        browser->setTitleBarVisible (false);
+        browser->setBorderVisible (false);
+        browser->setEdgeImageSide (WindowComponent::topEdge);
+        browser->setBounds (0, skinHeight, getWidth(), panelHeight);
+    }
+
+    if (auto* options = getOptionsWindow())
+    {
+        if (browser != nullptr)
+        {
+            options->setDocked (true);
+            options->setEdgeImageSide (WindowComponent::topEdge);
+            options->setBounds (0, skinHeight, getWidth(), browser->getHeight());
+        }
+
+        if (plugin->hasQualitySetting())
+        {
+            qualityPage = std::make_unique<QualitySettingsComponent> (plugin);
+            qualityPage->getDefaultButtons().addListener (this);
+            // Inserted behind the shown "Presets" tab, which stays in front.
+            options->addTab ("Quality", qualityPage.get(), qualityTabIndex);
+        }
+    }
+
+    resized();
+}
+
+CorvessaEffectEditor::~CorvessaEffectEditor()
+{
+    qualityPage.reset();
+}
+
+//==============================================================================
+void CorvessaEffectEditor::handleEvent (GUIController* control, int eventId)
+{
+    if (eventId != EventsMap::optionsEvent && eventId != EventsMap::browsePresetsEvent)
+    {
+        BasePluginEditor::handleEvent (control, eventId);
+        return;
+    }
+
+    auto* options = getOptionsWindow();
+    auto* browser = getPresetBrowser();
+    if (options == nullptr || browser == nullptr || getStatusBar() == nullptr)
+        return;
+
+    if (eventId == EventsMap::optionsEvent)
+        togglePanel (*options, *browser);
+    else
+        togglePanel (*browser, *options);
+}
+
+void CorvessaEffectEditor::togglePanel (juce::Component& panel, juce::Component& other)
+{
+    other.setVisible (false);
+    panel.setVisible (! panel.isVisible());
+
+    // The editor's parent, the host window's wrapper, follows and asks the host.
+    setEditorSize (getWidth(), skinHeight + (panel.isVisible() ? panel.getHeight() : 0));
+    getStatusBar()->clearMessage();
+}
+
+void CorvessaEffectEditor::resized()
+{
+    BasePluginEditor::resized();
+
+    auto* about = getAboutWindow();
+    auto* options = getOptionsWindow();
+    auto* browser = getPresetBrowser();
+    if (about == nullptr || options == nullptr || browser == nullptr)
+        return;
+
+    const bool panelOpen = options->isVisible() || browser->isVisible();
+    about->setSize (aboutWidth, panelOpen ? aboutHeightWithPanel : aboutHeight);
+}
+
+void CorvessaEffectEditor::radioButtonsChanged (RadioButtons* group)
+{
+    if (plugin->hasQualitySetting() && qualityPage != nullptr && group == &qualityPage->getDefaultButtons())
+        showSettingsNote ("Default Quality");
+}
+
+//==============================================================================
+void CorvessaEffectEditor::timerTick()
+{
+    BasePluginEditor::timerTick();
+    updateMeters();
+}
+
+void CorvessaEffectEditor::updateMeters()
+{
+    const bool processing = plugin->active.load() == 1;
+    if (processing && plugin->core != nullptr)
+        plugin->core->getMeterLevels (leftLevel, rightLevel); // one read lock: a consistent pair
+
+    // A meter repaints only when its frame changes.
+    if (leftVUMeter != nullptr)
+        leftVUMeter->setValue (leftLevel);
+    if (rightVUMeter != nullptr)
+        rightVUMeter->setValue (rightLevel);
+
+    if (processing)
+        return;
+
+    // Stopped: the core measures nothing more, so the shown levels fall.
+    for (auto* level : { &leftLevel, &rightLevel })
+        if (*level > 0.0f)
+            *level = *level > meterRestLevel ? *level * meterFallFactor : 0.0f;
+}

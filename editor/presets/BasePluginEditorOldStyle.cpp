@@ -1,0 +1,62 @@
+#include "BasePluginEditorOldStyle.h"
+
+#include "EventsMap.h"
+#include "PresetsSettingsComponent.h"
+
+BasePluginEditorOldStyle::BasePluginEditorOldStyle (BasePluginOldStyle* processor, const juce::String& skinResourceName)
+    : BasePluginEditor (processor, skinResourceName),
+      plugin (processor)
+{
+    presetNameDisplay = dynamic_cast<GFXDisplay*> (findChildByName (this, "PresetNameDisplay"));
+    if (presetNameDisplay != nullptr)
+        presetNameDisplay->addDisplayListener (this);
+
+    // The base built the extension from the same short name; only the
+    // processor knows its extra map extensions.
+    if (auto* mapPage = getMidiControlPage())
+        mapPage->setFilePatterns (plugin->getMidiMapFilePatterns());
+
+    presetBrowser = std::make_unique<OldStylePresetBrowserWindow> (plugin);
+    presetBrowser->setFileDialogs (getFileDialogs());
+    addChildComponent (*presetBrowser);
+    presetBrowser->setSize (presetBrowserWidth, presetBrowserHeight);
+
+    presetsPage = std::make_unique<PresetsSettingsComponent> (plugin, plugin->getBankFilePatterns());
+    presetsPage->setFileDialogs (getFileDialogs());
+    presetsPage->getDefaultPresetsButtons().addListener (this);
+
+    if (auto* options = getOptionsWindow())
+        options->addTab ("Presets", presetsPage.get(), 0);
+}
+
+BasePluginEditorOldStyle::~BasePluginEditorOldStyle()
+{
+    // The display keeps this listener until the base deletes it just after;
+    // nothing between the two can end an edit (focus moves only when the
+    // display itself goes, and by then it is no longer a GFXDisplay).
+    presetsPage.reset();
+    presetBrowser.reset();
+}
+
+void BasePluginEditorOldStyle::handleEvent (GUIController* control, int eventId)
+{
+    if (eventId == EventsMap::browsePresetsEvent)
+    {
+        presetBrowser->show();
+        return;
+    }
+    BasePluginEditor::handleEvent (control, eventId);
+}
+
+void BasePluginEditorOldStyle::radioButtonsChanged (RadioButtons* group)
+{
+    if (presetsPage != nullptr && group == &presetsPage->getDefaultPresetsButtons())
+        showSettingsNote ("Default Presets");
+}
+
+void BasePluginEditorOldStyle::displayTextChanged (GFXDisplay* display)
+{
+    // setPresetName also updates "Current Preset Name", and so the display.
+    if (display != nullptr && display == presetNameDisplay)
+        plugin->setPresetName (plugin->getCurrentPreset(), display->getText());
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "BasePluginEditor.h"
+#include "BasePluginOldStyle.h"
+#include "GFXDisplay.h"
+#include "OldStylePresetBrowserWindow.h"
+#include "RadioButtons.h"
+
+#include <memory>
+
+/** The editor layer for processors that keep a preset bank: editing the
+    skin's "PresetNameDisplay" renames the current preset, the event
+    "Browse presets" shows the preset browser window, and the options window
+    gains the "Presets" page as its first tab. Message thread only. */
+class BasePluginEditorOldStyle : public BasePluginEditor,
+                                 public RadioButtons::Listener,
+                                 public GFXDisplayListener
+{
+public:
+    class PresetsSettingsComponent;
+
+    static constexpr int presetBrowserWidth = 639;
+    static constexpr int presetBrowserHeight = 350;
+
+    /** plugin outlives the editor; tests name a missing skin resource to get
+        the generic layout. */
+    explicit BasePluginEditorOldStyle (BasePluginOldStyle* plugin, const juce::String& skinResourceName = "skin.xml");
+    ~BasePluginEditorOldStyle() override;
+
+    /** "Browse presets" shows the preset browser; every other id goes to the base. */
+    void handleEvent (GUIController* control, int eventId) override;
+    /** The "Default presets" choice acts at the next load: say so. */
+    void radioButtonsChanged (RadioButtons* group) override;
+    /** The preset-name display's new text becomes the current preset's name. */
+    void displayTextChanged (GFXDisplay* display) override;
+
+    OldStylePresetBrowserWindow* getPresetBrowser() const noexcept { return presetBrowser.get(); }
+    PresetsSettingsComponent* getPresetsPage() const noexcept { return presetsPage.get(); }
+    GFXDisplay* getPresetNameDisplay() const noexcept { return presetNameDisplay; }
+    BasePluginOldStyle* getPresetPlugin() const noexcept { return plugin; }
+
+private:
+    BasePluginOldStyle* const plugin;
+    std::unique_ptr<OldStylePresetBrowserWindow> presetBrowser;
+    std::unique_ptr<PresetsSettingsComponent> presetsPage;
+    GFXDisplay* presetNameDisplay = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasePluginEditorOldStyle)
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "BasePluginEditorOldStyle.h"
+#include "DefaultResourcesRadioButtons.h"
+#include "PathComponent.h"
+#include "RadioButtons.h"
+
+#include <memory>
+
+class FileDialogs;
+
+/** The options page "Presets": how presets are stored ("Automatic" or "On
+    demand") and changed ("Normal" or "Silent"), and which bank a new
+    instance starts with (factory, cleared, or the user's bank file). It
+    writes straight into the processor's preset settings; it shows them as
+    they were when it was made. Message thread only. */
+class BasePluginEditorOldStyle::PresetsSettingsComponent : public juce::Component,
+                                                           public RadioButtons::Listener,
+                                                           public PathComponent::Listener
+{
+public:
+    static constexpr int groupGap = 10; // between the upper groups and "Default presets"
+    static constexpr int columnGap = 3; // half the gap between the two upper groups
+
+    /** plugin outlives the page; bankFilePatterns are the user bank chooser's. */
+    PresetsSettingsComponent (BasePluginOldStyle* plugin, const juce::String& bankFilePatterns);
+    ~PresetsSettingsComponent() override;
+
+    /** Each group from the processor, without notification. */
+    void updateFromPlugin();
+
+    /** Where the user bank chooser opens its dialog (the editor's). */
+    void setFileDialogs (FileDialogs* dialogs);
+
+    RadioButtons& getStoringButtons() noexcept { return *storingButtons; }
+    RadioButtons& getChangingButtons() noexcept { return *changingButtons; }
+    DefaultResourcesRadioButtons& getDefaultPresetsButtons() noexcept { return *defaultPresetsButtons; }
+
+    void resized() override;
+    void childBoundsChanged (juce::Component* child) override;
+
+    void radioButtonsChanged (RadioButtons* group) override;
+    void pathChanged (PathComponent* chooser) override;
+
+private:
+    std::unique_ptr<RadioButtons> storingButtons;
+    std::unique_ptr<RadioButtons> changingButtons;
+    std::unique_ptr<DefaultResourcesRadioButtons> defaultPresetsButtons;
+    BasePluginOldStyle* const plugin;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsSettingsComponent)
+};
