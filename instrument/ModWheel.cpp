@@ -8,5 +8,5 @@ ModWheel::ModWheel (const juce::String& name) : GFXKnob (name)
 void ModWheel::stoppedDragging()
 {
     GFXKnob::stoppedDragging();
-    setValue (restValue, juce::sendNotificationAsync);
+    springReturn.springBack();
 }

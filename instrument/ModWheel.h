@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GFXKnob.h"
+#include "SpringReturn.h"
 
 /** A spring-loaded film-strip knob over the knob's 0..1 that returns to its
     first frame (0.0) when a drag ends. Message thread only. */
@@ -16,5 +17,7 @@ public:
     void stoppedDragging() override;
 
 private:
+    SpringReturn springReturn { *this, restValue };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModWheel)
 };

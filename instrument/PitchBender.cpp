@@ -9,5 +9,5 @@ PitchBender::PitchBender (const juce::String& name) : GFXKnob (name)
 void PitchBender::stoppedDragging()
 {
     GFXKnob::stoppedDragging();
-    setValue (restValue, juce::sendNotificationAsync);
+    springReturn.springBack();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GFXKnob.h"
+#include "SpringReturn.h"
 
 /** A spring-loaded film-strip knob over -1..1 that returns to the centre
     (0.0) when a drag ends. Like every knob it writes its slider value to the
@@ -20,5 +21,7 @@ public:
     void stoppedDragging() override;
 
 private:
+    SpringReturn springReturn { *this, restValue };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PitchBender)
 };
