@@ -1,0 +1,98 @@
+// The effect editor's meters read while an audio thread processes: the
+// levels cross under the core's meter lock and the active flag is atomic.
+// test.sh reruns it under ThreadSanitizer ("Concurrency").
+
+#include "WidgetHarness.h"
+
+#include "GFXAnimation.h"
+#include "Halvenor.h"
+#include "HalvenorEditor.h"
+#include "QualitySettingsComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+constexpr int blockSize = 256;
+constexpr int minimumBlocks = 40;
+constexpr int restTicks = 20; // well past the 13 ticks a full-scale meter needs
+
+class EffectEditorConcurrency : public ::testing::Test
+{
+protected:
+    EffectEditorConcurrency()
+    {
+        folder = juce::File::createTempFile ("halvenor-editor-concurrency");
+        folder.createDirectory();
+        product.reset (Halvenor::createProcessor());
+        product->setUp (folder);
+        product->initialise();
+        product->createEditorComponent();
+        editor = dynamic_cast<HalvenorEditor*> (product->getEditorComponent());
+    }
+
+    ~EffectEditorConcurrency() override
+    {
+        product.reset();
+        folder.deleteRecursively();
+    }
+
+    widgets::GuiSession session;
+    juce::File folder;
+    std::unique_ptr<Halvenor> product;
+    HalvenorEditor* editor = nullptr;
+};
+} // namespace
+
+TEST_F (EffectEditorConcurrency, MetersShowTheAudioThreadsLevelsThenFallToRest)
+{
+    ASSERT_NE (editor, nullptr);
+    ASSERT_NE (editor->getLeftVUMeter(), nullptr);
+    product->prepareToPlay (44100.0, blockSize);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        juce::Random random (3);
+        while (! stop.load())
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (channel, i, random.nextFloat() - 0.5f);
+            const juce::ScopedLock callbackLock (product->getCallbackLock());
+            product->processBlock (buffer, midi);
+            ++blocks;
+        }
+    });
+
+    // The message thread ticks, changes the grade from the page and
+    // toggles the panels while the audio runs.
+    int highestFrame = 0;
+    auto& current = editor->getQualityPage()->getCurrentButtons();
+    for (int tick = 0; blocks.load() < minimumBlocks || tick < 50; ++tick)
+    {
+        editor->timerTick();
+        highestFrame = juce::jmax (highestFrame, editor->getLeftVUMeter()->getFrame(), editor->getRightVUMeter()->getFrame());
+        if (tick % 10 == 0)
+        {
+            widgets::click (*current.getButton ((tick / 10) % 4), { 3.0f, 3.0f });
+            editor->handleEvent (nullptr, 1000);
+        }
+        std::this_thread::yield();
+    }
+    stop.store (true);
+    audio.join();
+    EXPECT_GT (highestFrame, 0) << "noise at -6 dBFS shows on the meters";
+
+    product->releaseResources();
+    for (int tick = 0; tick < restTicks; ++tick)
+        editor->timerTick();
+    EXPECT_EQ (editor->getLeftVUMeter()->getFrame(), 0);
+    EXPECT_EQ (editor->getRightVUMeter()->getFrame(), 0);
+    EXPECT_EQ (editor->getLeftLevel(), 0.0f);
+}

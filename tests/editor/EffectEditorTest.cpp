@@ -1,0 +1,276 @@
+// The product's editor on the effect layer as the start-up makes it: the
+// docked panels, the meters and the "Quality" page.
+
+#include "WidgetHarness.h"
+
+#include "GFXAnimation.h"
+#include "Halvenor.h"
+#include "HalvenorCore.h"
+#include "HalvenorEditor.h"
+#include "PresetsSettingsComponent.h"
+#include "QualitySettingsComponent.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using QualityPage = CorvessaEffectEditor::QualitySettingsComponent;
+
+constexpr int optionsEvent = 1000, aboutEvent = 1001, browsePresetsEvent = 1004;
+constexpr int skinWidth = 720, skinHeight = 260, panelHeight = 256;
+
+void pressOption (RadioButtons& group, int index)
+{
+    widgets::click (*group.getButton (index), { 3.0f, 3.0f });
+}
+
+class EffectEditorTest : public ::testing::Test
+{
+protected:
+    EffectEditorTest()
+    {
+        folder = juce::File::createTempFile ("halvenor-effect-editor");
+        folder.createDirectory();
+        product.reset (Halvenor::createProcessor());
+        product->setUp (folder);
+        product->initialise();
+        product->createEditorComponent();
+        editor = dynamic_cast<HalvenorEditor*> (product->getEditorComponent());
+        // The host window's wrapper, which follows the editor's size.
+        if (editor != nullptr)
+            wrapper.addAndMakeVisible (editor);
+        widgets::pumpMessages();
+    }
+
+    ~EffectEditorTest() override
+    {
+        if (editor != nullptr)
+            wrapper.removeChildComponent (editor);
+        product.reset();
+        folder.deleteRecursively();
+    }
+
+    StatusBar& bar() { return *editor->getStatusBar(); }
+    QualityPage& qualityPage() { return *editor->getQualityPage(); }
+    int engineGrade() { return dynamic_cast<HalvenorCore&> (*product->core).getEngine().getQuality(); }
+
+    widgets::GuiSession session;
+    juce::File folder;
+    std::unique_ptr<Halvenor> product;
+    HalvenorEditor* editor = nullptr;
+    juce::Component wrapper;
+};
+} // namespace
+
+TEST_F (EffectEditorTest, OptionTabsArePresetsMidiControlAndQuality)
+{
+    ASSERT_NE (editor, nullptr);
+    auto& tabs = editor->getOptionsWindow()->getTabbedComponent();
+    EXPECT_EQ (tabs.getTabNames(), (juce::StringArray { "Presets", "Midi Control", "Quality" }));
+    EXPECT_EQ (tabs.getCurrentTabIndex(), 0);
+    EXPECT_EQ (tabs.getTabContentComponent (2), editor->getQualityPage());
+    EXPECT_EQ (tabs.getTabBackgroundColour (2), juce::Colour (0xFFC5C5C5));
+}
+
+TEST_F (EffectEditorTest, PanelsDockUnderTheSkinHidden)
+{
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getSkinHeight(), skinHeight);
+    EXPECT_EQ (editor->getWidth(), skinWidth);
+
+    auto* browser = editor->getPresetBrowser();
+    auto* options = editor->getOptionsWindow();
+    for (WindowComponent* panel : { (WindowComponent*) browser, (WindowComponent*) options })
+    {
+        EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (0, skinHeight, skinWidth, panelHeight));
+        EXPECT_FALSE (panel->isVisible());
+        EXPECT_FALSE (panel->isTitleBarVisible());
+        EXPECT_FALSE (panel->isBorderVisible());
+        EXPECT_EQ (panel->getBackgroundShape(), WindowComponent::squareShape);
+        EXPECT_EQ (panel->getEdgeImageSide(), WindowComponent::topEdge);
+        EXPECT_EQ (panel->getParentComponent(), editor);
+    }
+    EXPECT_TRUE (options->isDocked());
+    EXPECT_EQ (editor->getAboutWindow()->getWidth(), 550);
+    EXPECT_EQ (editor->getAboutWindow()->getHeight(), 190);
+}
+
+TEST_F (EffectEditorTest, OptionsAndBrowsePresetsToggleOnePanelAndResizeTheHostWindow)
+{
+    ASSERT_NE (editor, nullptr);
+    enum Open { none, options, browser };
+    struct Case
+    {
+        std::vector<int> events;
+        Open open;
+    };
+    const Case cases[] = {
+        { { optionsEvent }, options },
+        { { optionsEvent, optionsEvent }, none },
+        { { browsePresetsEvent }, browser },
+        { { browsePresetsEvent, browsePresetsEvent }, none },
+        { { optionsEvent, browsePresetsEvent }, browser },
+        { { browsePresetsEvent, optionsEvent }, options },
+        { { browsePresetsEvent, optionsEvent, optionsEvent }, none },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (&c - cases);
+        for (int event : c.events)
+        {
+            bar().showMessage ("Something", 6, 0);
+            editor->handleEvent (nullptr, event);
+            EXPECT_EQ (bar().getText(), "") << "a toggle clears the status bar";
+        }
+
+        EXPECT_EQ (editor->getOptionsWindow()->isVisible(), c.open == options);
+        EXPECT_EQ (editor->getPresetBrowser()->isVisible(), c.open == browser);
+        EXPECT_FALSE (editor->getOptionsWindow()->isAttached()) << "a panel, not a window over the editor";
+        EXPECT_FALSE (editor->getPresetBrowser()->isAttached());
+
+        const int content = skinHeight + (c.open == none ? 0 : panelHeight);
+        EXPECT_EQ (editor->getContentHeight(), content);
+        EXPECT_EQ (editor->getHeight(), content + bar().getHeight());
+        EXPECT_EQ (wrapper.getHeight(), editor->getHeight());
+        EXPECT_EQ (wrapper.getWidth(), skinWidth);
+        EXPECT_EQ (bar().getY(), content);
+        EXPECT_EQ (editor->getAboutWindow()->getHeight(), c.open == none ? 190 : 260);
+
+        // Back to no panel for the next case.
+        if (c.open == options)
+            editor->handleEvent (nullptr, optionsEvent);
+        else if (c.open == browser)
+            editor->handleEvent (nullptr, browsePresetsEvent);
+    }
+}
+
+TEST_F (EffectEditorTest, AboutStillOpensOverTheEditor)
+{
+    ASSERT_NE (editor, nullptr);
+    editor->handleEvent (nullptr, optionsEvent);
+    editor->handleEvent (nullptr, aboutEvent);
+    EXPECT_TRUE (editor->getAboutWindow()->isAttached());
+    EXPECT_TRUE (editor->getAboutWindow()->getCoveringWindow().isVisible());
+    EXPECT_EQ (editor->getAboutWindow()->getHeight(), 260);
+}
+
+TEST_F (EffectEditorTest, MetersFollowTheCoreWhileProcessing)
+{
+    ASSERT_NE (editor, nullptr);
+    auto* left = editor->getLeftVUMeter();
+    auto* right = editor->getRightVUMeter();
+    ASSERT_NE (left, nullptr);
+    ASSERT_NE (right, nullptr);
+
+    product->active.store (1);
+    struct Case
+    {
+        float left, right;
+        int leftFrame, rightFrame;
+    };
+    const Case cases[] = { { 0.5f, 0.25f, 6, 3 }, { 1.0f, 0.0f, 11, 0 }, { 0.04f, 0.96f, 0, 11 } };
+    for (const auto& c : cases)
+    {
+        product->core->setMeterLevels (c.left, c.right);
+        for (int tick = 0; tick < 3; ++tick)
+        {
+            editor->timerTick();
+            // No decay while processing: the last measured level stays.
+            EXPECT_EQ (left->getFrame(), c.leftFrame) << c.left << " tick " << tick;
+            EXPECT_EQ (right->getFrame(), c.rightFrame) << c.right << " tick " << tick;
+        }
+    }
+    product->active.store (0);
+}
+
+TEST_F (EffectEditorTest, MetersFallToRestOnceProcessingStops)
+{
+    ASSERT_NE (editor, nullptr);
+    product->active.store (1);
+    product->core->setMeterLevels (1.0f, 1.0f);
+    editor->timerTick();
+    product->active.store (0);
+    // The core's last levels are no longer read.
+    product->core->setMeterLevels (0.5f, 0.5f);
+
+    const int expectedFrames[] = { 11, 7, 5, 3, 2, 2, 1, 1, 0, 0, 0, 0, 0 };
+    for (int tick = 0; tick < 13; ++tick)
+    {
+        editor->timerTick();
+        EXPECT_EQ (editor->getLeftVUMeter()->getFrame(), expectedFrames[tick]) << "tick " << tick + 1;
+        EXPECT_EQ (editor->getRightVUMeter()->getFrame(), expectedFrames[tick]) << "tick " << tick + 1;
+        EXPECT_EQ (editor->getLeftLevel() == 0.0f, tick == 12) << "tick " << tick + 1;
+    }
+    EXPECT_EQ (editor->getRightLevel(), 0.0f);
+}
+
+TEST_F (EffectEditorTest, CurrentQualityReachesTheEngineAtOnce)
+{
+    ASSERT_NE (editor, nullptr);
+    auto& current = qualityPage().getCurrentButtons();
+    const float normalised[] = { 0.0f, 0.33333334f, 0.6666667f, 1.0f };
+    for (int grade : { 2, 3, 1, 0 })
+    {
+        pressOption (current, grade);
+        EXPECT_FLOAT_EQ (product->qualityParameter->getNormalisedValue(), normalised[grade]) << grade;
+        EXPECT_EQ (product->getQualityIndex(), grade);
+        EXPECT_EQ (engineGrade(), grade);
+    }
+    EXPECT_EQ (bar().getText(), "") << "the current grade acts at once and gives no note";
+    EXPECT_FALSE (qualityPage().getNoteLabel().isVisible()) << "no restart note in this product";
+    EXPECT_EQ (qualityPage().getNoteLabel().getText(), "");
+}
+
+TEST_F (EffectEditorTest, DefaultQualityIsKeptAndNotedButDefaultPresetsIsNot)
+{
+    ASSERT_NE (editor, nullptr);
+    const int gradeBefore = engineGrade();
+    pressOption (qualityPage().getDefaultButtons(), 3);
+    EXPECT_EQ (product->defaultQuality.load(), 3);
+    EXPECT_EQ (engineGrade(), gradeBefore);
+    EXPECT_EQ (bar().getText(), "Default Quality settings will be affected when plugin is loaded.");
+
+    bar().clearMessage();
+    pressOption (editor->getPresetsPage()->getDefaultPresetsButtons(), 1);
+    EXPECT_EQ (product->defaultPresetsMode.load(), BasePluginOldStyle::clearPresetsMode);
+    EXPECT_EQ (bar().getText(), "");
+}
+
+TEST_F (EffectEditorTest, QualityPageShowsTheGradesAndFollowsARestoredState)
+{
+    ASSERT_NE (editor, nullptr);
+    struct Case
+    {
+        float normalised;
+        int defaultGrade;
+        int shownCurrent, shownDefault;
+    };
+    const Case cases[] = { { 0.33333334f, 2, 1, 2 }, { 1.0f, 0, 3, 0 }, { 0.0f, 4, 0, -1 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (&c - cases);
+        product->qualityParameter->setNormalisedValue (c.normalised, true);
+        product->defaultQuality.store (c.defaultGrade);
+        QualityPage made (product.get());
+        EXPECT_EQ (made.getCurrentButtons().getSelectedIndex(), c.shownCurrent);
+        EXPECT_EQ (made.getDefaultButtons().getSelectedIndex(), c.shownDefault);
+    }
+
+    // The host restores its state after the editor was made.
+    auto& current = qualityPage().getCurrentButtons();
+    pressOption (current, 0);
+    product->qualityParameter->setNormalisedValue (0.6666667f, true);
+    widgets::pumpMessages();
+    EXPECT_EQ (current.getSelectedIndex(), 2);
+    EXPECT_FLOAT_EQ (product->qualityParameter->getNormalisedValue(), 0.6666667f) << "shown, not written back";
+}
+
+TEST_F (EffectEditorTest, QualityPageLaysOutTwoColumns)
+{
+    ASSERT_NE (editor, nullptr);
+    auto& page = qualityPage();
+    page.setSize (700, 240);
+    EXPECT_EQ (page.getCurrentButtons().getBounds(), juce::Rectangle<int> (0, 0, 347, page.getCurrentButtons().getHeight()));
+    EXPECT_EQ (page.getDefaultButtons().getBounds(), juce::Rectangle<int> (353, 0, 347, page.getDefaultButtons().getHeight()));
+    EXPECT_EQ (page.getNoteLabel().getBounds(), juce::Rectangle<int> (0, page.getCurrentButtons().getBottom() + 4, 347, 30));
+}
