@@ -499,14 +499,15 @@ VstIntPtr JuceVSTWrapper::processEvents (const VstEvents* events)
     struct Pending
     {
         int samplePosition, hostIndex;
-        const juce::uint8* bytes;
-        int length;
         bool operator< (const Pending& other) const
         {
             return samplePosition != other.samplePosition ? samplePosition < other.samplePosition : hostIndex < other.hostIndex;
         }
     };
-    std::array<Pending, maxMidiEventsPerBlock> pending; // on the stack: no allocation here
+    const auto bytesOf = [events] (int hostIndex) {
+        return reinterpret_cast<const juce::uint8*> (reinterpret_cast<const VstMidiEvent*> (events->events[hostIndex])->midiData);
+    };
+    std::array<Pending, maxMidiEventsPerBlock> pending; // 32 KB on the stack: no allocation here
     int numPending = 0;
     for (int i = 0; i < events->numEvents && numPending < maxMidiEventsPerBlock; ++i)
     {
@@ -514,12 +515,10 @@ VstIntPtr JuceVSTWrapper::processEvents (const VstEvents* events)
         if (event == nullptr || event->type != kVstMidiType)
             continue;
 
-        const auto* midi = reinterpret_cast<const VstMidiEvent*> (event);
-        const auto* bytes = reinterpret_cast<const juce::uint8*> (midi->midiData);
+        const auto* bytes = bytesOf (i);
         if (bytes[0] < 0x80 || bytes[0] == 0xf0 || bytes[0] == 0xf7)
             continue;
-        pending[(size_t) numPending++] = { juce::jmax (0, (int) midi->deltaFrames), i, bytes,
-                                           juce::MidiMessage::getMessageLengthFromFirstByte (bytes[0]) };
+        pending[(size_t) numPending++] = { juce::jmax (0, (int) event->deltaFrames), i };
     }
     std::sort (pending.begin(), pending.begin() + numPending);
 
@@ -537,13 +536,15 @@ VstIntPtr JuceVSTWrapper::processEvents (const VstEvents* events)
     for (int i = 0; i < numPending; ++i)
     {
         const auto& event = pending[(size_t) i];
+        const auto* bytes = bytesOf (event.hostIndex);
+        const int length = juce::MidiMessage::getMessageLengthFromFirstByte (bytes[0]);
         // Beyond the capacity events are dropped rather than allocated for.
-        const size_t itemBytes = midiEventHeaderBytes + (size_t) event.length;
+        const size_t itemBytes = midiEventHeaderBytes + (size_t) length;
         if ((size_t) midiEvents.data.size() + addedBytes + itemBytes > midiCapacityBytes)
             break;
         addedBytes += itemBytes;
         appendQueuedUpTo (event.samplePosition);
-        appendInOrder (chunkMidiEvents, event.bytes, event.length, event.samplePosition);
+        appendInOrder (chunkMidiEvents, bytes, length, event.samplePosition);
     }
     appendQueuedUpTo (std::numeric_limits<int>::max());
     midiEvents.swapWith (chunkMidiEvents);
