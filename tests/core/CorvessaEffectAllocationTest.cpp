@@ -38,7 +38,7 @@ juce::MidiBuffer blockEvents (int round)
 }
 } // namespace
 
-TEST (CorvessaEffectAllocation, ProcessingAllocatesNothingOnceTheQueueHasGrown)
+TEST (CorvessaEffectAllocation, ProcessingAllocatesNothingOnceTheMessageQueueHasGrown)
 {
 #if ! HALVENOR_COUNT_ALLOCATIONS
     GTEST_SKIP() << "the sanitizer owns the allocator";
@@ -72,8 +72,7 @@ TEST (CorvessaEffectAllocation, ProcessingAllocatesNothingOnceTheQueueHasGrown)
         effect->processBlock (buffer, midi);
     };
 
-    // The two queue buffers alternate, so each grows in one of the first two
-    // blocks; the first updates also grow the message queue once.
+    // The first updates grow the message queue once.
     process (rounds[0]);
     process (rounds[1]);
 
@@ -87,4 +86,14 @@ TEST (CorvessaEffectAllocation, ProcessingAllocatesNothingOnceTheQueueHasGrown)
     for (int round = 0; round < 60; ++round)
         process (round % 20 == 0 ? rounds[(size_t) round % 8] : noEvents);
     EXPECT_EQ (allocationcount::total.load(), 0) << "silent preset changes";
+
+    // A full block of events stamped anywhere, in and far outside the block:
+    // the queue holds them in the room it has from the start.
+    effect->changingMode = BasePluginOldStyle::normalChanging;
+    juce::MidiBuffer flood;
+    for (int i = 0; i < MidiEventQueue::maxEvents; ++i)
+        flood.addEvent (i % 64 == 0 ? program (1 + i % 2) : cc (1 + i % 8, i % 128), (i * 37) % 1000 - 100);
+    for (int round = 0; round < 4; ++round)
+        process (flood);
+    EXPECT_EQ (allocationcount::total.load(), 0) << "a full block of events";
 }
