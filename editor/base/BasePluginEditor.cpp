@@ -3,6 +3,8 @@
 #include "GFXAnimation.h"
 #include "GFXButton.h"
 #include "GFXKnob.h"
+#include "GFXPanel.h"
+#include "InstrumentControls.h"
 
 namespace
 {
@@ -47,6 +49,9 @@ BasePluginEditor::BasePluginEditor (BasePlugin* processor, const juce::String& s
 
     plugin->getMidiControl().addListener (this);
     plugin->getParameterManager().addAsyncListenerToAll (this);
+
+    // Instrument tags join the controls library's before the skin is read.
+    registerInstrumentControls (controlFactory);
 
     setEditorSize (defaultWidth, defaultHeight);
     skinLoaded = loadSkin (skinResourceName);

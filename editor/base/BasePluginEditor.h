@@ -2,6 +2,7 @@
 
 #include "AboutWindow.h"
 #include "BasePlugin.h"
+#include "ControlFactory.h"
 #include "DefaultLookAndFeel.h"
 #include "FrameworkFonts.h"
 #include "FileDialogs.h"
@@ -21,6 +22,8 @@
 class GFXAnimation;
 class GFXButton;
 class GFXKnob;
+class GFXMultiStateButton;
+class GFXPanel;
 
 /** The framework's main editor component, created once with the processor
     and lent to the host's window while it is open. Installs the framework
@@ -71,8 +74,8 @@ public:
     /** Parses the resource and builds from its root; false when there is no
         root element (missing resource, empty text, parse error). */
     bool loadSkin (const juce::String& resourceName);
-    /** Background and controls from a "PluginEditor" root; other roots make
-        nothing. */
+    /** Background and controls from a "PluginEditor" root, through the
+        editor's control factory at the root site; other roots make nothing. */
     void buildFromSkin (const juce::XmlElement& root);
 
     /** First the direct children by exact component name, then each child's
@@ -124,7 +127,8 @@ public:
     /** The open and save dialogs the editor's pages share. */
     FileDialogs* getFileDialogs() const noexcept { return fileDialogs.get(); }
     GFXAnimation* getMidiActivityLed() const noexcept { return midiActivityLed; }
-    juce::Component* getDebugPanel() const noexcept { return debugPanel.get(); }
+    GFXMultiStateButton* getMidiLearnButton() const noexcept { return midiLearnButton; }
+    GFXPanel* getDebugPanel() const noexcept { return debugPanel.get(); }
     BasePlugin* getPlugin() const noexcept { return plugin; }
 
     /** The skin's controls in skin order, read under their lock. */
@@ -146,6 +150,8 @@ private:
     /** Posted notices: learn-state changes that arrived on another thread. */
     void handleAsyncUpdate() override;
     void showLearnState();
+    /** The learn prompt for the map's selection (controller -1 for none). */
+    static juce::String learnPromptFor (int controller, bool hasParameter, const juce::String& parameterName);
     /** Makes, places, listens to and links one generic control. */
     void addDefaultLayoutControl (Parameter& parameter, int column, int y);
 
@@ -155,6 +161,9 @@ private:
     // The look and feel comes next so that it dies after every component
     // that may still ask for it; the destructor clears it first.
     DefaultLookAndFeel lookAndFeel;
+    // The skin's tags: the controls library's and the instrument library's;
+    // panels borrow it while they read their elements.
+    ControlFactory controlFactory;
 
     juce::Array<GUIController*> controllers;
     juce::CriticalSection controllersLock;
@@ -172,7 +181,8 @@ private:
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     std::unique_ptr<StatusBar> statusBar;
     int contentHeight = 0;
-    std::unique_ptr<juce::Component> debugPanel;
+    GFXMultiStateButton* midiLearnButton = nullptr;
+    std::unique_ptr<GFXPanel> debugPanel;
     juce::OwnedArray<GFXKnob> debugKnobs;
     juce::OwnedArray<GFXButton> debugButtons;
     std::atomic<bool> learnNoticePending { false };

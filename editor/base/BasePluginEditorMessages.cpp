@@ -3,6 +3,7 @@
 #include "BasePluginEditor.h"
 
 #include "EventsMap.h"
+#include "GFXMultiStateButton.h"
 
 void BasePluginEditor::controllerValueChanged (GUIController* control)
 {
@@ -111,23 +112,26 @@ void BasePluginEditor::showLearnState()
             parameterName = parameter->getName();
     }
 
-    if (! learning)
-    {
-        statusBar->clearMessage();
-        return;
-    }
-
-    juce::String text;
-    if (controller < 0 && ! hasParameter)
-        text = "Waiting for a controller or parameter movement...";
-    else if (controller < 0)
-        text = "'" + parameterName + "' parameter is free. Waiting for a free controller now...";
-    else if (! hasParameter)
-        text = "CC# " + juce::String (controller) + " is free. Waiting for a parameter now...";
+    if (learning)
+        statusBar->showMessage (learnPromptFor (controller, hasParameter, parameterName), learnPriority, 0);
     else
-        text = "CC# " + juce::String (controller) + " is assigned to parameter '" + parameterName + "'.";
+        statusBar->clearMessage();
 
-    statusBar->showMessage (text, learnPriority, 0);
+    // Shown directly: no event, no parameter change.
+    const int learnState = learning ? 1 : 0;
+    if (midiLearnButton != nullptr && midiLearnButton->getState() != learnState)
+        midiLearnButton->setState (learnState);
+}
+
+juce::String BasePluginEditor::learnPromptFor (int controller, bool hasParameter, const juce::String& parameterName)
+{
+    if (controller < 0 && ! hasParameter)
+        return "Waiting for a controller or parameter movement...";
+    if (controller < 0)
+        return "'" + parameterName + "' parameter is free. Waiting for a free controller now...";
+    if (! hasParameter)
+        return "CC# " + juce::String (controller) + " is free. Waiting for a parameter now...";
+    return "CC# " + juce::String (controller) + " is assigned to parameter '" + parameterName + "'.";
 }
 
 void BasePluginEditor::midiControllerReceived (MidiControl* map)

@@ -5,10 +5,13 @@
 #include "GFXAnimation.h"
 #include "GFXButton.h"
 #include "GFXKnob.h"
+#include "GFXMultiStateButton.h"
+#include "GFXPanel.h"
 #include "GFXSwitch.h"
+#include "GFXToggleButton.h"
 #include "Resources.h"
-#include "SkinControls.h"
 #include "SkinXml.h"
+#include "XmlAttributes.h"
 
 namespace
 {
@@ -41,15 +44,14 @@ constexpr int debugButtonSpacing = 30;
 constexpr int debugButtonTop = 100;
 constexpr int debugButtonSize = 20;
 
-/** The generic control for a parameter's kind; null for kinds whose control
-    is not built yet (the boolean kind's toggle button). */
-std::unique_ptr<juce::Component> createLayoutControl (const Parameter& parameter)
+/** The generic control for a parameter's kind. */
+ControlFactory::Control createLayoutControl (const Parameter& parameter)
 {
     if (dynamic_cast<const BoolParameter*> (&parameter) != nullptr)
-        return nullptr;
+        return ControlFactory::makeControl (std::make_unique<GFXToggleButton> (parameter.getName()));
     if (dynamic_cast<const IntParameter*> (&parameter) != nullptr) // enumerations too
-        return std::make_unique<GFXSwitch> (parameter.getName());
-    return std::make_unique<GFXKnob> (parameter.getName());
+        return ControlFactory::makeControl (std::make_unique<GFXSwitch> (parameter.getName()));
+    return ControlFactory::makeControl (std::make_unique<GFXKnob> (parameter.getName()));
 }
 } // namespace
 
@@ -80,12 +82,13 @@ void BasePluginEditor::buildFromSkin (const juce::XmlElement& root)
 
     for (auto* element : root.getChildIterator())
     {
-        auto component = SkinControls::create (element->getTagName(), element->getStringAttribute ("name"));
-        auto* control = dynamic_cast<GUIController*> (component.get());
+        auto made = controlFactory.create (element->getTagName(), getAttributeIgnoringCase (*element, "name"),
+                                           ControlFactory::Site::root);
+        auto* control = made.controller;
         if (control == nullptr)
             continue;
 
-        auto* added = skinComponents.add (component.release());
+        auto* added = skinComponents.add (made.component.release());
         {
             const juce::ScopedLock scopedLock (controllersLock);
             controllers.add (control);
@@ -102,6 +105,7 @@ void BasePluginEditor::buildFromSkin (const juce::XmlElement& root)
     }
 
     // The special controls the editor drives itself, found by name.
+    midiLearnButton = dynamic_cast<GFXMultiStateButton*> (findChildByName (this, "MidiLearnButton"));
     midiActivityLed = dynamic_cast<GFXAnimation*> (findChildByName (this, "MidiActivityLed"));
 }
 
@@ -140,17 +144,8 @@ void BasePluginEditor::createDefaultLayout()
     {
         if (auto* parameter = registry.getParameter (i))
         {
-            if (auto component = createLayoutControl (*parameter))
-            {
-                auto* control = dynamic_cast<GUIController*> (component.get());
-                auto* added = defaultLayoutComponents.add (component.release());
-                added->setBounds (layoutLeft + columnWidth * column, y, layoutControlWidth, layoutControlHeight);
-                control->addListener (this);
-                added->setVisible (true);
-                addChildComponent (added, controlChildPosition);
-                control->linkToParameter (parameter);
-                ++column;
-            }
+            addDefaultLayoutControl (*parameter, column, y);
+            ++column;
         }
 
         if (hasGapAfter (i))
@@ -163,14 +158,24 @@ void BasePluginEditor::createDefaultLayout()
     }
 }
 
+void BasePluginEditor::addDefaultLayoutControl (Parameter& parameter, int column, int y)
+{
+    auto made = createLayoutControl (parameter);
+    auto* added = defaultLayoutComponents.add (made.component.release());
+    added->setBounds (layoutLeft + columnWidth * column, y, layoutControlWidth, layoutControlHeight);
+    made.controller->addListener (this);
+    added->setVisible (true);
+    addChildComponent (added, controlChildPosition);
+    made.controller->linkToParameter (&parameter);
+}
+
 void BasePluginEditor::createDebugPanel()
 {
     debugButtons.clear();
     debugKnobs.clear();
 
-    // A plain transparent container stands in for the skin panel control.
-    debugPanel = std::make_unique<juce::Component> ("DebugPanel");
-    debugPanel->setOpaque (false);
+    debugPanel = std::make_unique<GFXPanel> ("DebugPanel");
+    debugPanel->setTransparent (true);
     debugPanel->setBounds (getWidth() - debugPanelRightInset, getHeight() - debugPanelBottomInset, debugPanelWidth,
                            debugPanelHeight);
 

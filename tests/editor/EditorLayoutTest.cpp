@@ -5,7 +5,9 @@
 
 #include "GFXButton.h"
 #include "GFXKnob.h"
+#include "GFXPanel.h"
 #include "GFXSwitch.h"
+#include "GFXToggleButton.h"
 
 namespace
 {
@@ -112,19 +114,47 @@ TEST (EditorLayoutKinds, KindsMakeTheirControlsAndMissingIndexLeavesNoHole)
     BasePluginEditor editor (&plugin, "no-skin.xml");
     editor.createDefaultLayout();
 
-    // The boolean kind's toggle button is not built yet: it makes nothing.
-    const struct { const char* name; int column; bool isSwitch; } expected[] = {
-        { "Float", 0, false }, { "Int", 1, true }, { "Enum", 2, true }, { "After Gap", 3, false }, { "Last", 4, false },
+    enum Kind { knob, switchControl, toggle };
+    const struct { const char* name; int column; Kind kind; } expected[] = {
+        { "Float", 0, knob },      { "Int", 1, switchControl }, { "Enum", 2, switchControl },
+        { "After Gap", 3, knob },  { "Bool", 4, toggle },       { "Last", 5, knob },
     };
-    ASSERT_EQ (editor.getNumDefaultLayoutComponents(), 5);
-    for (int i = 0; i < 5; ++i)
+    ASSERT_EQ (editor.getNumDefaultLayoutComponents(), (int) std::size (expected));
+    for (int i = 0; i < (int) std::size (expected); ++i)
     {
         auto* component = editor.getDefaultLayoutComponent (i);
         EXPECT_EQ (component->getName(), expected[i].name);
         EXPECT_EQ (component->getBounds(), juce::Rectangle<int> (5 + 64 * expected[i].column, 30, 50, 80)) << i;
-        EXPECT_EQ (dynamic_cast<GFXSwitch*> (component) != nullptr, expected[i].isSwitch) << i;
-        EXPECT_EQ (dynamic_cast<GFXKnob*> (component) != nullptr, ! expected[i].isSwitch) << i;
+        EXPECT_EQ (dynamic_cast<GFXKnob*> (component) != nullptr, expected[i].kind == knob) << i;
+        EXPECT_EQ (dynamic_cast<GFXSwitch*> (component) != nullptr, expected[i].kind == switchControl) << i;
+        EXPECT_EQ (dynamic_cast<GFXToggleButton*> (component) != nullptr, expected[i].kind == toggle) << i;
+
+        auto* control = dynamic_cast<GUIController*> (component);
+        ASSERT_NE (control, nullptr);
+        EXPECT_EQ (control->getLinkedParameter(), plugin.getParameterManager().getParameterByName (expected[i].name)) << i;
+        EXPECT_EQ (control->getNumListeners(), 1) << i;
     }
+}
+
+TEST (EditorLayoutKinds, TheBooleanToggleShowsAndWritesItsParameter)
+{
+    widgets::GuiSession session;
+    auto* flag = new BoolParameter (0, "Flag", true);
+    EditorTestPlugin plugin { flag };
+    BasePluginEditor editor (&plugin, "no-skin.xml");
+    editor.sendLookAndFeelChange();
+    editor.createDefaultLayout();
+    plugin.getParameterManager().notifyAll();
+    widgets::pumpMessages();
+
+    auto* toggle = dynamic_cast<GFXToggleButton*> (editor.getDefaultLayoutComponent (0));
+    ASSERT_NE (toggle, nullptr);
+    EXPECT_TRUE (toggle->getToggleState());
+
+    widgets::click (*toggle, { 25.0f, 40.0f });
+    EXPECT_FALSE (toggle->getToggleState());
+    EXPECT_FALSE (flag->getBoolValue());
+    EXPECT_EQ (editor.getStatusBar()->getText().upToFirstOccurrenceOf (":", false, false), "Flag");
 }
 
 TEST (EditorStartUp, CreateEditorComponentBuildsLayoutStartsTimerAndShowsValues)
@@ -159,6 +189,8 @@ TEST (EditorStartUp, DebugModeAddsPanelOfKnobsAndButtons)
     ASSERT_NE (editor, nullptr);
     auto* panel = editor->getDebugPanel();
     ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (panel->getName(), "DebugPanel");
+    EXPECT_TRUE (panel->isTransparent());
     // Placed against the editor's whole height: the framework look is the
     // toolkit default while an editor lives, so the status bar (16) has its
     // height from the start.

@@ -1,5 +1,6 @@
 // The skin loader on skin text: the tag table, child order, geometry from
 // "size" when images are missing, links, the background and wrong roots.
+// Panels and the instrument tags: EditorFactoryTest.cpp.
 
 #include "EditorTestSupport.h"
 
@@ -7,8 +8,13 @@
 #include "GFXButton.h"
 #include "GFXDisplayFloat.h"
 #include "GFXKnob.h"
+#include "GFXMultiStateButton.h"
+#include "GFXPanel.h"
 #include "GFXRocker.h"
 #include "GFXSwitch.h"
+#include "GFXToggleButton.h"
+#include "NumericDisplay.h"
+#include "PatternNumberDisplay.h"
 #include "Resources.h"
 
 namespace
@@ -19,18 +25,24 @@ bool is (juce::Component* component) { return dynamic_cast<Control*> (component)
 
 TEST_F (EditorTest, EveryTableTagMakesItsControlInAnyCase)
 {
+    // Instrument tags other than PatternNumberDisplay stand only inside panels.
     editor->buildFromSkin (*xml ("<pluginEDITOR>"
                                  "<KNOB name='k'/><switch name='s'/><Animation name='a'/><bUtToN name='b'/>"
-                                 "<Display name='d'/><displayfloat name='f'/><ROCKER name='r'/>"
-                                 "<Slider name='unknown'/><ToggleButton name='later'/><Panel name='later too'/>"
+                                 "<togglebutton name='t'/><MULTISTATEBUTTON name='m'/>"
+                                 "<Display name='d'/><displayfloat name='f'/><ROCKER name='r'/><panel name='p'/>"
+                                 "<numericDisplay name='n'/><PatternNumberDISPLAY name='pn'/>"
+                                 "<Slider name='unknown'/><MusicKeyboard name='keyboard'/><PitchBender name='bender'/>"
+                                 "<ModWheel name='wheel'/><NoteDisplay name='notes'/>"
                                  "</pluginEDITOR>"));
 
     const struct { const char* name; bool (*isKind) (juce::Component*); } expected[] = {
-        { "k", is<GFXKnob> },    { "s", is<GFXSwitch> },        { "a", is<GFXAnimation> }, { "b", is<GFXButton> },
-        { "d", is<GFXDisplay> }, { "f", is<GFXDisplayFloat> }, { "r", is<GFXRocker> },
+        { "k", is<GFXKnob> },          { "s", is<GFXSwitch> },           { "a", is<GFXAnimation> },
+        { "b", is<GFXButton> },        { "t", is<GFXToggleButton> },     { "m", is<GFXMultiStateButton> },
+        { "d", is<GFXDisplay> },       { "f", is<GFXDisplayFloat> },     { "r", is<GFXRocker> },
+        { "p", is<GFXPanel> },         { "n", is<NumericDisplay> },      { "pn", is<PatternNumberDisplay> },
     };
-    ASSERT_EQ (editor->getNumControllers(), 7);
-    for (int i = 0; i < 7; ++i)
+    ASSERT_EQ (editor->getNumControllers(), (int) std::size (expected));
+    for (int i = 0; i < (int) std::size (expected); ++i)
     {
         auto* component = dynamic_cast<juce::Component*> (editor->getController (i));
         ASSERT_NE (component, nullptr);
@@ -40,7 +52,8 @@ TEST_F (EditorTest, EveryTableTagMakesItsControlInAnyCase)
         EXPECT_EQ (component->getParentComponent(), editor.get());
         EXPECT_EQ (editor->getController (i)->getNumListeners(), 1) << "the editor listens";
     }
-    EXPECT_EQ (editor->findChildByName (editor.get(), "unknown"), nullptr);
+    for (const char* skipped : { "unknown", "keyboard", "bender", "wheel", "notes" })
+        EXPECT_EQ (editor->findChildByName (editor.get(), skipped), nullptr) << skipped;
     EXPECT_FALSE (is<GFXDisplayFloat> (editor->findChildByName (editor.get(), "d")));
 }
 
