@@ -4,6 +4,7 @@
 #include "ModWheel.h"
 #include "MusicKeyboard.h"
 #include "NoteDisplay.h"
+#include "ParameterModulator.h"
 #include "PatternNumberDisplay.h"
 #include "PitchBender.h"
 
@@ -14,5 +15,6 @@ void registerInstrumentControls (ControlFactory& factory)
     factory.add<ModWheel> ("ModWheel", Placement::panelOnly);
     factory.add<NoteDisplay> ("NoteDisplay", Placement::panelOnly);
     factory.add<MusicKeyboard> ("MusicKeyboard", Placement::panelOnly);
+    factory.add<ParameterModulator> ("ParameterModulator", Placement::panelOnly);
     factory.add<PatternNumberDisplay> ("PatternNumberDisplay", Placement::rootAndPanel);
 }

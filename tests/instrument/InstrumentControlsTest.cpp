@@ -9,6 +9,7 @@
 #include "ModWheel.h"
 #include "MusicKeyboardKey.h"
 #include "NoteDisplay.h"
+#include "ParameterModulator.h"
 #include "PatternNumberDisplay.h"
 #include "PitchBender.h"
 
@@ -36,10 +37,11 @@ TEST_F (InstrumentControlsTest, TagsAndTheirSites)
     EXPECT_TRUE (makes<ModWheel> (factory, "modwheel", Site::panel));
     EXPECT_TRUE (makes<NoteDisplay> (factory, "NoteDisplay", Site::panel));
     EXPECT_TRUE (makes<MusicKeyboard> (factory, "MusicKeyboard", Site::panel));
+    EXPECT_TRUE (makes<ParameterModulator> (factory, "ParameterModulator", Site::panel));
     EXPECT_TRUE (makes<PatternNumberDisplay> (factory, "PatternNumberDisplay", Site::panel));
     EXPECT_TRUE (makes<PatternNumberDisplay> (factory, "PatternNumberDisplay", Site::root));
 
-    for (const char* panelOnly : { "PitchBender", "ModWheel", "NoteDisplay", "MusicKeyboard" })
+    for (const char* panelOnly : { "PitchBender", "ModWheel", "NoteDisplay", "MusicKeyboard", "ParameterModulator" })
         EXPECT_FALSE (factory.accepts (panelOnly, Site::root)) << panelOnly;
     EXPECT_TRUE (factory.accepts ("Knob", Site::root));
 }
@@ -56,10 +58,12 @@ TEST_F (InstrumentControlsTest, APanelBuildsEveryInstrumentControl)
                              "<PatternNumberDisplay name='Pattern'><gfx/></PatternNumberDisplay>"
                              "<MusicKeyboard name='Keys' firstKey='48' lastKey='71'><pos left='0' top='100'/>"
                              "<size width='336' height='60'/></MusicKeyboard>"
+                             "<ParameterModulator name='Matrix'><pos left='0' top='170'/><size width='390' height='30'/>"
+                             "</ParameterModulator>"
                              "</controls></Panel>"),
                        parameters, events, nullptr);
 
-    ASSERT_EQ (panel.getNumControllers(), 5);
+    ASSERT_EQ (panel.getNumControllers(), 6);
     EXPECT_NE (dynamic_cast<PitchBender*> (panel.getController (0)), nullptr);
     EXPECT_NE (dynamic_cast<ModWheel*> (panel.getController (1)), nullptr);
     auto* note = dynamic_cast<NoteDisplay*> (panel.getController (2));
@@ -69,6 +73,11 @@ TEST_F (InstrumentControlsTest, APanelBuildsEveryInstrumentControl)
     ASSERT_NE (keys, nullptr);
     EXPECT_EQ (keys->getBounds(), juce::Rectangle<int> (2, 103, 336, 60));
     EXPECT_EQ (keys->getKey (49)->getX(), 14); // 24 keys of 14 pixels
+
+    auto* modulator = dynamic_cast<ParameterModulator*> (panel.getController (5));
+    ASSERT_NE (modulator, nullptr);
+    EXPECT_EQ (modulator->getBounds(), juce::Rectangle<int> (2, 173, 390, 30));
+    EXPECT_EQ (modulator->getDestinationItems().size(), parameters.getNumParameters());
 
     RecordingListener listener;
     panel.addListener (&listener);
