@@ -421,7 +421,7 @@ void BasePluginOldStyle::moveGroupCounts (int fromGroup, int toGroup, int numMov
     const juce::ScopedLock scopedLock (groupsLock);
     auto* source = groups[fromGroup];
     auto* target = groups[toGroup];
-    if (source == nullptr || target == nullptr)
+    if (source == nullptr || target == nullptr || source->numPresets < numMoved)
         return;
 
     source->numPresets -= numMoved;
@@ -532,11 +532,18 @@ void BasePluginOldStyle::clearPresets()
             preset->setValue (id, defaultPreset->getValue (id));
     }
 
+    juce::OwnedArray<PresetGroup> cleared;
+    cleared.add (new PresetGroup { notUsedGroupName, numPresetSlots });
+    replaceGroups (cleared);
+}
+
+void BasePluginOldStyle::replaceGroups (juce::OwnedArray<PresetGroup>& replacement)
+{
     {
         const juce::ScopedLock scopedLock (groupsLock);
-        groups.clear();
+        groups.swapWith (replacement);
     }
 
-    const juce::ScopedLock scopedLock (groupsLock);
-    groups.add (new PresetGroup { notUsedGroupName, numPresetSlots });
+    // The old records go outside the lock.
+    replacement.clear();
 }

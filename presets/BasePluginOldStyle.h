@@ -324,6 +324,9 @@ private:
     int findPresetRecord (const Preset* record) const;
     void movePresetRecord (int from, int to);
     void moveGroupCounts (int fromGroup, int toGroup, int numMoved);
+    /** Swaps in a whole new group list at once, so that no reader on another
+        thread sees a bank without groups or with only some of them. */
+    void replaceGroups (juce::OwnedArray<PresetGroup>& replacement);
     void reselectPresetRecord (const Preset* record);
     void readNamedValues (const juce::XmlElement& element);
     /** The groups loadBankFromXml would leave, counted up to maxGroups + 1. */

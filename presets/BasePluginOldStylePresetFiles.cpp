@@ -115,11 +115,7 @@ void BasePluginOldStyle::loadBankFromXml (const juce::XmlElement& element)
         return;
 
     clearPresets();
-
-    {
-        const juce::ScopedLock scopedLock (groupsLock);
-        groups.clear();
-    }
+    juce::OwnedArray<PresetGroup> loaded;
 
     bankName.set (PresetXml::getAttribute (element, "name", defaultBankName));
 
@@ -148,16 +144,14 @@ void BasePluginOldStyle::loadBankFromXml (const juce::XmlElement& element)
             ++groupSize;
         }
 
-        // Added complete, so no record of ours is held while another thread edits the groups.
-        const juce::ScopedLock scopedLock (groupsLock);
-        groups.add (new PresetGroup { groupName, groupSize });
+        loaded.add (new PresetGroup { groupName, groupSize });
     }
 
     if (nextSlot < numPresetSlots)
-    {
-        const juce::ScopedLock scopedLock (groupsLock);
-        groups.add (new PresetGroup { "Not used", numPresetSlots - nextSlot });
-    }
+        loaded.add (new PresetGroup { "Not used", numPresetSlots - nextSlot });
+
+    // All groups at once: readers on other threads never see a partial bank.
+    replaceGroups (loaded);
 
     // Views of the groups (the preset browser) hear of a new bank even when
     // the current preset's number and name stayed the same.
