@@ -1,0 +1,277 @@
+// The product's editor through the built module, hosted in a real X window
+// on a private Xvfb server: the docked panels grow and shrink the host's
+// window, the preset browser changes the program the host reads, the quality
+// page reaches the saved state, MIDI learn through the map page, and the
+// meters while audio plays and after it stops.
+
+#include "EditorHost.h"
+#include "VirtualDisplay.h"
+#include "VstTestSupport.h"
+
+#include <juce_core/juce_core.h>
+
+#include <chrono>
+#include <functional>
+#include <unistd.h>
+
+using namespace vsttest;
+
+namespace
+{
+// Points of the product skin (resources/skin/skin.xml) and of the panels
+// docked under it, in window coordinates.
+constexpr int skinWidth = 720, skinHeight = 260, panelHeight = 256;
+constexpr int optionsX = 695, optionsY = 28;
+constexpr int browseX = 470, browseY = 28;
+constexpr int secondPresetX = 340, secondPresetY = 309; // the preset column's second row
+constexpr int midiControlTabX = 130, qualityTabX = 208, tabY = 286;
+constexpr int highestX = 20, highestY = 383; // "Current Quality", fourth option
+constexpr int learnBoxX = 14, learnBoxY = 305; // "Midi Learn mode"
+constexpr int earlySizeX = 53, earlySizeY = 116, earlySizeSlot = 0;
+constexpr int metersX = 660, metersY = 88, metersWidth = 34, metersHeight = 140;
+constexpr int learnedController = 20;
+
+/** A private copy of the module: the plug-in keeps its user settings next
+    to itself, and these tests change a few. */
+struct ModuleCopy
+{
+    ModuleCopy()
+    {
+        folder = juce::File (::testing::TempDir()).getChildFile ("halvenor-editor-panels-" + juce::String (::getpid()));
+        folder.createDirectory();
+        const juce::File source (productModulePath());
+        path = folder.getChildFile (source.getFileName()).getFullPathName().toStdString();
+        copied = source.copyFileTo (juce::File (path));
+    }
+
+    ~ModuleCopy() { folder.deleteRecursively(); }
+
+    juce::File folder;
+    std::string path;
+    bool copied = false;
+};
+
+class ProductEditorPanels : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (server.name.empty())
+            GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE (module.copied) << productModulePath();
+        environment = std::make_unique<DisplayEnvironment> (server.name);
+        instance = std::make_unique<Instance> (module.path);
+        display = std::make_unique<vsthost::EditorDisplay>();
+        window = std::make_unique<vsthost::EditorWindow> (**instance, *display);
+        ASSERT_TRUE (window->open());
+        ASSERT_TRUE (window->waitForStillPicture());
+        closedHeight = window->getHeight();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        display.reset();
+        instance.reset();
+        environment.reset();
+    }
+
+    /** A click, then idle until the picture rests (size requests honoured). */
+    void clickAt (int x, int y)
+    {
+        window->click (x, y);
+        window->waitForStillPicture();
+    }
+
+    /** Idles until the condition holds; false after 10 s. */
+    bool idleUntil (const std::function<bool()>& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+        while (! condition())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            window->idleFor (20);
+        }
+        return true;
+    }
+
+    /** effEditGetRect's answer: width and height. */
+    std::pair<int, int> editorRect()
+    {
+        vst2::ERect* rect = nullptr;
+        (*instance)->dispatch (vst2::effEditGetRect, 0, 0, &rect);
+        if (rect == nullptr)
+            return { 0, 0 };
+        return { rect->right - rect->left, rect->bottom - rect->top };
+    }
+
+    /** Pixels that differ within the rectangle, which both pictures hold
+        (the window's height changes with the panels). */
+    static int differingPixels (const vsthost::Image& a, const vsthost::Image& b, int x, int y, int width, int height)
+    {
+        if (x + width > std::min (a.width, b.width) || y + height > std::min (a.height, b.height))
+            return -1;
+        int count = 0;
+        for (int row = y; row < y + height; ++row)
+            for (int column = x; column < x + width; ++column)
+                count += a.pixel (column, row) != b.pixel (column, row) ? 1 : 0;
+        return count;
+    }
+
+    /** The window sizes the plug-in asked the host for, in order. */
+    std::vector<std::pair<int, int>> sizeRequests()
+    {
+        std::vector<std::pair<int, int>> sizes;
+        for (const auto& event : (*instance)->takeHostEvents())
+            if (event.kind == vsthost::HostEvent::Kind::sizeWindow)
+                sizes.emplace_back (event.index, (int) event.extra);
+        return sizes;
+    }
+
+    std::string savedState() { return blobText ((*instance)->getChunk (false)); }
+
+    /** The saved state's current preset and the values of that preset in its bank. */
+    std::pair<int, std::vector<float>> savedCurrentPreset()
+    {
+        const auto state = juce::parseXML (juce::String (savedState()));
+        auto* presets = state != nullptr ? state->getChildByName ("PresetsState") : nullptr;
+        if (presets == nullptr)
+            return { -1, {} };
+        const int current = presets->getIntAttribute ("currentPreset", -1);
+        std::vector<std::vector<float>> bank;
+        if (auto* presetBank = presets->getChildByName ("PresetBank"))
+            for (auto* group : presetBank->getChildIterator())
+                for (auto* preset : group->getChildWithTagNameIterator ("Preset"))
+                {
+                    bank.emplace_back();
+                    for (auto* param : preset->getChildWithTagNameIterator ("param"))
+                        bank.back().push_back ((float) param->getDoubleAttribute ("value"));
+                }
+        return { current, juce::isPositiveAndBelow (current, (int) bank.size()) ? bank[(size_t) current] : std::vector<float>() };
+    }
+
+    /** One controller message in one rendered block. */
+    void sendController (int controller, int value)
+    {
+        vsthost::MidiEvent event;
+        event.bytes[0] = 0xB0;
+        event.bytes[1] = (std::uint8_t) controller;
+        event.bytes[2] = (std::uint8_t) value;
+        vsthost::render (**instance, {}, 512, 512, { event });
+    }
+
+    VirtualDisplay server;
+    ModuleCopy module;
+    std::unique_ptr<DisplayEnvironment> environment;
+    std::unique_ptr<Instance> instance;
+    std::unique_ptr<vsthost::EditorDisplay> display;
+    std::unique_ptr<vsthost::EditorWindow> window;
+    int closedHeight = 0;
+};
+} // namespace
+
+TEST_F (ProductEditorPanels, BrowsePresetsGrowsTheWindowAndAClickedPresetBecomesTheProgram)
+{
+    EXPECT_EQ (window->getWidth(), skinWidth);
+    EXPECT_GT (closedHeight, skinHeight) << "the skin and the status bar";
+    EXPECT_EQ (editorRect(), std::make_pair (skinWidth, closedHeight));
+    const auto closedPicture = window->capture();
+
+    clickAt (browseX, browseY);
+    EXPECT_EQ (window->getHeight(), closedHeight + panelHeight);
+    EXPECT_EQ (editorRect(), std::make_pair (skinWidth, closedHeight + panelHeight));
+    // The skin above stays; the panel shows below it.
+    const auto browserPicture = window->capture();
+    EXPECT_EQ (differingPixels (browserPicture, closedPicture, 0, 60, skinWidth, skinHeight - 60), 0);
+
+    // The product has no VST programs: the host reads the current preset
+    // from the saved state and its values from the parameters.
+    ASSERT_EQ (savedCurrentPreset().first, 0);
+    const auto firstPresetValues = parameterValues (**instance);
+    clickAt (secondPresetX, secondPresetY);
+    const auto [current, values] = savedCurrentPreset();
+    EXPECT_EQ (current, 1);
+    ASSERT_EQ (values.size(), 20u);
+    const auto live = parameterValues (**instance);
+    EXPECT_NE (live, firstPresetValues) << "the second preset sounds different, or this would prove nothing";
+    for (size_t slot = 0; slot < values.size(); ++slot)
+        EXPECT_NEAR (live[slot], values[slot], 1e-6f) << "slot " << slot;
+
+    clickAt (browseX, browseY);
+    EXPECT_EQ (window->getHeight(), closedHeight);
+    EXPECT_EQ (editorRect(), std::make_pair (skinWidth, closedHeight));
+}
+
+TEST_F (ProductEditorPanels, OptionsSwapsThePanelsInTheSameArea)
+{
+    clickAt (browseX, browseY);
+    ASSERT_EQ (window->getHeight(), closedHeight + panelHeight);
+    const auto browserPicture = window->capture();
+
+    clickAt (optionsX, optionsY);
+    EXPECT_EQ (window->getHeight(), closedHeight + panelHeight);
+    const auto optionsPicture = window->capture();
+    EXPECT_GT (differingPixels (optionsPicture, browserPicture, 0, skinHeight, skinWidth, panelHeight), 1000)
+        << "the options panel replaced the browser";
+
+    clickAt (optionsX, optionsY);
+    EXPECT_EQ (window->getHeight(), closedHeight);
+    EXPECT_EQ (editorRect(), std::make_pair (skinWidth, closedHeight));
+    const std::vector<std::pair<int, int>> expected { { skinWidth, closedHeight + panelHeight }, { skinWidth, closedHeight } };
+    EXPECT_EQ (sizeRequests(), expected) << "grown once, the same size while swapping, then shrunk";
+}
+
+TEST_F (ProductEditorPanels, HighestQualityReachesTheSavedState)
+{
+    EXPECT_NE (savedState().find ("quality=\"low\""), std::string::npos);
+    clickAt (optionsX, optionsY);
+    clickAt (qualityTabX, tabY);
+    clickAt (highestX, highestY);
+    EXPECT_NE (savedState().find ("quality=\"highest\""), std::string::npos) << savedState();
+}
+
+TEST_F (ProductEditorPanels, MidiLearnThroughTheMapPageThenTheControllerMovesTheKnob)
+{
+    (*instance)->resume();
+    clickAt (optionsX, optionsY);
+    clickAt (midiControlTabX, tabY);
+    clickAt (learnBoxX, learnBoxY);
+
+    // Turning a knob during learn chooses its parameter; the controller
+    // that arrives next is assigned to it.
+    window->drag (earlySizeX, earlySizeY, earlySizeX, earlySizeY - 30);
+    window->waitForStillPicture();
+    sendController (learnedController, 0);
+    clickAt (learnBoxX, learnBoxY);
+    EXPECT_NEAR ((*instance)->getParameter (earlySizeSlot), 0.0f, 1e-6f);
+    const auto before = window->capture();
+
+    sendController (learnedController, 127);
+    EXPECT_NEAR ((*instance)->getParameter (earlySizeSlot), 1.0f, 1e-6f);
+    EXPECT_TRUE (idleUntil ([&] {
+        return differingPixels (window->capture(), before, earlySizeX - 24, earlySizeY - 24, 48, 48) > 20;
+    })) << "the knob shows the new value";
+}
+
+TEST_F (ProductEditorPanels, MetersShowSignalWhileAudioPlaysAndRestAfterItStops)
+{
+    const auto rest = window->capture();
+    (*instance)->resume();
+
+    vsthost::Channels noise (2, std::vector<float> (44100));
+    juce::Random random (7);
+    for (auto& channel : noise)
+        for (auto& sample : channel)
+            sample = random.nextFloat() - 0.5f;
+    vsthost::render (**instance, noise, 44100, 512);
+
+    EXPECT_TRUE (idleUntil ([&] {
+        return differingPixels (window->capture(), rest, metersX, metersY, metersWidth, metersHeight) > 20;
+    })) << "the meters light while the host plays";
+
+    (*instance)->suspend();
+    EXPECT_TRUE (idleUntil ([&] {
+        return differingPixels (window->capture(), rest, metersX, metersY, metersWidth, metersHeight) == 0;
+    })) << "the meters fall to rest once the host stops";
+}
