@@ -15,7 +15,14 @@
 #include "GFXRocker.h"
 #include "GFXSwitch.h"
 #include "GFXToggleButton.h"
+#include "InstrumentControls.h"
+#include "ModWheel.h"
+#include "MusicKeyboard.h"
+#include "NoteDisplay.h"
 #include "NumericDisplay.h"
+#include "ParameterModulator.h"
+#include "PatternNumberDisplay.h"
+#include "PitchBender.h"
 #include "VocabularyFixture.h"
 #include "WidgetHarness.h"
 
@@ -68,6 +75,7 @@ protected:
         product->setUp (folder);
         product->initialise();
         skin = vocabulary::readSkin();
+        registerInstrumentControls (factory);
         if (skin != nullptr)
             editor.load (*skin, factory, product->getParameterManager(), product->getEventsMap());
     }
@@ -111,7 +119,9 @@ TEST_F (VocabularySkinTest, PlacesEveryElementKindGroupsNestedPanelsAndTheInstru
     });
     const std::set<juce::String> kinds { "Knob",          "Switch",    "Animation",        "Button",
                                          "ToggleButton",  "MultiStateButton", "Display", "DisplayFloat",
-                                         "Rocker",        "Panel",     "NumericDisplay" };
+                                         "Rocker",        "Panel",     "NumericDisplay",
+                                         "PatternNumberDisplay", "PitchBender", "ModWheel", "NoteDisplay",
+                                         "MusicKeyboard", "ParameterModulator" };
     EXPECT_EQ (tags, kinds);
     EXPECT_EQ (radioMembers, 3);
     EXPECT_EQ (dragMembers, 4);
@@ -120,7 +130,7 @@ TEST_F (VocabularySkinTest, PlacesEveryElementKindGroupsNestedPanelsAndTheInstru
     auto* room = skin->getChildByAttribute ("name", "InstrumentRoom");
     ASSERT_NE (room, nullptr);
     ASSERT_NE (room->getChildByName ("controls"), nullptr);
-    EXPECT_EQ (room->getChildByName ("controls")->getNumChildElements(), 0);
+    EXPECT_EQ (room->getChildByName ("controls")->getNumChildElements(), 6); // every instrument control
 }
 
 TEST_F (VocabularySkinTest, EveryElementMakesItsControlWithItsStrip)
@@ -128,7 +138,7 @@ TEST_F (VocabularySkinTest, EveryElementMakesItsControlWithItsStrip)
     ASSERT_NE (skin, nullptr);
     EXPECT_TRUE (editor.skippedTags.isEmpty()) << editor.skippedTags.joinIntoString (", ");
     EXPECT_EQ (editor.getNumControllers(), skin->getNumChildElements());
-    EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (760, 452)); // the background's size
+    EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (760, 700)); // the background's size
 
     const std::map<juce::String, std::function<bool (juce::Component*)>> isKind {
         { "Knob", [] (juce::Component* c) { return dynamic_cast<GFXKnob*> (c) != nullptr; } },
@@ -142,6 +152,12 @@ TEST_F (VocabularySkinTest, EveryElementMakesItsControlWithItsStrip)
         { "Rocker", [] (juce::Component* c) { return dynamic_cast<GFXRocker*> (c) != nullptr; } },
         { "Panel", [] (juce::Component* c) { return dynamic_cast<GFXPanel*> (c) != nullptr; } },
         { "NumericDisplay", [] (juce::Component* c) { return dynamic_cast<NumericDisplay*> (c) != nullptr; } },
+        { "PatternNumberDisplay", [] (juce::Component* c) { return dynamic_cast<PatternNumberDisplay*> (c) != nullptr; } },
+        { "PitchBender", [] (juce::Component* c) { return dynamic_cast<PitchBender*> (c) != nullptr; } },
+        { "ModWheel", [] (juce::Component* c) { return dynamic_cast<ModWheel*> (c) != nullptr; } },
+        { "NoteDisplay", [] (juce::Component* c) { return dynamic_cast<NoteDisplay*> (c) != nullptr; } },
+        { "MusicKeyboard", [] (juce::Component* c) { return dynamic_cast<MusicKeyboard*> (c) != nullptr; } },
+        { "ParameterModulator", [] (juce::Component* c) { return dynamic_cast<ParameterModulator*> (c) != nullptr; } },
     };
     int elements = 0;
     forEachElement (*skin, 0, [&] (const juce::XmlElement& element, int) {
@@ -165,7 +181,7 @@ TEST_F (VocabularySkinTest, EveryElementMakesItsControlWithItsStrip)
             EXPECT_EQ (made->getHeight(), strip->getFrameHeight()) << name;
         }
     });
-    EXPECT_EQ (elements, 19 + 6); // root elements, then those inside panels
+    EXPECT_EQ (elements, 20 + 12); // root elements, then those inside panels
 
     auto* name = control<GFXDisplay> ("VocabularyName");
     ASSERT_NE (name, nullptr);
@@ -224,7 +240,7 @@ TEST_F (VocabularySkinTest, NestedPanelsPlaceControlsRelativeToThemselvesPlusThe
     ASSERT_TRUE (outer != nullptr && inner != nullptr);
     EXPECT_EQ (outer->getNumControllers(), 2);
     EXPECT_EQ (inner->getNumControllers(), 3);
-    EXPECT_EQ (control<GFXPanel> ("InstrumentRoom")->getNumControllers(), 0);
+    EXPECT_EQ (control<GFXPanel> ("InstrumentRoom")->getNumControllers(), 6);
 }
 
 TEST_F (VocabularySkinTest, LinksResolveToTheProductsParameters)
@@ -247,7 +263,7 @@ TEST_F (VocabularySkinTest, LinksResolveToTheProductsParameters)
         ASSERT_NE (made->getLinkedParameter(), nullptr) << name;
         EXPECT_EQ (made->getLinkedParameter()->getName(), link->getStringAttribute ("param")) << name;
     });
-    EXPECT_EQ (links, 15);
+    EXPECT_EQ (links, 16);
 }
 
 TEST_F (VocabularySkinTest, ActionsRaiseTheProductsEvents)
@@ -330,7 +346,7 @@ TEST_F (VocabularySkinTest, GeneratorReproducesTheCommittedFixture)
     ASSERT_EQ (generator.getExitCode(), 0u);
 
     auto written = output.findChildFiles (juce::File::findFiles, false);
-    EXPECT_EQ (written.size(), 20);
+    EXPECT_EQ (written.size(), 27);
     for (const auto& file : written)
     {
         juce::MemoryBlock generated, committed;

@@ -6,7 +6,7 @@ namespace
 {
 namespace S = VocabularyStrips;
 
-constexpr int skinWidth = 760, skinHeight = 452, titleHeight = 40;
+constexpr int skinWidth = 760, skinHeight = 700, titleHeight = 40;
 
 const juce::Colour bodyTop { 0xFF2B323B }, bodyBottom { 0xFF1E2329 };
 const juce::Colour cardFill { 0xFF252B33 }, cardBorder { 0xFF3A4451 };
@@ -32,7 +32,8 @@ const Card cards[] = {
     { "Display and DisplayFloat", { 420, 182, 328, 110 } },
     { "Panel in panel in panel", { 12, 304, 300, 136 } },
     { "NumericDisplay", { 320, 304, 140, 136 } },
-    { "Room for the instrument controls", { 468, 304, 280, 136 } },
+    { "PatternNumberDisplay at the root", { 468, 304, 280, 136 } },
+    { "Instrument controls, all in one panel", { 12, 452, 736, 236 } },
 };
 
 struct Caption
@@ -55,6 +56,7 @@ const Caption captions[] = {
     { "Current Preset Name", { 600, 216, 140, 16 } },
     { "Decay Time", { 600, 250, 140, 16 } },
     { "Decay Time, signed", { 320, 392, 140, 14 } },
+    { "Current Preset Number", { 468, 392, 280, 14 } },
 };
 
 const juce::StringArray instrumentElements { "NoteDisplay",      "MusicKeyboard",     "PitchBender",
@@ -167,6 +169,100 @@ void addNestedPanels (juce::XmlElement& skin)
     addActions (*button, { { "onClick", "Browse presets" }, { "onClickWithCtrl", "Store current preset" } });
 }
 
+// The instrument controls: their cells and their places in the room.
+constexpr int patternCellWidth = 20, patternCellHeight = 30;
+constexpr int noteCellWidth = 16, noteCellHeight = 24;
+constexpr int roomWidth = 716, roomHeight = 202, roomCaptionHeight = 16;
+
+/** Frame texts of the pattern digits and note cells: frame 0 blank, then the
+    figures, then each cell's own signs. */
+juce::StringArray cellTexts (const char* figures, std::initializer_list<const char*> extra)
+{
+    juce::StringArray texts { "" };
+    for (const char* figure = figures; *figure != 0; ++figure)
+        texts.add (juce::String::charToString (*figure));
+    for (const char* text : extra)
+        texts.add (text);
+    return texts;
+}
+
+void addPatternDisplay (juce::XmlElement& parent, const char* name, int left, int top)
+{
+    auto* pattern = addElement (parent, "PatternNumberDisplay", name);
+    auto* gfx = pattern->createNewChildElement ("gfx");
+    int place = 1;
+    for (const char* digit : { "firstDigit", "secondDigit", "thirdDigit", "fourthDigit" })
+        gfx->setAttribute (digit, "VocabularyPatternDigit" + juce::String (place++) + ".png");
+    addPosition (*pattern, left, top);
+    addSize (*pattern, 4 * patternCellWidth, patternCellHeight);
+}
+
+/** Room labels, in the room's own coordinates. */
+struct RoomLabel
+{
+    const char* text;
+    juce::Rectangle<int> area;
+};
+
+const RoomLabel roomLabels[] = {
+    { "PitchBender", { 2, 74, 68, 12 } },      { "ModWheel", { 62, 74, 68, 12 } },
+    { "NoteDisplay", { 126, 66, 64, 12 } },    { "PatternNumberDisplay", { 186, 56, 100, 12 } },
+    { "MusicKeyboard, notes 48 to 71", { 12, 104, 264, 12 } },
+};
+
+/** The room's plate with a label under each small control. */
+juce::Image roomPlate()
+{
+    auto plate = S::panelPlate (roomWidth, roomHeight, panelFill, "Panel InstrumentRoom; ParameterModulator on the right");
+    juce::Graphics g (plate);
+    g.setColour (captionInk);
+    g.setFont (S::font (10.0f, false));
+    for (const auto& label : roomLabels)
+        g.drawText (label.text, label.area, juce::Justification::centred, false);
+    return plate;
+}
+
+/** Every instrument control, placed in one panel below the other cards. */
+void addInstrumentRoom (juce::XmlElement& skin)
+{
+    auto* room = addElement (skin, "Panel", "InstrumentRoom");
+    addGfx (*room, "VocabularyInstrumentRoom.png", 1);
+    addPosition (*room, 22, 474);
+    auto* controls = room->createNewChildElement ("controls");
+    controls->setAttribute ("ofsX", 0);
+    controls->setAttribute ("ofsY", roomCaptionHeight);
+
+    const std::pair<const char*, const char*> wheels[] = { { "PitchBender", "VocabularyPitchBender" },
+                                                           { "ModWheel", "VocabularyModWheel" } };
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* wheel = addElement (*controls, wheels[i].first, wheels[i].second);
+        addGfx (*wheel, "VocabularyKnob.png", S::knobFrames);
+        addPosition (*wheel, 12 + 60 * i, 8);
+    }
+
+    auto* note = addElement (*controls, "NoteDisplay", "VocabularyNote");
+    auto* noteGfx = note->createNewChildElement ("gfx");
+    const std::pair<const char*, const char*> strips[] = { { "notes", "VocabularyNoteLetters.png" },
+                                                           { "tones", "VocabularyNoteAccidentals.png" },
+                                                           { "octaves", "VocabularyNoteOctaves.png" } };
+    for (const auto& [strip, resource] : strips)
+        noteGfx->createNewChildElement (strip)->setAttribute ("resource", resource);
+    addPosition (*note, 134, 8);
+
+    addPatternDisplay (*controls, "VocabularyPanelPattern", 196, 8);
+
+    auto* keyboard = addElement (*controls, "MusicKeyboard", "VocabularyKeyboard");
+    keyboard->setAttribute ("firstKey", 48);
+    keyboard->setAttribute ("lastKey", 71);
+    addPosition (*keyboard, 12, 104);
+    addSize (*keyboard, 264, 72);
+
+    auto* modulator = addElement (*controls, "ParameterModulator", "VocabularyModulator");
+    addPosition (*modulator, 292, 4);
+    addSize (*modulator, 412, 178);
+}
+
 std::unique_ptr<juce::XmlElement> skinElement()
 {
     auto skin = std::make_unique<juce::XmlElement> ("PluginEditor");
@@ -253,10 +349,10 @@ std::unique_ptr<juce::XmlElement> skinElement()
     addPosition (*numeric, 355, 350);
     addSize (*numeric, 5 * S::digitWidth, S::digitHeight);
 
-    auto* room = addElement (*skin, "Panel", "InstrumentRoom");
-    addGfx (*room, "VocabularyInstrumentRoom.png", 1);
-    addPosition (*room, 478, 326);
-    room->createNewChildElement ("controls");
+    addPatternDisplay (*skin, "VocabularyPattern", 568, 350);
+    addLink (*skin->getChildElement (skin->getNumChildElements() - 1), "Current Preset Number");
+
+    addInstrumentRoom (*skin);
     return skin;
 }
 
@@ -268,7 +364,7 @@ juce::String skinXml()
     auto text = skinElement()->toString (format).replace ("\r\n", "\n");
     // A note after the declaration; the toolkit's elements hold no comments.
     const auto note = "\n<!-- Test fixture written by tools/artgen --test-skin; regenerate, do not edit.\n"
-                      "     The panel InstrumentRoom is kept empty for the instrument controls:\n     "
+                      "     The panel InstrumentRoom holds every instrument control:\n     "
                       + instrumentElements.joinIntoString (", ") + ". -->\n";
     return text.replaceFirstOccurrenceOf ("?>\n\n", "?>" + note) + "\n";
 }
@@ -339,7 +435,15 @@ std::vector<FixtureFile> images()
         { "VocabularySign.png", S::sign() },
         { "VocabularyPanel.png", S::panelPlate (276, 100, panelFill, "Panel, controls offset by (4, 12)") },
         { "VocabularyInnerPanel.png", S::panelPlate (184, 76, innerPanelFill, "Panel in it, offset (6, 14)") },
-        { "VocabularyInstrumentRoom.png", S::instrumentRoom (260, 104, instrumentElements) },
+        { "VocabularyInstrumentRoom.png", roomPlate() },
+        { "VocabularyPatternDigit1.png", S::textCells (patternCellWidth, patternCellHeight, cellTexts ("0123456789", { "P." })) },
+        { "VocabularyPatternDigit2.png",
+          S::textCells (patternCellWidth, patternCellHeight, cellTexts ("0123456789", { "C", "D", "E", "F", "G", "A", "B", "-" })) },
+        { "VocabularyPatternDigit3.png", S::textCells (patternCellWidth, patternCellHeight, cellTexts ("0123456789", { "#", "-" })) },
+        { "VocabularyPatternDigit4.png", S::textCells (patternCellWidth, patternCellHeight, cellTexts ("0123456789", {})) },
+        { "VocabularyNoteLetters.png", S::textCells (noteCellWidth, noteCellHeight, cellTexts ("CDEFGAB", { "-" })) },
+        { "VocabularyNoteAccidentals.png", S::textCells (noteCellWidth, noteCellHeight, cellTexts ("#-", {})) },
+        { "VocabularyNoteOctaves.png", S::textCells (noteCellWidth, noteCellHeight, cellTexts ("0123456789", { "10", "-" })) },
     };
 }
 

@@ -269,28 +269,15 @@ juce::Image panelPlate (int width, int height, juce::Colour fill, const juce::St
     });
 }
 
-juce::Image instrumentRoom (int width, int height, const juce::StringArray& elementNames)
+juce::Image textCells (int width, int height, const juce::StringArray& frameTexts)
 {
-    return drawFrames (width, height, 1, [&] (juce::Graphics& g, int) {
-        constexpr int columns = 2, gap = 6, top = 8;
-        const int rows = (elementNames.size() + columns - 1) / columns;
-        const int boxWidth = (width - (columns + 1) * gap) / columns;
-        const int boxHeight = (height - top - (rows + 1) * gap) / juce::jmax (1, rows);
-        const float dash[] = { 4.0f, 3.0f };
-        for (int i = 0; i < elementNames.size(); ++i)
-        {
-            const auto box = juce::Rectangle<int> (gap + (i % columns) * (boxWidth + gap),
-                                                   top + gap + (i / columns) * (boxHeight + gap), boxWidth, boxHeight)
-                                 .toFloat()
-                                 .reduced (0.5f);
-            juce::Path outline, dashed;
-            outline.addRoundedRectangle (box, 3.0f);
-            juce::PathStrokeType (1.0f).createDashedStroke (dashed, outline, dash, 2);
-            g.setColour (Colours::dashes);
-            g.fillPath (dashed);
-            g.setFont (font (10.5f, false));
-            g.drawText (elementNames[i], box.toNearestInt(), juce::Justification::centred, false);
-        }
+    return drawFrames (width, height, frameTexts.size(), [&] (juce::Graphics& g, int frame) {
+        g.fillAll (Colours::lcdGround);
+        g.setColour (Colours::lcdGround.interpolatedWith (Colours::lcdInk, 0.25f));
+        g.drawRect (0, 0, width, height, 1);
+        g.setColour (Colours::lcdInk);
+        g.setFont (font ((float) height * 0.7f, true));
+        g.drawText (frameTexts[frame], 0, 0, width, height, juce::Justification::centred, false);
     });
 }
 } // namespace VocabularyStrips

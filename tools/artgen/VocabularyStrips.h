@@ -56,6 +56,7 @@ juce::Image sign();
 /** One-frame panel plates with a caption in their top-left corner. */
 juce::Image panelPlate (int width, int height, juce::Colour fill, const juce::String& caption);
 
-/** The room kept for the instrument controls: a dashed box per element. */
-juce::Image instrumentRoom (int width, int height, const juce::StringArray& elementNames);
+/** A cell per frame on the displays' ground with that frame's text in the
+    displays' ink; an empty text leaves the cell dark. */
+juce::Image textCells (int width, int height, const juce::StringArray& frameTexts);
 } // namespace VocabularyStrips

@@ -1,6 +1,11 @@
 #include "VocabularySheet.h"
 
+#include "InstrumentControls.h"
+#include "MusicKeyboardKey.h"
 #include "NumericDisplay.h"
+#include "ParameterModulator.h"
+#include "PatternNumberDisplay.h"
+#include "PitchBender.h"
 #include "Sheet.h"
 #include "VocabularyFixture.h"
 
@@ -37,6 +42,35 @@ void showParameters (juce::Component& parent)
         showParameters (*child);
     }
 }
+/** Rows in the modulator, pitch scale values, a held key, a bent pitch
+    and a pattern display in bank-and-slot mode. */
+void showInstrumentStates (juce::Component& parent, ParameterModulationMatrix& matrix)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* modulator = dynamic_cast<ParameterModulator*> (child))
+        {
+            matrix.addRow ({ 0, 0, 0.6f });
+            matrix.addRow ({ 3, 1, -0.35f });
+            matrix.addRow ({ 5, 2, 0.9f });
+            for (int note = 0; note < ParameterModulationMatrix::numNotes; ++note)
+                matrix.setPitchScale (note, (float) note / 127.0f);
+            modulator->setMatrix (&matrix);
+            modulator->rowPressed (modulator->getRow (1));
+        }
+        if (auto* keyboard = dynamic_cast<MusicKeyboard*> (child))
+            for (const int note : { 60, 64, 67 })
+                keyboard->getKey (note)->setPressed (true);
+        if (auto* bender = dynamic_cast<PitchBender*> (child))
+            bender->setValue (0.5, juce::dontSendNotification);
+        if (auto* pattern = dynamic_cast<PatternNumberDisplay*> (child); pattern != nullptr && pattern->getName() == "VocabularyPanelPattern")
+        {
+            pattern->setMode (PatternNumberDisplay::bankAndSlotMode);
+            pattern->setValue (14);
+        }
+        showInstrumentStates (*child, matrix);
+    }
+}
 } // namespace
 
 bool writeVocabularySheet (const juce::File& output)
@@ -56,16 +90,20 @@ bool writeVocabularySheet (const juce::File& output)
     for (const auto& event : EventsMap::builtInEvents)
         events.add (event.id, event.name);
 
-    const ControlFactory factory;
+    ControlFactory factory;
+    registerInstrumentControls (factory);
+    // Outlives the sheet, whose modulator listens to it.
+    ParameterModulationMatrix matrix;
     Sheet sheet ("Halvenor skin vocabulary",
                  "The test skin of every element kind, read from tests/fixtures/vocabulary through the control factory",
-                 "Strips drawn by tools/artgen --test-skin; not shipped. Values set for show: radio B and three pads on, "
-                 "the numeric display at -12.5.");
+                 "Strips drawn by tools/artgen --test-skin; not shipped. Shown: radio B and three pads on, -12.5, "
+                 "a C major chord held, three matrix rows, bank 2 slot 2.");
     auto& card = sheet.addCard ("tests/fixtures/vocabulary/skin.xml");
     auto editor = std::make_unique<vocabulary::SkinComponent>();
     editor->load (*skin, factory, parameters, events);
     setShownValues (parameters);
     showParameters (*editor);
+    showInstrumentStates (*editor, matrix);
     for (auto* child : editor->getChildren())
     {
         if (child->getName() == "VocabularyRadioB")
@@ -73,7 +111,7 @@ bool writeVocabularySheet (const juce::File& output)
         if (auto* numeric = dynamic_cast<NumericDisplay*> (child))
             numeric->setValue (-12.5, false);
     }
-    sheet.add (card, std::move (editor), "760 x 452, every control at its skin position");
+    sheet.add (card, std::move (editor), "760 x 700, every control at its skin position");
     sheet.layout (sheetWidth);
 
     juce::Image image (juce::Image::ARGB, sheet.getWidth(), sheet.getHeight(), true);
