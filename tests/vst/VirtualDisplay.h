@@ -18,13 +18,14 @@ namespace vsttest
 class VirtualDisplay
 {
 public:
-    VirtualDisplay()
+    /** screen: Xvfb's "WIDTHxHEIGHTxDEPTH" for screen 0. */
+    explicit VirtualDisplay (const std::string& screen = "1280x1024x24")
     {
         int pipeEnds[2];
         if (pipe (pipeEnds) != 0)
             return;
         const std::string fd = std::to_string (pipeEnds[1]);
-        const char* arguments[] = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr };
+        const char* arguments[] = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr };
         if (posix_spawnp (&server, "Xvfb", nullptr, nullptr, const_cast<char**> (arguments), environ) != 0)
             server = 0;
         close (pipeEnds[1]);
