@@ -62,19 +62,27 @@ std::string readDisplayNumber (int fd)
 }
 } // namespace
 
-Session::Session()
+namespace
+{
+// Never :0, the display the toolkit falls back to when DISPLAY is empty: a
+// headless test elsewhere would attach to this server and die with it.
+constexpr int firstDisplayNumber = 64;
+constexpr int displayNumbersTried = 64;
+
+/** Starts Xvfb on display number; its pid and the number it reports once it
+    accepts connections, or an empty number when it could not take that
+    display (another server holds it). */
+std::string startServer (int displayNumber, int& serverProcess)
 {
     int pipeEnds[2];
     if (pipe (pipeEnds) != 0)
-    {
-        problem = "no pipe for Xvfb's display number";
-        return;
-    }
+        return {};
 
+    const std::string display = ":" + std::to_string (displayNumber);
     const std::string fd = std::to_string (pipeEnds[1]);
     // -noreset: the interned atoms must survive moments without clients.
-    const char* arguments[] = { "Xvfb",      "-displayfd", fd.c_str(), "-screen",  "0",
-                                "1024x768x24", "-nolisten",  "tcp",      "-noreset", nullptr };
+    const char* arguments[] = { "Xvfb",        display.c_str(), "-displayfd", fd.c_str(), "-screen",  "0",
+                                "1024x768x24", "-nolisten",     "tcp",        "-noreset", nullptr };
     const pid_t parent = getpid();
     const pid_t process = fork();
     if (process == 0)
@@ -99,16 +107,30 @@ Session::Session()
     if (process < 0)
     {
         close (pipeEnds[0]);
-        problem = "cannot start a process for Xvfb";
-        return;
+        return {};
     }
-    serverProcess = (int) process;
 
-    const auto number = readDisplayNumber (pipeEnds[0]);
+    auto number = readDisplayNumber (pipeEnds[0]);
     close (pipeEnds[0]);
     if (number.empty())
     {
-        // A failed exec closes the pipe without a number, as a failed server does.
+        // A failed exec or a taken display closes the pipe without a number.
+        waitpid (process, nullptr, 0);
+        return {};
+    }
+    serverProcess = (int) process;
+    return number;
+}
+} // namespace
+
+Session::Session()
+{
+    std::string number;
+    const int offset = (int) (getpid() % displayNumbersTried);
+    for (int attempt = 0; attempt < displayNumbersTried && number.empty(); ++attempt)
+        number = startServer (firstDisplayNumber + (offset + attempt) % displayNumbersTried, serverProcess);
+    if (number.empty())
+    {
         problem = "Xvfb did not start (is the Debian package xvfb installed?)";
         return;
     }
