@@ -274,3 +274,24 @@ TEST_F (EffectEditorTest, QualityPageLaysOutTwoColumns)
     EXPECT_EQ (page.getDefaultButtons().getBounds(), juce::Rectangle<int> (353, 0, 347, page.getDefaultButtons().getHeight()));
     EXPECT_EQ (page.getNoteLabel().getBounds(), juce::Rectangle<int> (0, page.getCurrentButtons().getBottom() + 4, 347, 30));
 }
+
+TEST_F (EffectEditorTest, WithoutASkinThePanelsDockUnderTheGenericLayoutAndLevelsStillFall)
+{
+    CorvessaEffectEditor plain (product.get(), "no-skin.xml");
+    plain.sendLookAndFeelChange();
+    EXPECT_EQ (plain.getSkinHeight(), 800);
+    EXPECT_EQ (plain.getLeftVUMeter(), nullptr);
+    EXPECT_EQ (plain.getRightVUMeter(), nullptr);
+    EXPECT_EQ (plain.getPresetBrowser()->getBounds(), juce::Rectangle<int> (0, 800, plain.getWidth(), panelHeight));
+
+    plain.handleEvent (nullptr, browsePresetsEvent);
+    EXPECT_EQ (plain.getContentHeight(), 800 + panelHeight);
+
+    product->active.store (1);
+    product->core->setMeterLevels (0.5f, 0.5f);
+    plain.timerTick();
+    EXPECT_EQ (plain.getLeftLevel(), 0.5f);
+    product->active.store (0);
+    plain.timerTick();
+    EXPECT_FLOAT_EQ (plain.getLeftLevel(), 0.5f * 0.675f);
+}
