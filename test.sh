@@ -17,4 +17,13 @@ BUILD_DIR=build-tsan ./build.sh -DHALVENOR_TSAN=ON -DHALVENOR_BENCH=OFF
 # The readers of outside documents under libFuzzer with AddressSanitizer and
 # UndefinedBehaviorSanitizer: the saved findings, then a short run of each.
 tests/fuzz/run_fuzz.sh
+# The editor opened and closed fifty times, two instances side by side and
+# the closing cases again under AddressSanitizer (only that program is built).
+# No leak check: the module is unloaded before the process ends, so its
+# allocations can no longer be told apart.
+export CCACHE_DIR=${CCACHE_DIR:-$PWD/.ccache} CCACHE_BASEDIR=$PWD
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Release -DHALVENOR_ASAN=ON -DHALVENOR_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$(nproc)" --target test_vst_editor_window
+(cd build-asan && ASAN_OPTIONS="detect_leaks=0" ctest --output-on-failure --timeout 1200 \
+  -R 'EditorWindowConcurrency\.(OpeningAndClosingFifty|TwoInstances|Closing)')
 echo "All tests passed."
