@@ -230,13 +230,13 @@ void CorvessaEffect::handleMidiEvent (const juce::MidiMessageMetadata& event, bo
         // Also for the current preset: the host asked for it to be applied.
         // Applying costs a good part of a block, so of a block's program
         // changes only the last one is applied (the one that is heard); the
-        // others only become current on the way, so that controllers between
-        // them store where they would have.
+        // others only become current on the way, unannounced, so that
+        // controllers between them store where they would have.
         const int program = event.data[1];
         if (program >= getNumPresets())
             return;
         if (laterProgramChangeFollows)
-            selectPreset (program, true);
+            currentPreset.store (program);
         else
             changeCurrentPreset (program);
     }
