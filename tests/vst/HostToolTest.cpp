@@ -1,5 +1,6 @@
 // The command-line host and its MIDI event files, driven like a user would.
 
+#include "HostToolRunner.h"
 #include "VstTestSupport.h"
 
 #include <cstdio>
@@ -8,36 +9,14 @@
 #include <sstream>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 using namespace vsttest;
 
 namespace
 {
-struct Run
-{
-    int status = -1;
-    std::string output;
-};
-
-Run runHostTool (const std::string& arguments)
-{
-    Run run;
-    const std::string command = std::string ("'") + VSTHOST_EXECUTABLE + "' " + arguments + " 2>&1";
-    FILE* pipe = popen (command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t count = 0;
-    while ((count = std::fread (buffer, 1, sizeof (buffer), pipe)) > 0)
-        run.output.append (buffer, count);
-    run.status = pclose (pipe);
-    return run;
-}
-
 std::string temporaryPath (const std::string& name)
 {
-    return ::testing::TempDir() + "vsthost-" + std::to_string (::getpid()) + "-" + name;
+    return vsttest::temporaryPath ("vsthost", name);
 }
 
 /** The parameter table vsthost --params prints: name to display and value. */

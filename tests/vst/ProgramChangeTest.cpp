@@ -2,6 +2,7 @@
 // selects and applies that preset of the plug-in's bank, and the saved state
 // carries it as the current preset.
 
+#include "HostToolRunner.h"
 #include "VstTestSupport.h"
 
 #include <juce_core/juce_core.h>
@@ -19,21 +20,6 @@ using namespace vsttest;
 namespace
 {
 using Values = std::map<std::string, float>;
-
-std::string runHostTool (const std::string& arguments, int& status)
-{
-    const std::string command = std::string ("'") + VSTHOST_EXECUTABLE + "' " + arguments + " 2>&1";
-    std::string output;
-    FILE* pipe = popen (command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[4096];
-    size_t count = 0;
-    while ((count = std::fread (buffer, 1, sizeof (buffer), pipe)) > 0)
-        output.append (buffer, count);
-    status = pclose (pipe);
-    return output;
-}
 
 /** The tables vsthost prints for --params and --params-after, in order:
     name to value. */
@@ -133,11 +119,10 @@ TEST (HostToolProgramChange, SelectsAndAppliesThePresetOfTheBank)
         const auto chunkFile = module.file ("state.bin");
         std::ofstream (midiFile) << c.offset << " " << c.status << " " << program << "\n";
 
-        int status = -1;
-        const auto output = runHostTool ("--params --params-after --midi '" + midiFile + "' --generate pluck --length 0.1 --rate 48000 --block "
-                                             + std::to_string (c.blockSize) + " --save-chunk '" + chunkFile + "' '" + module.path + "'",
-                                         status);
-        ASSERT_EQ (status, 0) << output;
+        const auto run = runHostTool ("--params --params-after --midi '" + midiFile + "' --generate pluck --length 0.1 --rate 48000 --block "
+                                      + std::to_string (c.blockSize) + " --save-chunk '" + chunkFile + "' '" + module.path + "'");
+        const auto& output = run.output;
+        ASSERT_EQ (run.status, 0) << output;
 
         const auto text = blobText (readFile (chunkFile));
         const auto state = juce::parseXML (juce::String (text));

@@ -5,6 +5,7 @@
 // Runs its own Xvfb server.
 
 #include "EditorHost.h"
+#include "HostToolRunner.h"
 #include "VirtualDisplay.h"
 #include "VstTestSupport.h"
 
@@ -13,9 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <sstream>
-
-#include <unistd.h>
 
 using namespace vsttest;
 
@@ -110,42 +108,9 @@ struct SkinGeometry
     int groupRight() const { return dragGroup.back().left + dragGroup.back().width; }
 };
 
-struct Run
-{
-    int status = -1;
-    std::string output;
-};
-
-Run runHostTool (const std::string& arguments)
-{
-    Run run;
-    const std::string command = std::string ("'") + VSTHOST_EXECUTABLE + "' " + arguments + " 2>&1";
-    FILE* pipe = popen (command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t count = 0;
-    while ((count = std::fread (buffer, 1, sizeof (buffer), pipe)) > 0)
-        run.output.append (buffer, count);
-    run.status = pclose (pipe);
-    return run;
-}
-
 std::string temporaryPath (const std::string& name)
 {
-    return ::testing::TempDir() + "vocabulary-editor-" + std::to_string (::getpid()) + "-" + name;
-}
-
-/** The value vsthost's last parameter table shows for a slot. */
-float lastValueOf (const std::string& output, int slot)
-{
-    std::istringstream lines (output);
-    std::string line;
-    float value = -1.0f;
-    while (std::getline (lines, line))
-        if (line.rfind (std::to_string (slot) + "\t", 0) == 0)
-            value = std::stof (line.substr (line.rfind ('\t') + 1));
-    return value;
+    return vsttest::temporaryPath ("vocabulary-editor", name);
 }
 
 /** Every toggle of the group off, as vsthost options. */
