@@ -2,11 +2,9 @@
 // levels cross under the core's meter lock and the active flag is atomic.
 // test.sh reruns it under ThreadSanitizer ("Concurrency").
 
-#include "WidgetHarness.h"
+#include "ProductEditorTest.h"
 
 #include "GFXAnimation.h"
-#include "Halvenor.h"
-#include "HalvenorEditor.h"
 #include "QualitySettingsComponent.h"
 
 #include <gtest/gtest.h>
@@ -20,30 +18,10 @@ constexpr int blockSize = 256;
 constexpr int minimumBlocks = 40;
 constexpr int restTicks = 20; // well past the 13 ticks a full-scale meter needs
 
-class EffectEditorConcurrency : public ::testing::Test
+class EffectEditorConcurrency : public ProductEditorTest
 {
 protected:
-    EffectEditorConcurrency()
-    {
-        folder = juce::File::createTempFile ("halvenor-editor-concurrency");
-        folder.createDirectory();
-        product.reset (Halvenor::createProcessor());
-        product->setUp (folder);
-        product->initialise();
-        product->createEditorComponent();
-        editor = dynamic_cast<HalvenorEditor*> (product->getEditorComponent());
-    }
-
-    ~EffectEditorConcurrency() override
-    {
-        product.reset();
-        folder.deleteRecursively();
-    }
-
-    widgets::GuiSession session;
-    juce::File folder;
-    std::unique_ptr<Halvenor> product;
-    HalvenorEditor* editor = nullptr;
+    EffectEditorConcurrency() : ProductEditorTest ("halvenor-editor-concurrency") {}
 };
 } // namespace
 

@@ -1,12 +1,10 @@
 // The product's editor on the effect layer as the start-up makes it: the
 // docked panels, the meters and the "Quality" page.
 
-#include "WidgetHarness.h"
+#include "ProductEditorTest.h"
 
 #include "GFXAnimation.h"
-#include "Halvenor.h"
 #include "HalvenorCore.h"
-#include "HalvenorEditor.h"
 #include "PresetsSettingsComponent.h"
 #include "QualitySettingsComponent.h"
 
@@ -24,18 +22,11 @@ void pressOption (RadioButtons& group, int index)
     widgets::click (*group.getButton (index), { 3.0f, 3.0f });
 }
 
-class EffectEditorTest : public ::testing::Test
+class EffectEditorTest : public ProductEditorTest
 {
 protected:
-    EffectEditorTest()
+    EffectEditorTest() : ProductEditorTest ("halvenor-effect-editor")
     {
-        folder = juce::File::createTempFile ("halvenor-effect-editor");
-        folder.createDirectory();
-        product.reset (Halvenor::createProcessor());
-        product->setUp (folder);
-        product->initialise();
-        product->createEditorComponent();
-        editor = dynamic_cast<HalvenorEditor*> (product->getEditorComponent());
         // The host window's wrapper, which follows the editor's size.
         if (editor != nullptr)
             wrapper.addAndMakeVisible (editor);
@@ -46,18 +37,12 @@ protected:
     {
         if (editor != nullptr)
             wrapper.removeChildComponent (editor);
-        product.reset();
-        folder.deleteRecursively();
     }
 
     StatusBar& bar() { return *editor->getStatusBar(); }
     QualityPage& qualityPage() { return *editor->getQualityPage(); }
     int engineGrade() { return dynamic_cast<HalvenorCore&> (*product->core).getEngine().getQuality(); }
 
-    widgets::GuiSession session;
-    juce::File folder;
-    std::unique_ptr<Halvenor> product;
-    HalvenorEditor* editor = nullptr;
     juce::Component wrapper;
 };
 } // namespace

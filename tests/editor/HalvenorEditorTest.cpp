@@ -1,39 +1,17 @@
 // The product's editor as the start-up makes it, from the embedded skin.
 
-#include "EditorTestSupport.h"
+#include "ProductEditorTest.h"
 
 #include "GFXDisplayFloat.h"
 #include "GFXKnob.h"
-#include "Halvenor.h"
-#include "HalvenorEditor.h"
 #include "Resources.h"
 
 namespace
 {
-class HalvenorEditorTest : public ::testing::Test
+class HalvenorEditorTest : public ProductEditorTest
 {
 protected:
-    HalvenorEditorTest()
-    {
-        folder = juce::File::createTempFile ("halvenor-editor");
-        folder.createDirectory();
-        product.reset (Halvenor::createProcessor());
-        product->setUp (folder);
-        product->initialise();
-        product->createEditorComponent();
-        editor = dynamic_cast<HalvenorEditor*> (product->getEditorComponent());
-    }
-
-    ~HalvenorEditorTest() override
-    {
-        product.reset();
-        folder.deleteRecursively();
-    }
-
-    widgets::GuiSession session;
-    juce::File folder;
-    std::unique_ptr<Halvenor> product;
-    HalvenorEditor* editor = nullptr;
+    HalvenorEditorTest() : ProductEditorTest ("halvenor-editor") {}
 };
 } // namespace
 
