@@ -15,12 +15,16 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace widgets
 {
-/** Delivers every message posted so far on the calling (message) thread. */
-inline void pumpMessages()
+/** Delivers every message posted so far on the calling (message) thread.
+    Bounded: a lost X connection makes the toolkit report its dead socket as
+    work on every call, which would otherwise spin a test forever. */
+inline bool pumpMessages()
 {
-    while (juce::dispatchNextMessageOnSystemQueue (true))
-    {
-    }
+    constexpr int maximumDispatches = 200000;
+    for (int dispatched = 0; dispatched < maximumDispatches; ++dispatched)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            return true;
+    return false;
 }
 
 /** The component painted at scale 1 into an ARGB image of its own size,
