@@ -100,7 +100,12 @@ void AboutWindow::paint (juce::Graphics& g)
 
     drawLine (g, identity->getProductName().toUpperCase(), 17.0f, true, { h.getX(), h.getY() - 3, h.getWidth(), 17 },
               juce::Justification::topLeft);
-    drawLine (g, identity->getSubtitle(), 15.0f, true, { h.getX(), h.getY() + 12, h.getWidth(), 15 },
+    // A description longer than the heading column runs on towards the
+    // build line it shares its rows with, rather than being cut off.
+    const auto buildText = identity->getBuildNumber() + "; " + identity->getBuildDate();
+    const int buildWidth = juce::roundToInt (juce::Font (fontName, 12.0f, juce::Font::plain).getStringWidthFloat (buildText));
+    const int subtitleWidth = juce::jmax (h.getWidth(), v.getRight() - buildWidth - columnGap - h.getX());
+    drawLine (g, identity->getSubtitle(), 15.0f, true, { h.getX(), h.getY() + 12, subtitleWidth, 15 },
               juce::Justification::topLeft);
 
     const auto formatText = identity->getFormat() + " " + identity->getPlatform();
@@ -112,8 +117,7 @@ void AboutWindow::paint (juce::Graphics& g)
     drawLine (g, "Version " + identity->getVersion(), 15.0f, true,
               { v.getX(), v.getY() - 3, v.getWidth() - formatWidth - columnGap, 15 }, juce::Justification::topRight);
 
-    drawLine (g, identity->getBuildNumber() + "; " + identity->getBuildDate(), 12.0f, false,
-              { v.getX(), v.getY() + 19, v.getWidth(), 12 }, juce::Justification::topRight);
+    drawLine (g, buildText, 12.0f, false, { v.getX(), v.getY() + 19, v.getWidth(), 12 }, juce::Justification::topRight);
     g.setFont (juce::Font (fontName, 12.0f, juce::Font::plain));
     g.drawFittedText (identity->getModulePath(), { v.getX(), v.getY() + 30, v.getWidth(), 30 },
                       juce::Justification::topRight, pathLines, 1.0f);

@@ -255,6 +255,31 @@ TEST_F (WindowsTest, AboutVersionLineEndsEightPixelsLeftOfTheFormat)
     }
 }
 
+TEST_F (WindowsTest, AboutDescriptionLongerThanTheHeadingRunsOnUncut)
+{
+    TestIdentity identity;
+    identity.subtitle = "Stereo reverb with early reflections and a late tail";
+    AboutWindow about (&identity);
+    desktop.addChildComponent (about);
+    about.setSize (550, 190);
+
+    const auto h = about.getHeadingArea();
+    const juce::Font subtitleFont ("Tahoma", 15.0f, juce::Font::bold);
+    const int textWidth = juce::roundToInt (subtitleFont.getStringWidthFloat (identity.subtitle));
+    ASSERT_GT (textWidth, h.getWidth()) << "the case needs a description wider than the heading column";
+
+    // Clear of the right-aligned build line and the border on the same rows.
+    constexpr int margin = 20;
+    const auto inked = inkedColumns (widgets::paintToImage (about), { h.getX(), h.getY() + 12, textWidth + margin, 12 },
+                                     juce::Colours::black);
+    int lastInked = 0;
+    for (int x = 0; x < (int) inked.size(); ++x)
+        if (inked[(size_t) x])
+            lastInked = x;
+    EXPECT_NEAR (lastInked, h.getX() + textWidth, 3) << "the whole description is drawn";
+    desktop.removeChildComponent (&about);
+}
+
 TEST_F (WindowsTest, AboutClosesOnAClickAnywhereButTheLink)
 {
     TestIdentity identity;
