@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <png.h>
 
 #include <algorithm>
@@ -318,6 +319,18 @@ void EditorWindow::click (int x, int y)
 {
     press (x, y);
     release();
+}
+
+void EditorWindow::controlClick (int x, int y)
+{
+    const KeyCode control = XKeysymToKeycode (display, XK_Control_L);
+    XTestFakeKeyEvent (display, control, True, CurrentTime);
+    XFlush (display);
+    idleFor (20, 10);
+    click (x, y);
+    XTestFakeKeyEvent (display, control, False, CurrentTime);
+    XFlush (display);
+    idleFor (20, 10);
 }
 
 void EditorWindow::drag (int fromX, int fromY, int toX, int toY, int steps)

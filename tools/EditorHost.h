@@ -95,6 +95,8 @@ public:
 
     /** Real pointer and key events through XTest, in window coordinates. */
     void click (int x, int y);
+    /** A click with the Control key held, as a user's Ctrl-click. */
+    void controlClick (int x, int y);
     void drag (int fromX, int fromY, int toX, int toY, int steps = 12);
     void press (int x, int y);
     void moveTo (int x, int y);

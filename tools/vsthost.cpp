@@ -53,6 +53,7 @@ const char* usage =
     "                           instance is made on a thread that exits, a GUI thread of its\n"
     "                           own opens, idles every 40 ms and closes the editor\n"
     "  --click X,Y              click at a point of the editor (repeatable, in order)\n"
+    "  --ctrl-click X,Y         the same with the Control key held\n"
     "  --drag X1,Y1:X2,Y2       drag between two points of the editor (repeatable, in order)\n"
     "  --editor-shot FILE.png   write the editor's picture after the clicks and drags\n"
     "  --hold SECONDS           keep the session (and the editor) open that long\n"
@@ -62,6 +63,7 @@ const char* usage =
 struct EditorAction
 {
     bool isDrag = false;
+    bool withControl = false;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
@@ -188,6 +190,13 @@ Options parse (int argc, char** argv)
             parsePoint (value(), arg, click.x1, click.y1);
             options.editorActions.push_back (click);
         }
+        else if (arg == "--ctrl-click")
+        {
+            EditorAction click;
+            click.withControl = true;
+            parsePoint (value(), arg, click.x1, click.y1);
+            options.editorActions.push_back (click);
+        }
         else if (arg == "--drag")
         {
             const std::string points = value();
@@ -220,7 +229,7 @@ Options parse (int argc, char** argv)
     if (options.holdSeconds < 0 || options.holdSeconds > 86400)
         fail ("--hold wants 0 to 86400 seconds");
     if (! options.editor && (! options.editorActions.empty() || ! options.editorShot.empty() || options.editorCycles > 0))
-        fail ("--click, --drag, --editor-shot and --editor-cycles need --editor");
+        fail ("--click, --ctrl-click, --drag, --editor-shot and --editor-cycles need --editor");
     return options;
 }
 
@@ -453,6 +462,8 @@ void runGuiSession (vsthost::Plugin& plugin, const Options& options, vsthost::Ed
             {
                 if (action.isDrag)
                     window->drag (action.x1, action.y1, action.x2, action.y2);
+                else if (action.withControl)
+                    window->controlClick (action.x1, action.y1);
                 else
                     window->click (action.x1, action.y1);
                 window->waitForStillPicture();

@@ -222,6 +222,24 @@ TEST_F (ProductEditorPanels, OptionsSwapsThePanelsInTheSameArea)
     EXPECT_EQ (sizeRequests(), expected) << "grown once, the same size while swapping, then shrunk";
 }
 
+TEST_F (ProductEditorPanels, CtrlClickOnOptionsOpensTheAboutWindowInsideTheEditor)
+{
+    const auto before = window->capture();
+    window->controlClick (optionsX, optionsY);
+    window->waitForStillPicture();
+    EXPECT_EQ (window->getHeight(), closedHeight) << "no panel docks for the about window";
+    const auto about = window->capture();
+    // The about window is black with white text, centred over the skin.
+    constexpr int centreX = skinWidth / 2, belowTheTextY = 150;
+    const std::array<std::uint8_t, 3> black { 0, 0, 0 };
+    EXPECT_EQ (about.pixel (centreX, belowTheTextY), black);
+    EXPECT_GT (differingPixels (about, before, 0, 0, skinWidth, skinHeight), 50000);
+
+    // Any click closes it and the skin shows again.
+    clickAt (centreX, belowTheTextY);
+    EXPECT_EQ (differingPixels (window->capture(), before, 0, 0, skinWidth, skinHeight), 0);
+}
+
 TEST_F (ProductEditorPanels, HighestQualityReachesTheSavedState)
 {
     EXPECT_NE (savedState().find ("quality=\"low\""), std::string::npos);
