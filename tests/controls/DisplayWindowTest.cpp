@@ -4,7 +4,7 @@
 // window with no desktop window left behind. Needs the xvfb package.
 
 #include "WidgetHarness.h"
-#include "XvfbSession.h"
+#include "XvfbWindowTest.h"
 
 #include "EventsMap.h"
 #include "GFXDisplay.h"
@@ -53,17 +53,14 @@ struct FocusTarget : public juce::Component
     FocusTarget() { setWantsKeyboardFocus (true); }
 };
 
-class DisplayWindowTest : public ::testing::Test
+class DisplayWindowTest : public XvfbWindowTest
 {
 protected:
     void SetUp() override
     {
-        if (! server.isRunning())
-            GTEST_SKIP() << server.getProblem();
-        gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-
-        desktopBaseline = juce::Desktop::getInstance().getNumComponents();
-        windowsBaseline = server.countMappedTopLevelWindows();
+        XvfbWindowTest::SetUp();
+        if (IsSkipped())
+            return;
 
         window = std::make_unique<juce::Component> ("Editor");
         window->setBounds (200, 150, 320, 120);
@@ -86,7 +83,7 @@ protected:
         window.reset();
         if (gui != nullptr)
             widgets::pumpMessages();
-        gui.reset();
+        XvfbWindowTest::TearDown();
     }
 
     int desktopComponents() const { return juce::Desktop::getInstance().getNumComponents(); }
@@ -132,15 +129,11 @@ protected:
         EXPECT_EQ (server.countMappedTopLevelWindows(), windowsBaseline + 1);
     }
 
-    xvfb::Session server;
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
     ParameterManager parameters;
     EventsMap events;
     RecordingDisplayListener listener;
     std::unique_ptr<juce::Component> window;
     std::unique_ptr<GFXDisplay> display;
-    int desktopBaseline = 0;
-    int windowsBaseline = 0;
 };
 } // namespace
 

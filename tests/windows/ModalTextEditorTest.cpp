@@ -5,7 +5,7 @@
 // or by deletion leaves no desktop window behind. Needs the xvfb package.
 
 #include "WindowTestSupport.h"
-#include "XvfbSession.h"
+#include "XvfbWindowTest.h"
 
 #include "DefaultLookAndFeel.h"
 #include "LabelWithModalTextEditor.h"
@@ -64,16 +64,14 @@ struct HostedEditor : public windowtest::TestDesktop
 };
 } // namespace
 
-class ModalTextEditorTest : public ::testing::Test
+class ModalTextEditorTest : public XvfbWindowTest
 {
 protected:
     void SetUp() override
     {
-        if (! server.isRunning())
-            GTEST_SKIP() << server.getProblem();
-        gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-        desktopBaseline = juce::Desktop::getInstance().getNumComponents();
-        windowsBaseline = server.countMappedTopLevelWindows();
+        XvfbWindowTest::SetUp();
+        if (IsSkipped())
+            return;
 
         hostWindow = std::make_unique<juce::Component> ("Host window");
         hostWindow->setBounds (200, 150, 640, 400);
@@ -100,7 +98,7 @@ protected:
         editor.reset();
         hostWindow.reset();
         widgets::pumpMessages();
-        gui.reset();
+        XvfbWindowTest::TearDown();
     }
 
     /** Top-level windows beyond the test's start: the host window when it
@@ -142,10 +140,6 @@ protected:
         EXPECT_EQ (extraDesktopComponents(), hostWindow != nullptr ? 1 : 0) << what;
     }
 
-    xvfb::Session server;
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
-    int desktopBaseline = 0;
-    int windowsBaseline = 0;
     DefaultLookAndFeel lookAndFeel;
     juce::StringArray log;
     RecordingListener listener { log, "" };
