@@ -97,7 +97,9 @@ protected:
             editor->setLookAndFeel (nullptr);
         editor.reset();
         hostWindow.reset();
-        widgets::pumpMessages();
+        // Without a GUI (skipped) the queue step would wait for ever.
+        if (gui != nullptr)
+            widgets::pumpMessages();
         XvfbWindowTest::TearDown();
     }
 
