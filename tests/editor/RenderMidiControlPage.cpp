@@ -3,7 +3,7 @@
 // stand-in editor, and in a floating 800 x 600 window; one PNG each.
 // Usage: render_midi_control_page [output folder, default /tmp]
 
-#include "WidgetHarness.h"
+#include "PngFile.h"
 
 #include "DefaultLookAndFeel.h"
 #include "MidiControlComponent.h"
@@ -12,8 +12,6 @@
 #include "ParameterManager.h"
 #include "PseudoModalComponent.h"
 
-#include <iostream>
-
 namespace
 {
 struct StandInEditor : public juce::Component,
@@ -21,17 +19,6 @@ struct StandInEditor : public juce::Component,
 {
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xFF808080)); }
 };
-
-bool writePng (juce::Component& component, const juce::File& file)
-{
-    const auto image = widgets::paintToImage (component);
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-    const bool written = stream.openedOk() && png.writeImageToStream (image, stream);
-    std::cout << (written ? "wrote " : "could not write ") << file.getFullPathName() << "\n";
-    return written;
-}
 
 bool render (MidiControl& map, juce::LookAndFeel& lookAndFeel, int width, int height, bool docked,
              const juce::File& file)
@@ -51,7 +38,7 @@ bool render (MidiControl& map, juce::LookAndFeel& lookAndFeel, int width, int he
     options.show();
     editor.sendLookAndFeelChange();
     page.getList().selectRow (1);
-    const bool written = writePng (editor, file);
+    const bool written = widgets::writePng (editor, file);
     editor.setLookAndFeel (nullptr);
     return written;
 }

@@ -3,13 +3,12 @@
 // filling a 720 x 300 parent, written as one PNG.
 // Usage: render_preset_browser [output file, default /tmp/preset_browser.png]
 
+#include "PngFile.h"
 #include "TestProduct.h"
 #include "WindowTestSupport.h"
 
 #include "DefaultLookAndFeel.h"
 #include "OldStylePresetBrowserWindow.h"
-
-#include <iostream>
 
 int main (int argc, char* argv[])
 {
@@ -36,13 +35,7 @@ int main (int argc, char* argv[])
         widgets::pumpMessages();
         window.parameterChanged (product.getParameterManager().getParameter (BasePluginOldStyle::currentPresetNumberIndex));
 
-        const auto image = widgets::paintToImage (parent);
-        output.deleteFile();
-        juce::FileOutputStream stream (output);
-        juce::PNGImageFormat png;
-        if (stream.openedOk() && png.writeImageToStream (image, stream))
-            result = 0;
-        std::cout << (result == 0 ? "wrote " : "could not write ") << output.getFullPathName() << "\n";
+        result = widgets::writePng (parent, output) ? 0 : 1;
     }
     settings.deleteRecursively();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

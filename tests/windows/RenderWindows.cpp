@@ -2,6 +2,7 @@
 // shown over a grey 640 x 400 editor stand-in and writes one PNG each.
 // Usage: render_windows [output folder, default /tmp]
 
+#include "PngFile.h"
 #include "WindowTestSupport.h"
 
 #include "AboutWindow.h"
@@ -9,21 +10,8 @@
 #include "DefaultLookAndFeel.h"
 #include "OptionsWindow.h"
 
-#include <iostream>
-
 namespace
 {
-bool writePng (juce::Component& component, const juce::File& file)
-{
-    const auto image = widgets::paintToImage (component);
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-    const bool written = stream.openedOk() && png.writeImageToStream (image, stream);
-    std::cout << (written ? "wrote " : "could not write ") << file.getFullPathName() << "\n";
-    return written;
-}
-
 /** A page with a line of text, so the shown tab can be told apart. */
 struct DummyPage : public juce::Component
 {
@@ -53,7 +41,7 @@ int main (int argc, char* argv[])
         about.setSize (550, 190);
         desktop.addChildComponent (about);
         about.show();
-        ok &= writePng (desktop, folder.getChildFile ("halvenor_about_window.png"));
+        ok &= widgets::writePng (desktop, folder.getChildFile ("halvenor_about_window.png"));
     }
     {
         windowtest::TestDesktop desktop;
@@ -65,7 +53,7 @@ int main (int argc, char* argv[])
         options.addTab ("Presets", &presets, -1);
         desktop.addChildComponent (options);
         options.show();
-        ok &= writePng (desktop, folder.getChildFile ("halvenor_options_window.png"));
+        ok &= widgets::writePng (desktop, folder.getChildFile ("halvenor_options_window.png"));
     }
     {
         windowtest::TestDesktop desktop;
@@ -74,7 +62,7 @@ int main (int argc, char* argv[])
             "Clear MIDI map", "Do you really want to remove every MIDI controller assignment?", nullptr);
         desktop.addChildComponent (alert.get());
         alert->show();
-        ok &= writePng (desktop, folder.getChildFile ("halvenor_alert_window.png"));
+        ok &= widgets::writePng (desktop, folder.getChildFile ("halvenor_alert_window.png"));
     }
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     return ok ? 0 : 1;
