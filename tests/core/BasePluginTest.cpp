@@ -1,5 +1,6 @@
 #include "BasePlugin.h"
 
+#include "ChunkBlob.h"
 #include "FifoWatchdog.h"
 #include "FileSizeLimit.h"
 
@@ -610,15 +611,7 @@ TEST_F (BasePluginTest, DeeplyNestedDocumentsAreRefusedWithoutCrashing)
     BareProduct product (20);
     juce::MemoryBlock blob;
     BasePlugin::writeStateBlob (*juce::parseXML ("<PluginState application=\"Halvenor\"/>"), blob);
-    juce::MemoryBlock deep;
-    {
-        juce::MemoryOutputStream out (deep, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) nested.getNumBytesAsUTF8());
-        out << nested;
-        out.writeByte (0);
-        out.writeByte (0);
-    }
+    const auto deep = chunkBlobOf (nested);
     product.setStateInformation (deep.getData(), (int) deep.getSize());
     product.setCurrentProgramStateInformation (deep.getData(), (int) deep.getSize());
     EXPECT_TRUE (product.restored.empty());
@@ -668,20 +661,6 @@ TEST_F (BasePluginTest, ChunksWithBrokenUtf8RestoreNothing)
 //==============================================================================
 namespace
 {
-/** A chunk blob around any text. */
-juce::MemoryBlock blobOf (const juce::String& text)
-{
-    juce::MemoryBlock blob;
-    juce::MemoryOutputStream out (blob, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.getNumBytesAsUTF8());
-    out << text;
-    out.writeByte (0);
-    out.writeByte (0);
-    out.flush();
-    return blob;
-}
-
 const juce::String selfReferencingEntity = "<!DOCTYPE PluginState [<!ENTITY e \"X&e;\">]>"
                                            "<PluginState application=\"Halvenor\" note=\"&e;\"/>";
 } // namespace
@@ -695,7 +674,7 @@ TEST_F (BasePluginTest, DocumentTypesAreRefusedByEveryReader)
                              .replace ("/>", "><assign CC=\"1\" param=\"FX\"/></MidiControlMap>");
 
     BareProduct product (20);
-    const auto blob = blobOf (selfReferencingEntity);
+    const auto blob = chunkBlobOf (selfReferencingEntity);
     product.setStateInformation (blob.getData(), (int) blob.getSize());
     product.setCurrentProgramStateInformation (blob.getData(), (int) blob.getSize());
     EXPECT_TRUE (product.restored.empty());

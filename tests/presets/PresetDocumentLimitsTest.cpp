@@ -1,6 +1,7 @@
 // Hostile or broken documents through the preset layer's readers: host
 // chunks, preset and bank files. What is refused changes nothing; what loads
 // holds values in range and names that save as valid XML and load back.
+#include "ChunkBlob.h"
 #include "DocumentReader.h"
 #include "TestProduct.h"
 
@@ -10,20 +11,6 @@
 
 namespace
 {
-/** A chunk blob around any text, without parsing it first. */
-juce::MemoryBlock rawBlob (const juce::String& text)
-{
-    juce::MemoryBlock blob;
-    juce::MemoryOutputStream out (blob, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.getNumBytesAsUTF8());
-    out << text;
-    out.writeByte (0);
-    out.writeByte (0);
-    out.flush();
-    return blob;
-}
-
 juce::String textOf (const juce::MemoryBlock& blob)
 {
     return juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, (int) blob.getSize() - 10);
@@ -77,8 +64,8 @@ protected:
 TEST_F (PresetDocumentLimitsTest, DocumentTypesChangeNothingThroughAnyReader)
 {
     const juce::String doctype = "<!DOCTYPE x [<!ENTITY e \"X&e;\">]>";
-    const auto stateChunk = rawBlob (doctype + stateWith (bankElement (0, 3)).replace ("name=\"P0\"", "name=\"&e;\""));
-    const auto programChunk = rawBlob (doctype + presetElement ("&e;", "0.9"));
+    const auto stateChunk = chunkBlobOf (doctype + stateWith (bankElement (0, 3)).replace ("name=\"P0\"", "name=\"&e;\""));
+    const auto programChunk = chunkBlobOf (doctype + presetElement ("&e;", "0.9"));
     const auto bankFile = write ("entity.hvprsb", doctype + bankElement (0, 3).replace ("name=\"P0\"", "name=\"&e;\""));
     const auto presetFile = write ("entity.hvprs", doctype + presetElement ("&e;", "0.9"));
 
@@ -136,7 +123,7 @@ TEST_F (PresetDocumentLimitsTest, BanksBeyondTheGroupBoundAreRefusedWhole)
 
         auto fromChunk = makeMarkedProduct();
         const auto values = liveValues (*fromChunk);
-        const auto chunk = rawBlob (stateWith (c.bank));
+        const auto chunk = chunkBlobOf (stateWith (c.bank));
         fromChunk->setStateInformation (chunk.getData(), (int) chunk.getSize());
         EXPECT_EQ (fromChunk->getNumGroups(), c.loads ? bound : (int) before.groups.size());
         if (! c.loads)
@@ -179,7 +166,7 @@ TEST_F (PresetDocumentLimitsTest, OutsideNumbersReadFiniteAndWithinRange)
     juce::String presets;
     for (const auto& c : cases)
         presets << presetElement ("P", c.text);
-    const auto chunk = rawBlob ("<PluginState application=\"Halvenor\"><ParametersState><param name=\"FX\" value=\"1e99999999999\"/>"
+    const auto chunk = chunkBlobOf ("<PluginState application=\"Halvenor\"><ParametersState><param name=\"FX\" value=\"1e99999999999\"/>"
                                 "</ParametersState><PresetsState currentPreset=\"99999999999999999999\"><PresetBank><PresetGroup>"
                                 + presets + "</PresetGroup></PresetBank></PresetsState></PluginState>");
 
@@ -224,7 +211,7 @@ TEST_F (PresetDocumentLimitsTest, NamesSaveAsValidXmlAndLoadBackUnchanged)
     {
         SCOPED_TRACE (c.label);
         auto product = makeMarkedProduct();
-        const auto program = rawBlob (presetElement ("a" + c.reference + "b", "0.5"));
+        const auto program = chunkBlobOf (presetElement ("a" + c.reference + "b", "0.5"));
         product->setCurrentProgramStateInformation (program.getData(), (int) program.getSize());
         EXPECT_EQ (product->getPresetName (3), "a" + replacement + "b");
     }
