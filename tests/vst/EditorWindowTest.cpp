@@ -61,6 +61,19 @@ protected:
             work();
     }
 
+    /** On the GUI thread: the instance's editor open in a host window and
+        drawn, then the work; a window that does not get there fails the test. */
+    void withOpenEditor (Instance& instance, const std::function<void (vsthost::EditorWindow&)>& work)
+    {
+        onGuiThread ([&] {
+            vsthost::EditorDisplay display;
+            vsthost::EditorWindow window (*instance, display);
+            ASSERT_TRUE (window.open());
+            ASSERT_TRUE (window.waitForStillPicture());
+            work (window);
+        });
+    }
+
     /** Idles the window until the condition holds; false after 10 s. */
     static bool idleUntil (vsthost::EditorWindow& window, const std::function<bool()>& condition)
     {
@@ -139,11 +152,7 @@ TEST_P (EditorWindowConcurrency, AHostParameterChangeMovesTheKnob)
 {
     auto instance = createInstance();
     (*instance)->setParameter (knobSlot, 0.1f);
-    onGuiThread ([&] {
-        vsthost::EditorDisplay display;
-        vsthost::EditorWindow window (**instance, display);
-        ASSERT_TRUE (window.open());
-        ASSERT_TRUE (window.waitForStillPicture());
+    withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
         const auto before = window.capture();
 
         // Automation comes from a thread of the host's own.
@@ -162,11 +171,7 @@ TEST_P (EditorWindowConcurrency, ADragWritesTheParameterInsideOneGesture)
 {
     auto instance = createInstance();
     (*instance)->setParameter (knobSlot, 0.2f);
-    onGuiThread ([&] {
-        vsthost::EditorDisplay display;
-        vsthost::EditorWindow window (**instance, display);
-        ASSERT_TRUE (window.open());
-        ASSERT_TRUE (window.waitForStillPicture());
+    withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
         (*instance)->takeHostEvents();
 
         // Upwards turns the knob up: 100 pixels are the whole range.
@@ -188,11 +193,7 @@ TEST_P (EditorWindowConcurrency, ADragWritesTheParameterInsideOneGesture)
 TEST_P (EditorWindowConcurrency, KeyboardInputReachesTheTextField)
 {
     auto instance = createInstance();
-    onGuiThread ([&] {
-        vsthost::EditorDisplay display;
-        vsthost::EditorWindow window (**instance, display);
-        ASSERT_TRUE (window.open());
-        ASSERT_TRUE (window.waitForStillPicture());
+    withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
         window.click (textX, textY);
         window.type ("reverb 42");
         EXPECT_TRUE (idleUntil (window, [&] {
@@ -204,12 +205,7 @@ TEST_P (EditorWindowConcurrency, KeyboardInputReachesTheTextField)
 TEST_P (EditorWindowConcurrency, TheEditorChangingSizeAsksTheHost)
 {
     auto instance = createInstance();
-    onGuiThread ([&] {
-        vsthost::EditorDisplay display;
-        vsthost::EditorWindow window (**instance, display);
-        ASSERT_TRUE (window.open());
-        ASSERT_TRUE (window.waitForStillPicture());
-
+    withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
         for (const int expectedHeight : { grownHeight, editorHeight })
         {
             window.click (growX, growY);
@@ -288,11 +284,7 @@ TEST_P (EditorWindowConcurrency, TwoInstancesWorkSideBySide)
 TEST_P (EditorWindowConcurrency, ClosingTheWindowDuringADragEndsTheGesture)
 {
     auto instance = createInstance();
-    onGuiThread ([&] {
-        vsthost::EditorDisplay display;
-        vsthost::EditorWindow window (**instance, display);
-        ASSERT_TRUE (window.open());
-        ASSERT_TRUE (window.waitForStillPicture());
+    withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
         (*instance)->takeHostEvents();
 
         window.press (knobX + knobSize / 2, knobY + knobSize / 2);
