@@ -3,9 +3,8 @@
 // stand-in editor, and in a floating 800 x 600 window; one PNG each.
 // Usage: render_midi_control_page [output folder, default /tmp]
 
-#include "PngFile.h"
+#include "RenderSupport.h"
 
-#include "DefaultLookAndFeel.h"
 #include "MidiControlComponent.h"
 #include "MidiControlListComponent.h"
 #include "OptionsWindow.h"
@@ -47,10 +46,7 @@ bool render (MidiControl& map, juce::LookAndFeel& lookAndFeel, int width, int he
 int main (int argc, char* argv[])
 {
     const juce::File folder (argc > 1 ? juce::String (argv[1]) : juce::String ("/tmp"));
-    juce::ScopedJuceInitialiser_GUI gui;
-    DefaultLookAndFeel lookAndFeel;
-    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-    juce::Typeface::clearTypefaceCache();
+    widgets::RenderSession session;
 
     ParameterManager parameters;
     parameters.loadFromResource ("parameters.xml");
@@ -62,9 +58,8 @@ int main (int argc, char* argv[])
     map.setDefaultMapFile ("/home/user/Documents/Halvenor/controller maps/Live set with a name too long for the field.hvccmap");
     map.setUseDefaultMapFile (true);
 
-    bool ok = render (map, lookAndFeel, 640, 256, true, folder.getChildFile ("halvenor_midi_control_docked.png"));
-    ok &= render (map, lookAndFeel, 800, 600, false, folder.getChildFile ("halvenor_midi_control_window.png"));
+    bool ok = render (map, session.lookAndFeel, 640, 256, true, folder.getChildFile ("halvenor_midi_control_docked.png"));
+    ok &= render (map, session.lookAndFeel, 800, 600, false, folder.getChildFile ("halvenor_midi_control_window.png"));
 
-    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     return ok ? 0 : 1;
 }

@@ -3,20 +3,16 @@
 // filling a 720 x 300 parent, written as one PNG.
 // Usage: render_preset_browser [output file, default /tmp/preset_browser.png]
 
-#include "PngFile.h"
+#include "RenderSupport.h"
 #include "TestProduct.h"
 #include "WindowTestSupport.h"
 
-#include "DefaultLookAndFeel.h"
 #include "OldStylePresetBrowserWindow.h"
 
 int main (int argc, char* argv[])
 {
     const juce::File output (argc > 1 ? juce::String (argv[1]) : juce::String ("/tmp/preset_browser.png"));
-    juce::ScopedJuceInitialiser_GUI gui;
-    DefaultLookAndFeel lookAndFeel;
-    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-    juce::Typeface::clearTypefaceCache();
+    widgets::RenderSession session;
 
     const auto settings = juce::File::createTempFile ("halvenor-render");
     settings.createDirectory();
@@ -38,6 +34,5 @@ int main (int argc, char* argv[])
         result = widgets::writePng (parent, output) ? 0 : 1;
     }
     settings.deleteRecursively();
-    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     return result;
 }

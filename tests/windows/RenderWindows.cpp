@@ -2,12 +2,11 @@
 // shown over a grey 640 x 400 editor stand-in and writes one PNG each.
 // Usage: render_windows [output folder, default /tmp]
 
-#include "PngFile.h"
+#include "RenderSupport.h"
 #include "WindowTestSupport.h"
 
 #include "AboutWindow.h"
 #include "AlertWindow.h"
-#include "DefaultLookAndFeel.h"
 #include "OptionsWindow.h"
 
 namespace
@@ -28,11 +27,7 @@ struct DummyPage : public juce::Component
 int main (int argc, char* argv[])
 {
     const juce::File folder (argc > 1 ? juce::String (argv[1]) : juce::String ("/tmp"));
-    juce::ScopedJuceInitialiser_GUI gui;
-    DefaultLookAndFeel lookAndFeel;
-    // As the editor does: the framework's fonts resolve only through the default look and feel.
-    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-    juce::Typeface::clearTypefaceCache();
+    widgets::RenderSession session;
     bool ok = true;
     {
         windowtest::TestIdentity identity;
@@ -64,6 +59,5 @@ int main (int argc, char* argv[])
         alert->show();
         ok &= widgets::writePng (desktop, folder.getChildFile ("halvenor_alert_window.png"));
     }
-    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     return ok ? 0 : 1;
 }

@@ -4,10 +4,29 @@
 
 #include "WidgetHarness.h"
 
+#include "DefaultLookAndFeel.h"
+
 #include <iostream>
 
 namespace widgets
 {
+/** The toolkit's GUI with the product's look and feel as the default, for
+    the program's lifetime. As the editor does: the framework's fonts
+    resolve only through the default look and feel. */
+struct RenderSession
+{
+    RenderSession()
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+        juce::Typeface::clearTypefaceCache();
+    }
+
+    ~RenderSession() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    DefaultLookAndFeel lookAndFeel;
+};
+
 /** Paints the component (see paintToImage) into a PNG file in place of any
     file there, and says on stdout where it went or that it could not. */
 inline bool writePng (juce::Component& component, const juce::File& file)
