@@ -3,23 +3,15 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "XvfbSession.h"
+#include "XvfbServer.h"
 
 #include <atomic>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace xvfb
 {
 namespace
 {
-// A stuck server start is a failure, not a hang of the test run.
-constexpr int serverStartLimitMs = 30000;
-
 std::atomic<int> ignoredErrors { 0 };
 
 int countError (::Display*, XErrorEvent*)
@@ -41,100 +33,18 @@ void internWindowManagerAtoms (::Display* display)
     XSync (display, False);
 }
 
-/** Reads the display number Xvfb writes once it accepts connections. */
-std::string readDisplayNumber (int fd)
-{
-    std::string number;
-    pollfd readable { fd, POLLIN, 0 };
-    while (poll (&readable, 1, serverStartLimitMs) > 0)
-    {
-        char buffer[16];
-        const auto got = read (fd, buffer, sizeof (buffer));
-        if (got <= 0)
-            break;
-        number.append (buffer, (size_t) got);
-        if (number.find ('\n') != std::string::npos)
-            break;
-    }
-    while (! number.empty() && (number.back() == '\n' || number.back() == '\r'))
-        number.pop_back();
-    return number;
-}
-} // namespace
-
-namespace
-{
-// Never :0, the display the toolkit falls back to when DISPLAY is empty: a
-// headless test elsewhere would attach to this server and die with it.
-constexpr int firstDisplayNumber = 64;
-constexpr int displayNumbersTried = 64;
-
-/** Starts Xvfb on display number; its pid and the number it reports once it
-    accepts connections, or an empty number when it could not take that
-    display (another server holds it). */
-std::string startServer (int displayNumber, int& serverProcess)
-{
-    int pipeEnds[2];
-    if (pipe (pipeEnds) != 0)
-        return {};
-
-    const std::string display = ":" + std::to_string (displayNumber);
-    const std::string fd = std::to_string (pipeEnds[1]);
-    // -noreset: the interned atoms must survive moments without clients.
-    const char* arguments[] = { "Xvfb",        display.c_str(), "-displayfd", fd.c_str(), "-screen",  "0",
-                                "1024x768x24", "-nolisten",     "tcp",        "-noreset", nullptr };
-    const pid_t parent = getpid();
-    const pid_t process = fork();
-    if (process == 0)
-    {
-        // Only async-signal-safe calls until exec. The server ends with the
-        // test even when the test dies without running destructors.
-        prctl (PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit (127);
-        close (pipeEnds[0]);
-        // The server's start-up chatter would bury the test output.
-        const int quiet = open ("/dev/null", O_WRONLY);
-        if (quiet >= 0)
-        {
-            dup2 (quiet, STDOUT_FILENO);
-            dup2 (quiet, STDERR_FILENO);
-        }
-        execvp ("Xvfb", const_cast<char**> (arguments));
-        _exit (127);
-    }
-    close (pipeEnds[1]);
-    if (process < 0)
-    {
-        close (pipeEnds[0]);
-        return {};
-    }
-
-    auto number = readDisplayNumber (pipeEnds[0]);
-    close (pipeEnds[0]);
-    if (number.empty())
-    {
-        // A failed exec or a taken display closes the pipe without a number.
-        waitpid (process, nullptr, 0);
-        return {};
-    }
-    serverProcess = (int) process;
-    return number;
-}
 } // namespace
 
 Session::Session()
 {
-    std::string number;
-    const int offset = (int) (getpid() % displayNumbersTried);
-    for (int attempt = 0; attempt < displayNumbersTried && number.empty(); ++attempt)
-        number = startServer (firstDisplayNumber + (offset + attempt) % displayNumbersTried, serverProcess);
-    if (number.empty())
+    pid_t process = 0;
+    displayName = startServer ("1024x768x24", process);
+    if (displayName.empty())
     {
         problem = "Xvfb did not start (is the Debian package xvfb installed?)";
         return;
     }
-    displayName = ":" + number;
+    serverProcess = (int) process;
 
     XSetErrorHandler (countError);
     auto* display = XOpenDisplay (displayName.c_str());
@@ -164,11 +74,7 @@ Session::~Session()
         else
             unsetenv ("DISPLAY");
     }
-    if (serverProcess != 0)
-    {
-        kill ((pid_t) serverProcess, SIGTERM);
-        waitpid ((pid_t) serverProcess, nullptr, 0);
-    }
+    stopServer ((pid_t) serverProcess);
 }
 
 int Session::countMappedTopLevelWindows() const

@@ -2,57 +2,31 @@
 
 // An Xvfb server of the test's own, for tests that need X.
 
-#include <csignal>
-#include <cstdlib>
-#include <spawn.h>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "XvfbServer.h"
 
-extern char** environ;
+#include <cstdlib>
+#include <string>
 
 namespace vsttest
 {
-/** An Xvfb server on a display number it picks itself; name is empty when
-    Xvfb could not be started. */
+/** An Xvfb server of the test's own (never on :0); name is empty when Xvfb
+    could not be started. */
 class VirtualDisplay
 {
 public:
     /** screen: Xvfb's "WIDTHxHEIGHTxDEPTH" for screen 0. */
-    explicit VirtualDisplay (const std::string& screen = "1280x1024x24")
-    {
-        int pipeEnds[2];
-        if (pipe (pipeEnds) != 0)
-            return;
-        const std::string fd = std::to_string (pipeEnds[1]);
-        const char* arguments[] = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr };
-        if (posix_spawnp (&server, "Xvfb", nullptr, nullptr, const_cast<char**> (arguments), environ) != 0)
-            server = 0;
-        close (pipeEnds[1]);
+    explicit VirtualDisplay (const std::string& screen = "1280x1024x24") : name (xvfb::startServer (screen, server)) {}
 
-        // Xvfb writes the display number when it is ready.
-        char number[16] {};
-        if (server != 0 && read (pipeEnds[0], number, sizeof (number) - 1) > 0)
-            name = ":" + std::to_string (std::atoi (number));
-        close (pipeEnds[0]);
-    }
-
-    ~VirtualDisplay()
-    {
-        if (server != 0)
-        {
-            kill (server, SIGTERM);
-            waitpid (server, nullptr, 0);
-        }
-    }
+    ~VirtualDisplay() { xvfb::stopServer (server); }
 
     VirtualDisplay (const VirtualDisplay&) = delete;
     VirtualDisplay& operator= (const VirtualDisplay&) = delete;
 
-    std::string name;
-
 private:
     pid_t server = 0;
+
+public:
+    std::string name;
 };
 
 /** Points DISPLAY at a server for the plug-ins a test loads, and back. */
