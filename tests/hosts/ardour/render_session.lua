@@ -59,7 +59,13 @@ report ("plugin", plugin:name (), plugin:maker (), plugin:unique_id (), plugin:p
 report_parameters ("param", processor, plugin)
 
 apply (@SETTINGS@, processor)
--- The latency Ardour took from the plug-in, and the track's with it.
+-- The latency Ardour took from the plug-in, and the track's with it. Ardour
+-- recomputes a track's latency on its own threads after a plug-in reports
+-- one, so give that up to two seconds to arrive before reading it.
+for _ = 1, 100 do
+  if track:signal_latency () == processor:signal_latency () then break end
+  ARDOUR.LuaAPI.usleep (20000)
+end
 report ("latency", processor:signal_latency (), track:signal_latency ())
 
 local export = Session:simple_export ()
