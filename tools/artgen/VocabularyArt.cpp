@@ -363,7 +363,7 @@ juce::String skinXml()
     // The toolkit writes CRLF; the file is written with LF.
     auto text = skinElement()->toString (format).replace ("\r\n", "\n");
     // A note after the declaration; the toolkit's elements hold no comments.
-    const auto note = "\n<!-- Test fixture written by tools/artgen --test-skin; regenerate, do not edit.\n"
+    const auto note = "\n<!-- Test fixture written by tools/artgen with its test-skin option; regenerate, do not edit.\n"
                       "     The panel InstrumentRoom holds every instrument control:\n     "
                       + instrumentElements.joinIntoString (", ") + ". -->\n";
     return text.replaceFirstOccurrenceOf ("?>\n\n", "?>" + note) + "\n";
