@@ -1,10 +1,10 @@
 #include "MusicKeyboard.h"
 
 #include "DefaultLookAndFeel.h"
+#include "InstrumentSkin.h"
 #include "MusicKeyboardKey.h"
 #include "Resources.h"
 #include "SkinXml.h"
-#include "TextNumbers.h"
 #include "XmlAttributes.h"
 
 #include <array>
@@ -30,18 +30,6 @@ constexpr std::array<WhiteKeyShape, semitonesPerOctave> whiteKeyShapes { {
 int roundHalfAway (float x)
 {
     return (int) std::lround (x);
-}
-
-/** True when the text, leading blanks skipped, starts with 1, t, T, y or Y. */
-bool readsAsTrue (const juce::String& text)
-{
-    const auto first = text.trimStart()[0];
-    return first == '1' || first == 't' || first == 'T' || first == 'y' || first == 'Y';
-}
-
-int readInteger (const juce::XmlElement& element, const char* name)
-{
-    return getLeadingInteger (getAttributeIgnoringCase (element, name));
 }
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "NoteDisplay.h"
 
+#include "InstrumentSkin.h"
 #include "MidiNoteNames.h"
 #include "Resources.h"
 #include "SkinXml.h"
-#include "TextNumbers.h"
 #include "XmlAttributes.h"
 
 namespace
@@ -20,11 +20,6 @@ constexpr int sharpFrame = 1;
 constexpr int naturalFrame = 2; // also the accidental's dash
 constexpr int octaveDashFrame = 12;
 constexpr int darkFrame = 0;
-
-int readInteger (const juce::XmlElement& element, const char* name)
-{
-    return getLeadingInteger (getAttributeIgnoringCase (element, name));
-}
 } // namespace
 
 NoteDisplay::NoteDisplay (const juce::String& name) : juce::Component (name)

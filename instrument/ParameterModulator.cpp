@@ -2,12 +2,11 @@
 
 #include "BuiltInImages.h"
 #include "DefaultLookAndFeel.h"
+#include "InstrumentSkin.h"
 #include "ParameterManager.h"
 #include "ParameterModulatorRow.h"
 #include "PitchScaler.h"
 #include "SkinXml.h"
-#include "TextNumbers.h"
-#include "XmlAttributes.h"
 
 #include <cmath>
 
@@ -22,11 +21,6 @@ juce::Array<ParameterModulator::SelectorItem> numberedSources()
     for (int source = 0; source < ParameterModulationMatrix::numSources; ++source)
         items.add ({ source, "Source " + juce::String (source + 1) });
     return items;
-}
-
-int readInteger (const juce::XmlElement& element, const char* name)
-{
-    return getLeadingInteger (getAttributeIgnoringCase (element, name));
 }
 } // namespace
 
