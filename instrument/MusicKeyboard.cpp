@@ -106,8 +106,10 @@ void MusicKeyboard::setMouseEnabled (bool shouldBeEnabled)
 {
     if (mouseEnabled == shouldBeEnabled)
         return;
+    // The press would otherwise sound on with no release: the mouse's
+    // release is ignored while disabled, or finds no held key once enabled.
+    releaseHeldKey();
     mouseEnabled = shouldBeEnabled;
-    pressedKey = nullptr;
 }
 
 void MusicKeyboard::layoutKeys()
@@ -171,11 +173,22 @@ void MusicKeyboard::releaseKey (Key& key)
     repaintKeysNear (key.getNote());
 }
 
+void MusicKeyboard::releaseHeldKey()
+{
+    auto* key = pressedKey;
+    pressedKey = nullptr;
+    if (key != nullptr)
+        releaseKey (*key);
+}
+
 void MusicKeyboard::mouseDown (const juce::MouseEvent& event)
 {
     if (! mouseEnabled)
         return;
     auto* key = findKeyAt (event.x, event.y);
+    // A second button going down while one holds a key: one key at a time.
+    if (key != pressedKey)
+        releaseHeldKey();
     if (key != nullptr && ! key->isPressed())
         pressKey (*key);
 }
@@ -195,13 +208,12 @@ void MusicKeyboard::mouseDrag (const juce::MouseEvent& event)
         pressKey (*key);
 }
 
-void MusicKeyboard::mouseUp (const juce::MouseEvent& event)
+void MusicKeyboard::mouseUp (const juce::MouseEvent&)
 {
-    if (! mouseEnabled)
-        return;
-    if (auto* key = findKeyAt (event.x, event.y))
-        releaseKey (*key);
-    pressedKey = nullptr;
+    // The held key, not the one under the button: the mouse may have left
+    // it with no drag reported in between.
+    if (mouseEnabled)
+        releaseHeldKey();
 }
 
 void MusicKeyboard::paint (juce::Graphics& g)
