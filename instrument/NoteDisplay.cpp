@@ -196,12 +196,13 @@ void NoteDisplay::loadFromXml (const juce::XmlElement& element, ParameterManager
     if (auto* pos = findSkinChild (element, "pos"))
         setTopLeftPosition (readInteger (*pos, "left"), readInteger (*pos, "top"));
 
-    // The heights add up, as the cells' widths do: the cells sit at the top of a taller area.
+    // Side by side: the widths add up, and the tallest cell gives the height,
+    // so that the display takes no mouse below what it draws.
     int width = 0, height = 0;
     for (const auto& cell : cells)
     {
         width += cell.getWidth();
-        height += cell.getHeight();
+        height = juce::jmax (height, cell.getHeight());
     }
     setSize (width, height);
     repaint();
