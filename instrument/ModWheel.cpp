@@ -10,3 +10,8 @@ void ModWheel::stoppedDragging()
     GFXKnob::stoppedDragging();
     springReturn.springBack();
 }
+
+void ModWheel::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    springReturn.whileWheelTurns ([&] { GFXKnob::mouseWheelMove (event, wheel); });
+}

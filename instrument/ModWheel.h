@@ -15,6 +15,8 @@ public:
     /** Ends the knob's gesture, then springs back; the return reaches the
         parameter asynchronously, after the end of the gesture. */
     void stoppedDragging() override;
+    /** A notch moves the wheel and writes that one value: no spring back. */
+    void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
 
 private:
     SpringReturn springReturn { *this, restValue };

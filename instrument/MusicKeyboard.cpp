@@ -1,10 +1,10 @@
 #include "MusicKeyboard.h"
 
 #include "DefaultLookAndFeel.h"
+#include "InstrumentSkin.h"
 #include "MusicKeyboardKey.h"
 #include "Resources.h"
 #include "SkinXml.h"
-#include "TextNumbers.h"
 #include "XmlAttributes.h"
 
 #include <array>
@@ -30,18 +30,6 @@ constexpr std::array<WhiteKeyShape, semitonesPerOctave> whiteKeyShapes { {
 int roundHalfAway (float x)
 {
     return (int) std::lround (x);
-}
-
-/** True when the text, leading blanks skipped, starts with 1, t, T, y or Y. */
-bool readsAsTrue (const juce::String& text)
-{
-    const auto first = text.trimStart()[0];
-    return first == '1' || first == 't' || first == 'T' || first == 'y' || first == 'Y';
-}
-
-int readInteger (const juce::XmlElement& element, const char* name)
-{
-    return getLeadingInteger (getAttributeIgnoringCase (element, name));
 }
 } // namespace
 
@@ -118,8 +106,10 @@ void MusicKeyboard::setMouseEnabled (bool shouldBeEnabled)
 {
     if (mouseEnabled == shouldBeEnabled)
         return;
+    // The press would otherwise sound on with no release: the mouse's
+    // release is ignored while disabled, or finds no held key once enabled.
+    releaseHeldKey();
     mouseEnabled = shouldBeEnabled;
-    pressedKey = nullptr;
 }
 
 void MusicKeyboard::layoutKeys()
@@ -183,11 +173,22 @@ void MusicKeyboard::releaseKey (Key& key)
     repaintKeysNear (key.getNote());
 }
 
+void MusicKeyboard::releaseHeldKey()
+{
+    auto* key = pressedKey;
+    pressedKey = nullptr;
+    if (key != nullptr)
+        releaseKey (*key);
+}
+
 void MusicKeyboard::mouseDown (const juce::MouseEvent& event)
 {
     if (! mouseEnabled)
         return;
     auto* key = findKeyAt (event.x, event.y);
+    // A second button going down while one holds a key: one key at a time.
+    if (key != pressedKey)
+        releaseHeldKey();
     if (key != nullptr && ! key->isPressed())
         pressKey (*key);
 }
@@ -207,13 +208,12 @@ void MusicKeyboard::mouseDrag (const juce::MouseEvent& event)
         pressKey (*key);
 }
 
-void MusicKeyboard::mouseUp (const juce::MouseEvent& event)
+void MusicKeyboard::mouseUp (const juce::MouseEvent&)
 {
-    if (! mouseEnabled)
-        return;
-    if (auto* key = findKeyAt (event.x, event.y))
-        releaseKey (*key);
-    pressedKey = nullptr;
+    // The held key, not the one under the button: the mouse may have left
+    // it with no drag reported in between.
+    if (mouseEnabled)
+        releaseHeldKey();
 }
 
 void MusicKeyboard::paint (juce::Graphics& g)

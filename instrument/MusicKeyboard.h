@@ -9,8 +9,9 @@
     keyboard colours of the look and feel, or per key from the skin's film
     strips, with a frame chosen by the pressed states of the key and its
     neighbours. The mouse presses one key at a time and can slide across
-    keys, each release reported before the next press. Not linked to a
-    parameter. Message thread only.
+    keys, each release reported before the next press; every press is
+    released, wherever the button goes up. Not linked to a parameter.
+    Message thread only.
 
     Listeners are added with addListener (MusicKeyboard::Listener*), which
     ignores null and present ones, and removed with removeListener; they are
@@ -54,7 +55,7 @@ public:
     int getFirstKey() const noexcept { return firstKey; }
     int getLastKey() const noexcept { return lastKey; }
 
-    /** A change forgets the pressed key without releasing it. */
+    /** A change releases the key the mouse holds. */
     void setMouseEnabled (bool shouldBeEnabled);
     bool isMouseEnabled() const noexcept { return mouseEnabled; }
 
@@ -84,6 +85,8 @@ public:
 private:
     void pressKey (Key& key);
     void releaseKey (Key& key);
+    /** Releases the key the mouse holds, if any, and forgets it. */
+    void releaseHeldKey();
     void readKeySkins (const juce::XmlElement& keysElement);
 
     template <typename Callback>

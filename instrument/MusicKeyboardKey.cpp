@@ -1,7 +1,7 @@
 #include "MusicKeyboardKey.h"
 
 #include "DefaultLookAndFeel.h"
-#include "MidiNoteNames.h"
+#include "InstrumentSkin.h"
 
 #include <limits>
 
@@ -23,7 +23,7 @@ MusicKeyboard::Key::Key (MusicKeyboard& owner, int noteNumber)
 
 bool MusicKeyboard::Key::isBlack() const noexcept
 {
-    return ! isWhiteKey (note);
+    return isSharp (note);
 }
 
 void MusicKeyboard::Key::setPressed (bool shouldBePressed)

@@ -1,9 +1,9 @@
 #include "NoteDisplay.h"
 
+#include "InstrumentSkin.h"
 #include "MidiNoteNames.h"
 #include "Resources.h"
 #include "SkinXml.h"
-#include "TextNumbers.h"
 #include "XmlAttributes.h"
 
 namespace
@@ -20,11 +20,6 @@ constexpr int sharpFrame = 1;
 constexpr int naturalFrame = 2; // also the accidental's dash
 constexpr int octaveDashFrame = 12;
 constexpr int darkFrame = 0;
-
-int readInteger (const juce::XmlElement& element, const char* name)
-{
-    return getLeadingInteger (getAttributeIgnoringCase (element, name));
-}
 } // namespace
 
 NoteDisplay::NoteDisplay (const juce::String& name) : juce::Component (name)
@@ -201,12 +196,13 @@ void NoteDisplay::loadFromXml (const juce::XmlElement& element, ParameterManager
     if (auto* pos = findSkinChild (element, "pos"))
         setTopLeftPosition (readInteger (*pos, "left"), readInteger (*pos, "top"));
 
-    // The heights add up, as the cells' widths do: the cells sit at the top of a taller area.
+    // Side by side: the widths add up, and the tallest cell gives the height,
+    // so that the display takes no mouse below what it draws.
     int width = 0, height = 0;
     for (const auto& cell : cells)
     {
         width += cell.getWidth();
-        height += cell.getHeight();
+        height = juce::jmax (height, cell.getHeight());
     }
     setSize (width, height);
     repaint();

@@ -8,9 +8,9 @@
     letter, accidental ("#" or "-") and octave, each from its own film strip
     or, without one, as black text on white. Dragging up by 20 pixels raises
     the note by one and writes it to the parameter in a change gesture. The
-    cells sit along the top; the display is as high as the three cells'
-    heights added up, and the unpainted rest still takes the mouse. Disabled
-    or in the off phase of blinking, the cells go dark. Message thread only.
+    cells sit side by side along the top; the display is as wide as the
+    three together and as high as the tallest. Disabled or in the off phase
+    of blinking, the cells go dark. Message thread only.
 
     The dashes state and turning the mouse off are not reached from the
     skin: only setDashes() and setMouseEnabled() set them. */
@@ -41,7 +41,7 @@ public:
     void updateFromParameter (Parameter* parameter) override;
 
     /** Links and actions, then, for a "NoteDisplay" element, the cell size,
-        the strips, the position and the summed size. */
+        the strips, the position and the size of the cells side by side. */
     void loadFromXml (const juce::XmlElement& element, ParameterManager& parameters, EventsMap& events,
                       juce::Component* editor) override;
 

@@ -2,12 +2,11 @@
 
 #include "BuiltInImages.h"
 #include "DefaultLookAndFeel.h"
+#include "InstrumentSkin.h"
 #include "ParameterManager.h"
 #include "ParameterModulatorRow.h"
 #include "PitchScaler.h"
 #include "SkinXml.h"
-#include "TextNumbers.h"
-#include "XmlAttributes.h"
 
 #include <cmath>
 
@@ -22,11 +21,6 @@ juce::Array<ParameterModulator::SelectorItem> numberedSources()
     for (int source = 0; source < ParameterModulationMatrix::numSources; ++source)
         items.add ({ source, "Source " + juce::String (source + 1) });
     return items;
-}
-
-int readInteger (const juce::XmlElement& element, const char* name)
-{
-    return getLeadingInteger (getAttributeIgnoringCase (element, name));
 }
 } // namespace
 
@@ -49,6 +43,8 @@ ParameterModulator::ParameterModulator (const juce::String& name)
     buttonsColumn.layoutChildren();
 
     addAndMakeVisible (buttonsColumn);
+    table.setViewedComponent (&rowsView, false);
+    table.setScrollBarsShown (true, false);
     addAndMakeVisible (table);
     addAndMakeVisible (*pitchScaler);
     table.setVisible (true);
@@ -95,7 +91,9 @@ void ParameterModulator::loadFromXml (const juce::XmlElement& element, Parameter
     {
         const juce::ScopedReadLock registryLock (parameters.getLock());
         for (int position = 0; position < parameters.getNumParameters(); ++position)
-            if (auto* parameter = parameters.getParameterAt (position))
+            // Hidden and read-only parameters (preset number and name, decay
+            // time, quality) are no destinations.
+            if (auto* parameter = parameters.getParameterAt (position); parameter != nullptr && parameter->isAutomatable())
                 destinationItems.add ({ parameter->getIndex(), parameter->getName() });
     }
 
@@ -117,7 +115,7 @@ ParameterModulator::Row* ParameterModulator::addRowComponent (const ParameterMod
     component->getSourceSelector().setSelectedId (row.source);
     component->getDestinationSelector().setSelectedId (row.destination);
     component->getAmountSlider().setValue (row.amount, juce::dontSendNotification);
-    table.addAndMakeVisible (component);
+    rowsView.addAndMakeVisible (component);
     return component;
 }
 
@@ -138,12 +136,30 @@ void ParameterModulator::addRow()
         listener->modulatorRowUpdated (this, row, rows.size() - 1);
     layoutRows();
     updateSelection();
+    scrollToRow (rows.size() - 1);
 }
 
 void ParameterModulator::layoutRows()
 {
+    const int contentHeight = rows.isEmpty() ? 0 : rowPitch * (rows.size() - 1) + rowHeight;
+    // The vertical scroll bar takes its width from the rows only when it shows.
+    const bool scrolls = contentHeight > table.getHeight();
+    const int width = juce::jmax (0, table.getWidth() - (scrolls ? table.getScrollBarThickness() : 0));
+    rowsView.setSize (width, contentHeight);
     for (int index = 0; index < rows.size(); ++index)
-        rows.getUnchecked (index)->setBounds (0, rowPitch * index, table.getWidth(), rowHeight);
+        rows.getUnchecked (index)->setBounds (0, rowPitch * index, width, rowHeight);
+}
+
+void ParameterModulator::scrollToRow (int index)
+{
+    if (! juce::isPositiveAndBelow (index, rows.size()))
+        return;
+    const auto bounds = rows.getUnchecked (index)->getBounds();
+    const int top = table.getViewPositionY();
+    if (bounds.getY() < top)
+        table.setViewPosition (0, bounds.getY());
+    else if (bounds.getBottom() > top + table.getMaximumVisibleHeight())
+        table.setViewPosition (0, bounds.getBottom() - table.getMaximumVisibleHeight());
 }
 
 void ParameterModulator::updateSelection()
@@ -209,6 +225,7 @@ void ParameterModulator::moveSelectedRow (int offset)
     layoutRows();
     selectedRow = target;
     updateSelection();
+    scrollToRow (target);
     table.repaint();
 }
 
@@ -261,4 +278,6 @@ void ParameterModulator::resized()
     buttonsColumn.setTopLeftPosition (0, 0);
     table.setBounds (tableX, 0, getWidth() - tableX, getHeight());
     pitchScaler->setTopLeftPosition (tableX, 0);
+    // Rows added before the skin gave the size would otherwise keep no width.
+    layoutRows();
 }

@@ -20,8 +20,9 @@
 
     Selector items: the source selectors list sources 0 to 8 as "Source 1" to
     "Source 9" (the matrix's lookups know no others); the destination
-    selectors list the parameters of the registry the skin element is read
-    with (id = parameter index, text = parameter name). setSelectorItems()
+    selectors list the parameters a modulation can drive, the automatable
+    ones of the registry the skin element is read with (id = parameter
+    index, text = parameter name). setSelectorItems()
     replaces both lists. Items are put into each row's menus when the row is
     made, so new lists reach the rows made afterwards. */
 class ParameterModulator : public GUIController,
@@ -33,7 +34,8 @@ public:
     class Row;
     class PitchScaler;
 
-    /** The row table: a viewport whose direct children are the rows. */
+    /** The row table: a viewport over a component holding the rows, which
+        scrolls vertically when they are taller than the table. */
     class Table : public juce::Viewport
     {
     };
@@ -89,6 +91,8 @@ public:
     Row* addRowComponent (const ParameterModulationMatrix::Row& row);
     /** "Add Row": a new empty row, in the matrix too. */
     void addRow();
+    /** Places the rows one under another across the table's visible width
+        and sizes the table's content to them. */
     void layoutRows();
     void updateSelection();
     /** Called by a row when one of its selectors or its slider changed. */
@@ -103,6 +107,8 @@ public:
     bool isSettingsShown() const noexcept { return settingsShown; }
     juce::Button* getButton (int index) const noexcept { return buttons[index]; }
     Table& getTable() noexcept { return table; }
+    /** The table's content, the rows' parent. */
+    juce::Component& getRowsView() noexcept { return rowsView; }
     PitchScaler& getPitchScaler() noexcept { return *pitchScaler; }
 
     void buttonClicked (juce::Button* button) override;
@@ -123,6 +129,7 @@ private:
     void deleteSelectedRow();
     void moveSelectedRow (int offset);
     void toggleSettings();
+    void scrollToRow (int index);
     static ParameterModulationMatrix::Row recordOf (const Row& row);
 
     Listener* listener = nullptr;
@@ -132,6 +139,8 @@ private:
     int selectedRow = -1;
     bool settingsShown = false;
     juce::OwnedArray<juce::ImageButton> buttons;
+    // Before the table, which shows it and must go first.
+    juce::Component rowsView;
     Table table;
     std::unique_ptr<PitchScaler> pitchScaler;
     juce::Array<SelectorItem> sourceItems;

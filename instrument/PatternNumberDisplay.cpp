@@ -1,10 +1,10 @@
 #include "PatternNumberDisplay.h"
 
+#include "InstrumentSkin.h"
 #include "MidiNoteNames.h"
 #include "PatternNumberDisplayDigit.h"
 #include "Resources.h"
 #include "SkinXml.h"
-#include "TextNumbers.h"
 #include "XmlAttributes.h"
 
 #include <array>
@@ -21,26 +21,11 @@ constexpr int naturalFrame = 12;
 constexpr int bankSeparatorFrame = 18;
 constexpr int firstBankFrame = 2; // bank 0 counted from "1"
 
-int readInteger (const juce::XmlElement& element, const char* name, int defaultValue)
-{
-    return hasAttributeIgnoringCase (element, name) ? getLeadingInteger (getAttributeIgnoringCase (element, name))
-                                                    : defaultValue;
-}
-
 juce::Image loadDigitImage (const juce::XmlElement& gfx, const char* attribute)
 {
     juce::Image image;
     getResourceImage (getAttributeIgnoringCase (gfx, attribute), image);
     return image;
-}
-
-bool isSharp (int note)
-{
-    switch (note % semitonesPerOctave)
-    {
-        case 1: case 3: case 6: case 8: case 10: return true;
-        default: return false;
-    }
 }
 } // namespace
 

@@ -15,7 +15,7 @@ SpringReturn::~SpringReturn()
 
 void SpringReturn::springBack()
 {
-    if (knob.getValue() == restValue)
+    if (wheelTurning || knob.getValue() == restValue)
         return;
     knob.setValue (restValue, juce::dontSendNotification);
     triggerAsyncUpdate();

@@ -93,10 +93,22 @@ void PopupMenuEx::PopupMenuComponent::openWindow (PopupMenuEx* menu)
 {
     auto* window = windows.add (new Window (*this, *menu));
     window->setLookAndFeel (&getLookAndFeel());
-    window->setTopLeftPosition (pendingPosition);
+    window->setTopLeftPosition (fitWindow (*window, pendingPosition));
     addAndMakeVisible (window);
     window->toFront (false);
     currentMenu = menu;
+}
+
+juce::Point<int> PopupMenuEx::PopupMenuComponent::fitWindow (Window& window, juce::Point<int> position)
+{
+    // The area this component covers; it may take that size only after the
+    // root level opened. Without a covering window there is nothing to keep to.
+    const auto area = getCoveringWindow().getLocalBounds();
+    if (area.isEmpty())
+        return position;
+    window.setMaximumHeight (area.getHeight());
+    return { juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - window.getWidth()), position.x),
+             juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - window.getHeight()), position.y) };
 }
 
 void PopupMenuEx::PopupMenuComponent::closeLastWindow()

@@ -23,7 +23,9 @@ public:
         opens menu's level at the pending position unless it is the last one
         open. */
     void showMenu (PopupMenuEx* menu);
-    /** A new Window for menu at the pending position, topmost. */
+    /** A new Window for menu at the pending position, topmost, moved and
+        limited in height so that it lies inside this component (the
+        editor): a taller menu scrolls. */
     void openWindow (PopupMenuEx* menu);
     /** Closes the last level unless it is the root's. */
     void closeLastWindow();
@@ -50,6 +52,10 @@ public:
     void timerCallback() override;
 
 private:
+    /** Limits the window's height to this component's and returns where it
+        lies inside this component, as near the position as it can. */
+    juce::Point<int> fitWindow (Window& window, juce::Point<int> position);
+
     juce::OwnedArray<Window> windows;
     PopupMenuEx& owner;
     PopupMenuEx* pendingMenu = nullptr;

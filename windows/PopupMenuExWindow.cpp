@@ -12,6 +12,8 @@ constexpr float outlineCornerSize = 5.0f;
 constexpr float outlineThickness = 1.0f;
 constexpr float highlightCornerSize = 3.0f;
 constexpr int bottomMargin = 8; // below the rows, with the first row's top
+constexpr float scrollMarkSize = 6.0f;
+constexpr int scrollMarkRoom = 12; // added right of the texts of a window that scrolls
 } // namespace
 
 PopupMenuEx::Window::Window (PopupMenuComponent& ownerComponent, PopupMenuEx& menuToShow)
@@ -25,7 +27,7 @@ PopupMenuEx::Window::~Window() = default;
 
 juce::Point<int> PopupMenuEx::Window::getSubMenuPosition (int index) const
 {
-    return { getX() + getWidth() + subMenuGap, getY() + rowHeight * index };
+    return { getX() + getWidth() + subMenuGap, getY() + rowHeight * (index - firstVisibleRow) };
 }
 
 juce::Font PopupMenuEx::Window::fontFor (const Item& item) const
@@ -44,14 +46,40 @@ void PopupMenuEx::Window::updateSize()
         const auto* item = menu.getItem (i);
         widestText = juce::jmax (widestText, juce::roundToInt (fontFor (*item).getStringWidthFloat (item->text)));
     }
-    setSize (2 * textInset + widestText, rowHeight * menu.getNumItems() + bottomMargin);
+    const bool scrolls = getNumVisibleRows() < menu.getNumItems();
+    setSize (2 * textInset + widestText + (scrolls ? scrollMarkRoom : 0),
+             rowHeight * getNumVisibleRows() + bottomMargin);
+    setFirstVisibleRow (firstVisibleRow);
+}
+
+void PopupMenuEx::Window::setMaximumHeight (int height)
+{
+    maximumRows = juce::jmax (1, (height - bottomMargin) / rowHeight);
+    updateSize();
+}
+
+int PopupMenuEx::Window::getNumVisibleRows() const noexcept
+{
+    return juce::jmin (menu.getNumItems(), maximumRows);
+}
+
+void PopupMenuEx::Window::setFirstVisibleRow (int index)
+{
+    const int first = juce::jlimit (0, juce::jmax (0, menu.getNumItems() - getNumVisibleRows()), index);
+    if (first == firstVisibleRow)
+        return;
+    firstVisibleRow = first;
+    repaint();
 }
 
 int PopupMenuEx::Window::getRowAt (int y) const noexcept
 {
     // Truncates toward zero: the strip above the first row counts as row 0.
-    const int index = (y - hitOffset) / rowHeight;
-    return index >= 0 && index < menu.getNumItems() ? index : -1;
+    const int shownRow = (y - hitOffset) / rowHeight;
+    if (shownRow < 0 || shownRow >= getNumVisibleRows())
+        return -1;
+    const int index = firstVisibleRow + shownRow;
+    return index < menu.getNumItems() ? index : -1;
 }
 
 void PopupMenuEx::Window::setHighlightedItem (const Item* item)
@@ -64,7 +92,12 @@ void PopupMenuEx::Window::setHighlightedItem (const Item* item)
 
 void PopupMenuEx::Window::mouseMove (const juce::MouseEvent& event)
 {
-    const int row = getRowAt (event.y);
+    hoverAt (event.y);
+}
+
+void PopupMenuEx::Window::hoverAt (int y)
+{
+    const int row = getRowAt (y);
     const auto* item = menu.getItem (row);
     if (item == nullptr)
     {
@@ -111,6 +144,18 @@ void PopupMenuEx::Window::mouseDown (const juce::MouseEvent& event)
     rootMenu.itemChosen (id, ticked);
 }
 
+void PopupMenuEx::Window::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    if (getNumVisibleRows() >= menu.getNumItems() || wheel.deltaY == 0.0f)
+    {
+        juce::Component::mouseWheelMove (event, wheel);
+        return;
+    }
+    // One row per notch, the wheel's direction as a list's.
+    setFirstVisibleRow (firstVisibleRow + (wheel.deltaY > 0.0f ? -1 : 1));
+    hoverAt (event.y);
+}
+
 void PopupMenuEx::Window::lookAndFeelChanged()
 {
     if (auto* framework = dynamic_cast<DefaultLookAndFeel*> (&getLookAndFeel()))
@@ -127,10 +172,11 @@ void PopupMenuEx::Window::paint (juce::Graphics& g)
     g.setColour (juce::Colours::black);
     DefaultLookAndFeel::drawRoundedRectangle (g, 0, 0, getWidth(), getHeight(), outlineCornerSize, outlineThickness);
 
-    for (int i = 0; i < menu.getNumItems(); ++i)
+    const int shownRows = getNumVisibleRows();
+    for (int row = 0; row < shownRows; ++row)
     {
-        const auto* item = menu.getItem (i);
-        const int y = rowsTop + rowHeight * i;
+        const auto* item = menu.getItem (firstVisibleRow + row);
+        const int y = rowsTop + rowHeight * row;
         if (item == highlightedItem)
         {
             g.setColour (juce::Colour (highlightColour));
@@ -142,4 +188,20 @@ void PopupMenuEx::Window::paint (juce::Graphics& g)
         g.drawText (item->text, textInset, y, getWidth() - 2 * textInset, rowHeight,
                     juce::Justification::centredLeft, false);
     }
+
+    // A mark in the top row when rows lie above, in the bottom row when below.
+    const float markX = (float) (getWidth() - textInset) - scrollMarkSize;
+    const auto mark = [&] (int row, bool up)
+    {
+        const float top = (float) (rowsTop + rowHeight * row) + 0.5f * ((float) rowHeight - scrollMarkSize) + 1.0f;
+        const float tipY = up ? top : top + scrollMarkSize, baseY = up ? top + scrollMarkSize : top;
+        juce::Path triangle;
+        triangle.addTriangle (markX, baseY, markX + scrollMarkSize, baseY, markX + 0.5f * scrollMarkSize, tipY);
+        g.setColour (juce::Colours::black);
+        g.fillPath (triangle);
+    };
+    if (firstVisibleRow > 0)
+        mark (0, true);
+    if (firstVisibleRow + shownRows < menu.getNumItems())
+        mark (shownRows - 1, false);
 }

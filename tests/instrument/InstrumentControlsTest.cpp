@@ -51,6 +51,9 @@ TEST_F (InstrumentControlsTest, APanelBuildsEveryInstrumentControl)
     ControlFactory factory;
     registerInstrumentControls (factory);
     GFXPanel panel ("Instruments", &factory);
+    // The modulator's destinations: what a modulation can drive.
+    parameter ("Early Size").setAutomatable (true);
+    parameter ("Switch").setAutomatable (true);
     panel.loadFromXml (*xml ("<Panel><size width='400' height='200'/><controls ofsX='2' ofsY='3'>"
                              "<PitchBender name='Bend'><pos left='10' top='10'/></PitchBender>"
                              "<ModWheel name='Wheel'/>"
@@ -68,7 +71,7 @@ TEST_F (InstrumentControlsTest, APanelBuildsEveryInstrumentControl)
     EXPECT_NE (dynamic_cast<ModWheel*> (panel.getController (1)), nullptr);
     auto* note = dynamic_cast<NoteDisplay*> (panel.getController (2));
     ASSERT_NE (note, nullptr);
-    EXPECT_EQ (note->getBounds(), juce::Rectangle<int> (102, 13, 30, 48));
+    EXPECT_EQ (note->getBounds(), juce::Rectangle<int> (102, 13, 30, 16));
     auto* keys = dynamic_cast<MusicKeyboard*> (panel.getController (4));
     ASSERT_NE (keys, nullptr);
     EXPECT_EQ (keys->getBounds(), juce::Rectangle<int> (2, 103, 336, 60));
@@ -77,7 +80,8 @@ TEST_F (InstrumentControlsTest, APanelBuildsEveryInstrumentControl)
     auto* modulator = dynamic_cast<ParameterModulator*> (panel.getController (5));
     ASSERT_NE (modulator, nullptr);
     EXPECT_EQ (modulator->getBounds(), juce::Rectangle<int> (2, 173, 390, 30));
-    EXPECT_EQ (modulator->getDestinationItems().size(), parameters.getNumParameters());
+    ASSERT_EQ (modulator->getDestinationItems().size(), 2);
+    EXPECT_EQ (modulator->getDestinationItems()[1].text, "Switch");
 
     RecordingListener listener;
     panel.addListener (&listener);

@@ -1,6 +1,6 @@
 // The music keyboard: key positions and widths over one octave, black keys
 // above white ones, sliding across keys (each release before the next
-// press), listeners, the range and mouse flag, skinned keys with their
+// press), every press released however the mouse ends it, listeners, the range and mouse flag, skinned keys with their
 // neighbour frames, reading the element, and the colours it paints in.
 
 #include "ColourStrip.h"
@@ -8,6 +8,8 @@
 
 #include "MusicKeyboard.h"
 #include "MusicKeyboardKey.h"
+
+#include <functional>
 
 namespace
 {
@@ -121,6 +123,55 @@ TEST_F (MusicKeyboardTest, DraggingOffTheKeysReleasesAndPlaysNoMore)
     EXPECT_TRUE (recorder.calls.isEmpty());
 }
 
+TEST_F (MusicKeyboardTest, EveryPressGetsItsRelease)
+{
+    const juce::Point<float> c4 { 5.0f, whiteRowY }, e4 { 45.0f, whiteRowY };
+    const auto down = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    struct Case
+    {
+        const char* ending;
+        std::function<void (MusicKeyboard&)> endPress;
+        const char* calls;
+    };
+    const Case cases[] = {
+        // The button goes up over another key, no drag reported in between.
+        { "released over another key",
+          [&] (MusicKeyboard& k) { k.mouseUp (widgets::makeMouseEvent (k, e4, {}, c4, 1, true)); }, "press 60, release 60" },
+        { "released off the keys",
+          [&] (MusicKeyboard& k) { k.mouseUp (widgets::makeMouseEvent (k, { 5.0f, 90.0f }, {}, c4, 1, true)); },
+          "press 60, release 60" },
+        // The mouse flag changes while the key is held; the later release is no second one.
+        { "mouse disabled during the press",
+          [&] (MusicKeyboard& k) {
+              k.setMouseEnabled (false);
+              k.mouseUp (widgets::makeMouseEvent (k, c4, {}, c4));
+              k.setMouseEnabled (true);
+          },
+          "press 60, release 60" },
+        // Another button goes down elsewhere: one key at a time.
+        { "second press elsewhere",
+          [&] (MusicKeyboard& k) {
+              k.mouseDown (widgets::makeMouseEvent (k, e4, down, e4));
+              k.mouseUp (widgets::makeMouseEvent (k, e4, {}, e4));
+          },
+          "press 60, release 60, press 64, release 64" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.ending);
+        MusicKeyboard keyboard ("Keys");
+        showOctave (keyboard);
+        KeyRecorder recorder;
+        keyboard.addListener (&recorder);
+        keyboard.mouseDown (widgets::makeMouseEvent (keyboard, c4, down, c4));
+        c.endPress (keyboard);
+        EXPECT_EQ (recorder.calls.joinIntoString (", "), c.calls);
+        EXPECT_EQ (keyboard.getPressedKey(), nullptr);
+        for (int note = 60; note <= 71; ++note)
+            EXPECT_FALSE (keyboard.getKey (note)->isPressed()) << note;
+    }
+}
+
 TEST_F (MusicKeyboardTest, ListenersAreKeptOnceAndToldLastAddedFirst)
 {
     MusicKeyboard keyboard ("Keys");
@@ -165,14 +216,7 @@ TEST_F (MusicKeyboardTest, MouseFlagAndRangeLimits)
     widgets::click (keyboard, { 5.0f, whiteRowY });
     EXPECT_TRUE (recorder.calls.isEmpty());
 
-    // Changing the flag forgets the held key without releasing it.
     keyboard.setMouseEnabled (true);
-    const juce::Point<float> c4 { 5.0f, whiteRowY };
-    keyboard.mouseDown (widgets::makeMouseEvent (keyboard, c4, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), c4));
-    keyboard.setMouseEnabled (false);
-    EXPECT_EQ (keyboard.getPressedKey(), nullptr);
-    EXPECT_TRUE (keyboard.getKey (60)->isPressed());
-    EXPECT_EQ (recorder.calls.joinIntoString (", "), "press 60");
 
     struct Case
     {

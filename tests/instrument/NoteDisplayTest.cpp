@@ -1,5 +1,5 @@
 // The note display: cells for notes in and out of range, the element's
-// geometry (heights summed), drag steps of 20 pixels, gestures and writes
+// geometry (cells side by side, as high as the tallest), drag steps of 20 pixels, gestures and writes
 // only when linked, blinking and disabling.
 
 #include "ControlTestSupport.h"
@@ -93,16 +93,25 @@ TEST_F (NoteDisplayTest, CellsForNotesInAndOutOfRange)
     EXPECT_EQ (frames (*display), "8 2 12");
 }
 
-TEST_F (NoteDisplayTest, GeometryAddsUpTheCells)
+TEST_F (NoteDisplayTest, GeometryIsTheCellsSideBySide)
 {
     auto plain = read ("<NoteDisplay/>");
-    EXPECT_EQ (plain->getBounds(), juce::Rectangle<int> (0, 0, 30, 48));
+    EXPECT_EQ (plain->getBounds(), juce::Rectangle<int> (0, 0, 30, 16));
     EXPECT_EQ (plain->getCellBounds (NoteDisplay::letterCell), juce::Rectangle<int> (0, 0, 10, 16));
     EXPECT_EQ (plain->getCellBounds (NoteDisplay::accidentalCell), juce::Rectangle<int> (10, 0, 10, 16));
     EXPECT_EQ (plain->getCellBounds (NoteDisplay::octaveCell), juce::Rectangle<int> (20, 0, 10, 16));
 
     auto sized = read ("<NoteDisplay><size width='50' height='20'/><pos left='4' top='6'/></NoteDisplay>");
-    EXPECT_EQ (sized->getBounds(), juce::Rectangle<int> (4, 6, 48, 60));
+    EXPECT_EQ (sized->getBounds(), juce::Rectangle<int> (4, 6, 48, 20));
+    // Nothing below the cells takes the mouse.
+    juce::Component panel;
+    panel.setBounds (0, 0, 100, 100);
+    panel.setVisible (true);
+    panel.addAndMakeVisible (*sized);
+    sized->setVisible (true);
+    EXPECT_EQ (panel.getComponentAt (4 + 5, 6 + 19), sized.get());
+    EXPECT_EQ (panel.getComponentAt (4 + 5, 6 + 20), &panel);
+    panel.removeChildComponent (sized.get());
     EXPECT_EQ (sized->getCellBounds (NoteDisplay::octaveCell), juce::Rectangle<int> (32, 0, 16, 20));
 
     // OptionsButton.png is 22 x 42: nine frames of 22 x 4.
@@ -110,7 +119,7 @@ TEST_F (NoteDisplayTest, GeometryAddsUpTheCells)
     EXPECT_EQ (strip->getCellBounds (NoteDisplay::letterCell), juce::Rectangle<int> (0, 0, 22, 4));
     EXPECT_EQ (strip->getCellBounds (NoteDisplay::accidentalCell), juce::Rectangle<int> (22, 0, 10, 16));
     EXPECT_EQ (strip->getCellBounds (NoteDisplay::octaveCell), juce::Rectangle<int> (32, 0, 10, 16));
-    EXPECT_EQ (strip->getBounds(), juce::Rectangle<int> (0, 0, 42, 36));
+    EXPECT_EQ (strip->getBounds(), juce::Rectangle<int> (0, 0, 42, 16)); // the tallest cell
 
     auto other = read ("<Display><size width='90' height='20'/></Display>");
     EXPECT_EQ (other->getBounds(), juce::Rectangle<int>());

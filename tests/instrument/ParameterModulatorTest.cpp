@@ -1,7 +1,8 @@
 // The modulation-matrix editor: its buttons and layout, reading its
 // element, adding, selecting, moving and deleting rows with and without a
-// matrix, edits from the selectors and the slider, the rebuild from the
-// matrix, the selector items, the settings toggle and painting.
+// matrix, the rows' table scrolling and following the modulator's size,
+// edits from the selectors and the slider, the rebuild from the matrix, the
+// selector items, the settings toggle and painting.
 
 #include "MatrixTestSupport.h"
 
@@ -47,6 +48,9 @@ class ParameterModulatorTest : public ControlTest
 protected:
     ParameterModulatorTest()
     {
+        // Modulations drive automatable parameters only.
+        for (auto* name : { "Early Size", "Late Size", "Switch" })
+            parameter (name).setAutomatable (true);
         modulator.loadFromXml (*xml ("<ParameterModulator/>"), parameters, events, nullptr);
         modulator.setVisible (true);
     }
@@ -113,7 +117,7 @@ TEST_F (ParameterModulatorTest, AddingRowsWithoutAMatrix)
     {
         auto& row = *modulator.getRow (index);
         EXPECT_EQ (row.getBounds(), juce::Rectangle<int> (0, 21 * index, 375, 20)) << index;
-        EXPECT_EQ (row.getParentComponent(), &modulator.getTable());
+        EXPECT_EQ (row.getParentComponent(), &modulator.getRowsView());
         EXPECT_EQ (row.getSourceSelector().getText(), ""); // id -1 is the new selector's own
         EXPECT_EQ (row.getDestinationSelector().getText(), "");
         EXPECT_EQ (row.getAmount(), 0.0);
@@ -178,7 +182,7 @@ TEST_F (ParameterModulatorTest, SelectMoveAndDeleteFollowTheMatrix)
     EXPECT_EQ (matrixSources (matrix), "1 0");
     EXPECT_EQ (modulator.getSelectedRow(), -1);
     int rowsInTable = 0;
-    for (auto* child : modulator.getTable().getChildren())
+    for (auto* child : modulator.getRowsView().getChildren())
         rowsInTable += dynamic_cast<ParameterModulator::Row*> (child) != nullptr ? 1 : 0;
     EXPECT_EQ (rowsInTable, 2);
     // The removal rebuilt the lookups in the present order.
@@ -188,6 +192,65 @@ TEST_F (ParameterModulatorTest, SelectMoveAndDeleteFollowTheMatrix)
     press (ParameterModulator::moveUpButton);
     EXPECT_EQ (sources (modulator), "0 1");
     EXPECT_EQ (modulator.getSelectedRow(), 0);
+}
+
+TEST_F (ParameterModulatorTest, RowsBeyondTheTablesHeightScrollIntoView)
+{
+    auto& table = modulator.getTable();
+    EXPECT_EQ (table.getViewedComponent(), &modulator.getRowsView());
+    for (int i = 0; i < 9; ++i)
+        press (ParameterModulator::addRowButton);
+    EXPECT_FALSE (table.getVerticalScrollBar().isVisible()); // 9 rows end at 188 of 200
+    EXPECT_EQ (modulator.getRow (8)->getWidth(), 375);
+
+    press (ParameterModulator::addRowButton);
+    // Ten rows are 209 high: the scroll bar shows and takes its width from the rows.
+    const int rowWidth = 375 - table.getScrollBarThickness();
+    EXPECT_TRUE (table.getVerticalScrollBar().isVisible());
+    EXPECT_EQ (modulator.getRowsView().getBounds().getHeight(), 209);
+    for (int index = 0; index < 10; ++index)
+        EXPECT_EQ (modulator.getRow (index)->getBounds(), juce::Rectangle<int> (0, 21 * index, rowWidth, 20)) << index;
+
+    // The new row was scrolled into view; the wheel brings the first back and the last again.
+    const auto lastRowShown = [&] {
+        return table.getViewArea().contains (modulator.getRow (9)->getBoundsInParent());
+    };
+    EXPECT_TRUE (lastRowShown());
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = 1.0f;
+    for (int notch = 0; notch < 20; ++notch)
+        table.mouseWheelMove (widgets::makeMouseEvent (table, { 100.0f, 100.0f }), wheel);
+    EXPECT_EQ (table.getViewPositionY(), 0);
+    EXPECT_FALSE (lastRowShown());
+    wheel.deltaY = -1.0f;
+    for (int notch = 0; notch < 20; ++notch)
+        table.mouseWheelMove (widgets::makeMouseEvent (table, { 100.0f, 100.0f }), wheel);
+    EXPECT_TRUE (lastRowShown());
+
+    // Moving the selected row keeps it in view.
+    table.setViewPosition (0, 0);
+    select (8);
+    press (ParameterModulator::moveDownButton);
+    EXPECT_EQ (modulator.getSelectedRow(), 9);
+    EXPECT_TRUE (lastRowShown());
+}
+
+TEST_F (ParameterModulatorTest, RowsFollowTheModulatorsSize)
+{
+    // Rows made before the skin gives the size start without width.
+    ParameterModulator fresh ("Fresh");
+    fresh.buttonClicked (fresh.getButton (ParameterModulator::addRowButton));
+    fresh.buttonClicked (fresh.getButton (ParameterModulator::addRowButton));
+    EXPECT_EQ (fresh.getRow (1)->getWidth(), 0);
+
+    fresh.loadFromXml (*xml ("<ParameterModulator><size width='500' height='150'/></ParameterModulator>"), parameters,
+                       events, nullptr);
+    for (int index = 0; index < 2; ++index)
+        EXPECT_EQ (fresh.getRow (index)->getBounds(), juce::Rectangle<int> (0, 21 * index, 475, 20)) << index;
+    EXPECT_EQ (fresh.getRow (0)->getAmountSlider().getBounds(), juce::Rectangle<int> (304, 0, 171, 20));
+
+    fresh.setSize (300, 150);
+    EXPECT_EQ (fresh.getRow (1)->getWidth(), 275);
 }
 
 TEST_F (ParameterModulatorTest, EditsReachTheMatrixAndTheListener)
@@ -259,6 +322,16 @@ TEST_F (ParameterModulatorTest, SelectorItems)
     auto& destinations = modulator.getRow (0)->getDestinationSelector().getMenu();
     ASSERT_EQ (destinations.getNumItems(), 3);
     EXPECT_EQ (destinations.getItemText (2), "Switch");
+
+    // Only what a modulation can drive: a parameter that is not automatable is no destination.
+    parameter ("Late Size").setAutomatable (false);
+    ParameterModulator other ("Other");
+    other.loadFromXml (*xml ("<ParameterModulator/>"), parameters, events, nullptr);
+    other.buttonClicked (other.getButton (ParameterModulator::addRowButton));
+    auto& otherDestinations = other.getRow (0)->getDestinationSelector().getMenu();
+    ASSERT_EQ (otherDestinations.getNumItems(), 2);
+    EXPECT_EQ (otherDestinations.getItem (0)->text, "Early Size");
+    EXPECT_EQ (otherDestinations.getItem (1)->text, "Switch");
 
     juce::Array<ParameterModulator::SelectorItem> newSources, newDestinations;
     newSources.add ({ 3, "LFO" });

@@ -1,7 +1,8 @@
 // The spring-loaded knobs: their ranges, the centre or first frame after a
 // drag ends, the return reaching the parameter on a later turn of the
-// message loop after the gesture's end, and the pitch bender's value going
-// to the parameter unconverted.
+// message loop after the gesture's end, the pitch bender's -1..1 travel
+// converted to and from the parameter's normalised 0..1, and a wheel notch
+// writing one value without springing back.
 
 #include "ColourStrip.h"
 #include "ControlTestSupport.h"
@@ -67,34 +68,76 @@ TEST_F (SpringKnobTest, PitchBenderSpringsBackAfterTheGestureEnds)
 
     const double held = dragUp (bender, dragPixels);
     EXPECT_NEAR (held, 0.8, 1e-6);
-    // Unconverted: the slider's 0.8 is the parameter's normalised value (8 of 0..10), not 0.9.
-    EXPECT_NEAR (lateSize.getNormalisedValue(), 0.8f, 1e-6f);
+    // 0.8 of -1..1 lies at 0.9 of the bender's travel.
+    EXPECT_NEAR (lateSize.getNormalisedValue(), 0.9f, 1e-6f);
     EXPECT_EQ (colourStrip::shownFrame (bender), 4);
 
     release (bender, dragPixels);
     EXPECT_EQ (bender.getValue(), 0.0);
     EXPECT_EQ (colourStrip::shownFrame (bender), centreFrame);
     EXPECT_EQ (listener.calls.joinIntoString (" "), "begin value end");
-    EXPECT_NEAR (lateSize.getNormalisedValue(), 0.8f, 1e-6f);
+    EXPECT_NEAR (lateSize.getNormalisedValue(), 0.9f, 1e-6f);
 
     widgets::pumpMessages();
     EXPECT_EQ (listener.calls.joinIntoString (" "), "begin value end value");
-    EXPECT_EQ (lateSize.getNormalisedValue(), 0.0f);
+    EXPECT_EQ (lateSize.getNormalisedValue(), 0.5f); // the centre
 }
 
-TEST_F (SpringKnobTest, PitchBenderBelowTheCentreWritesTheNegativeValue)
+TEST_F (SpringKnobTest, PitchBenderUsesTheWholeParameterRangeBothWays)
 {
     PitchBender bender ("Bend");
     bender.loadFromXml (*xml (linkedToLateSize), parameters, events, nullptr);
+    colourStrip::attach (bender, bender, stripFrames);
     auto& lateSize = parameter ("Late Size");
-    lateSize.setNormalisedValue (0.5f, false);
 
-    // The parameter decides what a normalised value below 0 means: it limits it.
+    // Below the centre the bender writes the lower half, never below 0.
     EXPECT_NEAR (dragUp (bender, -dragPixels), -0.8, 1e-6);
-    EXPECT_EQ (lateSize.getNormalisedValue(), 0.0f);
+    EXPECT_NEAR (lateSize.getNormalisedValue(), 0.1f, 1e-6f);
     release (bender, -dragPixels);
     widgets::pumpMessages();
     EXPECT_EQ (bender.getValue(), 0.0);
+
+    // A host value shows at the same proportion of the bender's travel.
+    struct Case
+    {
+        float normalised;
+        double shown;
+        int frame;
+    };
+    const Case cases[] = { { 0.0f, -1.0, 0 }, { 0.25f, -0.5, 1 }, { 0.5f, 0.0, centreFrame }, { 1.0f, 1.0, 4 } };
+    for (const auto& c : cases)
+    {
+        lateSize.setNormalisedValue (c.normalised, true);
+        widgets::pumpMessages();
+        EXPECT_NEAR (bender.getValue(), c.shown, 1e-6) << c.normalised;
+        EXPECT_EQ (colourStrip::shownFrame (bender), c.frame) << c.normalised;
+    }
+}
+
+TEST_F (SpringKnobTest, AWheelNotchWritesOneValueAndStays)
+{
+    RecordingListener listeners[2]; // outlive the knobs
+    PitchBender bender ("Bend");
+    ModWheel wheel ("Wheel");
+    for (GFXKnob* knob : { (GFXKnob*) &bender, (GFXKnob*) &wheel })
+    {
+        SCOPED_TRACE (knob->getName());
+        knob->loadFromXml (*xml (linkedToLateSize), parameters, events, nullptr);
+        auto& lateSize = parameter ("Late Size");
+        lateSize.setNormalisedValue (knob == &bender ? 0.5f : 0.0f, true);
+        widgets::pumpMessages();
+        auto& listener = listeners[knob == &bender ? 0 : 1];
+        knob->addListener (&listener);
+
+        juce::MouseWheelDetails notch {};
+        notch.deltaY = 1.0f;
+        knob->mouseWheelMove (widgets::makeMouseEvent (*knob, { 5.0f, 5.0f }), notch);
+        widgets::pumpMessages();
+        const double moved = knob->getValue();
+        EXPECT_GT (moved, 0.0); // both rest at 0.0
+        EXPECT_EQ (listener.calls.joinIntoString (" "), "begin value end");
+        EXPECT_NEAR (lateSize.getNormalisedValue(), (float) knob->valueToProportionOfLength (moved), 1e-6f);
+    }
 }
 
 TEST_F (SpringKnobTest, ModWheelReturnsToItsFirstFrame)
@@ -137,7 +180,7 @@ TEST_F (SpringKnobTest, ParameterChangesMoveTheKnobsWithoutSpringingBack)
     }
     parameter ("Late Size").setNormalisedValue (0.75f, true);
     widgets::pumpMessages();
-    EXPECT_EQ (bender.getValue(), 0.75);
+    EXPECT_EQ (bender.getValue(), 0.5); // 0.75 of -1..1
     EXPECT_EQ (wheel.getValue(), 0.75);
     EXPECT_EQ (colourStrip::shownFrame (wheel), 3);
 }

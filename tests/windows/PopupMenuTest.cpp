@@ -273,6 +273,84 @@ TEST_F (PopupMenuTest, MenuWithoutItemsOpensAsAnEmptyTwelveByEightWindow)
     EXPECT_EQ (shown.getWindow (0)->getRowAt (0), -1);
 }
 
+TEST_F (PopupMenuTest, EveryLevelStaysInsideTheEditor)
+{
+    // The desktop is 400 x 300. A combo box near the bottom right opens its
+    // menu above where it would run off; the sub-menu that would open right
+    // of the window's right edge moves left to stay in.
+    combo.setBounds (330, 260, 60, 20);
+    open();
+    auto& root = window (0);
+    EXPECT_EQ (root.getHeight(), 16 * 5 + 8);
+    EXPECT_EQ (root.getPosition(), juce::Point<int> (330, 300 - root.getHeight()));
+
+    press (0, lateRow);
+    ASSERT_EQ (popup().getNumWindows(), 2);
+    const auto late = window (1).getBounds();
+    EXPECT_TRUE (desktop.getLocalBounds().contains (late)) << late.toString();
+    EXPECT_EQ (late.getRight(), 400);
+    EXPECT_EQ (late.getY(), root.getY() + 16 * lateRow);
+}
+
+TEST_F (PopupMenuTest, AMenuTallerThanTheEditorScrollsWithTheWheel)
+{
+    ComboBoxEx tall;
+    desktop.addAndMakeVisible (tall);
+    tall.setBounds (200, 100, 100, 20);
+    constexpr int numItems = 30; // 488 pixels in full, the desktop 300
+    for (int id = 1; id <= numItems; ++id)
+        tall.getMenu().addItem (id, "Item " + juce::String (id));
+    widgets::click (tall, { 5.0f, 5.0f });
+    auto& shown = *tall.getMenu().getComponent();
+    ASSERT_EQ (shown.getNumWindows(), 1);
+    auto& list = *shown.getWindow (0);
+
+    // As many rows as fit, the window as low as it can lie inside the editor.
+    constexpr int visibleRows = (300 - 8) / 16;
+    EXPECT_EQ (list.getNumVisibleRows(), visibleRows);
+    EXPECT_EQ (list.getHeight(), 16 * visibleRows + 8);
+    EXPECT_EQ (list.getY(), 300 - list.getHeight());
+    EXPECT_TRUE (desktop.getLocalBounds().contains (list.getBounds()));
+    EXPECT_EQ (list.getRowAt (list.getHeight() - 3), visibleRows - 1);
+
+    // Each notch down moves one row; the scrolling stops at the last item.
+    const auto notches = [&] (int count, float delta)
+    {
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = delta;
+        for (int notch = 0; notch < count; ++notch)
+            list.mouseWheelMove (widgets::makeMouseEvent (list, { 8.0f, rowY (0) }), wheel);
+    };
+    notches (3, -1.0f);
+    EXPECT_EQ (list.getFirstVisibleRow(), 3);
+    EXPECT_EQ (list.getRowAt ((int) rowY (0)), 3);
+    EXPECT_EQ (list.getHighlightedItem(), tall.getMenu().getItem (3));
+    notches (40, -1.0f);
+    EXPECT_EQ (list.getFirstVisibleRow(), numItems - visibleRows);
+    EXPECT_EQ (list.getRowAt ((int) rowY (visibleRows - 1)), numItems - 1);
+
+    // The last item is drawn in the last row and can be chosen there.
+    const auto image = widgets::paintToImage (list);
+    int darkInLastRow = 0;
+    for (int y = 3 + 16 * (visibleRows - 1) + 1; y < 3 + 16 * visibleRows - 1; ++y)
+        for (int x = 6; x < 40; ++x)
+            darkInLastRow += image.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
+    EXPECT_GT (darkInLastRow, 10);
+    list.mouseDown (widgets::makeMouseEvent (list, { 8.0f, rowY (visibleRows - 1) }, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ (tall.getSelectedId(), numItems);
+    EXPECT_EQ (tall.getText(), "Item 30");
+
+    // Back up to the top; further notches change nothing.
+    widgets::click (tall, { 5.0f, 5.0f });
+    auto& again = *shown.getWindow (0);
+    EXPECT_EQ (again.getFirstVisibleRow(), 0);
+    juce::MouseWheelDetails up {};
+    up.deltaY = 1.0f;
+    again.mouseWheelMove (widgets::makeMouseEvent (again, { 8.0f, rowY (0) }), up);
+    EXPECT_EQ (again.getFirstVisibleRow(), 0);
+    shown.hide();
+}
+
 TEST_F (PopupMenuTest, MouseFindsRowsSixPixelsBelowWhereTheyAreDrawn)
 {
     open();

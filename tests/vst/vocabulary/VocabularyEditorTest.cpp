@@ -1,8 +1,9 @@
 // The vocabulary test skin in the product's editor, loaded through the built
 // HalvenorVocabulary module as a host loads it: through vsthost --editor, and
 // two instances side by side in the host library's X windows, where a drag
-// across one editor's drag group switches that instance's toggles only.
-// Runs its own Xvfb server.
+// across one editor's drag group switches that instance's toggles only; the
+// modulation-matrix editor's rows scroll, and its destination menu lists the
+// host parameters and stays inside the editor. Runs its own Xvfb server.
 
 #include "EditorHost.h"
 #include "HostToolRunner.h"
@@ -11,6 +12,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -61,15 +63,28 @@ SkinControl readControl (const juce::XmlElement& element)
     return control;
 }
 
+/** A rectangle in the editor's coordinates. */
+struct Box
+{
+    int x = 0, y = 0, width = 0, height = 0;
+
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    int right() const { return x + width; }
+    int bottom() const { return y + height; }
+    int centreY() const { return y + height / 2; }
+};
+
 /** What the tests need of the fixture's skin.xml, read from it so that a
     regenerated fixture keeps them right: the background's size, a knob,
-    and the toggles of the first drag group in skin order. */
+    the toggles of the first drag group in skin order, and where the
+    modulation-matrix editor lies in the editor. */
 struct SkinGeometry
 {
     std::string backgroundFile;
     int width = 0, height = 0;
     SkinControl knob;
     std::vector<SkinControl> dragGroup;
+    Box modulator;
 
     SkinGeometry()
     {
@@ -93,6 +108,29 @@ struct SkinGeometry
                 if (element->getStringAttribute ("dragGroup") == groupName)
                     dragGroup.push_back (readControl (*element));
             }
+            if (element->hasTagName ("Panel"))
+                findModulator (*element, 0, 0);
+        }
+    }
+
+    /** Panels place their controls at their own position plus their offset. */
+    void findModulator (const juce::XmlElement& panel, int originX, int originY)
+    {
+        const auto* pos = panel.getChildByName ("pos");
+        const auto* controls = panel.getChildByName ("controls");
+        if (pos == nullptr || controls == nullptr)
+            return;
+        const int innerX = originX + pos->getIntAttribute ("left") + controls->getIntAttribute ("ofsX");
+        const int innerY = originY + pos->getIntAttribute ("top") + controls->getIntAttribute ("ofsY");
+        for (auto* child : controls->getChildIterator())
+        {
+            if (child->hasTagName ("Panel"))
+                findModulator (*child, innerX, innerY);
+            const auto* childPos = child->getChildByName ("pos");
+            const auto* size = child->getChildByName ("size");
+            if (child->hasTagName ("ParameterModulator") && childPos != nullptr && size != nullptr)
+                modulator = { innerX + childPos->getIntAttribute ("left"), innerY + childPos->getIntAttribute ("top"),
+                              size->getIntAttribute ("width"), size->getIntAttribute ("height") };
         }
     }
 
@@ -270,4 +308,141 @@ TEST_F (VocabularyEditor, TwoInstancesSideBySideADragSwitchesOnlyItsOwnEditorsTo
 
     draggedWindow.close();
     otherWindow.close();
+}
+
+namespace
+{
+// The modulation-matrix editor as it lays itself out: a column of 21-pixel
+// buttons ("Add Row" first), then, 4 pixels right of it, the row table.
+// Each row is 20 high at a pitch of 21: a 150-pixel source selector, a
+// 2-pixel gap, the destination selector, a gap and the amount slider.
+constexpr int modulatorButton = 21;
+constexpr int tableLeft = modulatorButton + 4;
+constexpr int rowHeight = 20;
+constexpr int rowPitch = 21;
+constexpr int selectorWidth = 150;
+constexpr int menuRowHeight = 16;
+constexpr int menuMargin = 8;
+const std::array<std::uint8_t, 3> selectedRowColour { 0xAD, 0xD8, 0xE6 };
+const std::array<std::uint8_t, 3> menuColour { 0xE3, 0xE3, 0xE3 };
+
+struct ModulatorInWindow
+{
+    ModulatorInWindow (const SkinGeometry& skin, const std::string& module) : area (skin.modulator), instance (module) {}
+
+    bool open()
+    {
+        return window.open() && window.waitForStillPicture();
+    }
+
+    void addRows (int count)
+    {
+        for (int i = 0; i < count; ++i)
+            window.click (area.x + modulatorButton / 2, area.y + modulatorButton / 2);
+    }
+
+    int tableX() const { return area.x + tableLeft; }
+    int tableRight() const { return area.right(); }
+    /** The 2-pixel gap between a row's selectors: a click there only selects the row. */
+    int gapX() const { return tableX() + selectorWidth; }
+
+    /** Picture rows (y) within the table where the column shows the colour. */
+    std::vector<int> rowsOfColour (const vsthost::Image& picture, int x, std::array<std::uint8_t, 3> colour) const
+    {
+        std::vector<int> ys;
+        for (int y = area.y; y < area.bottom(); ++y)
+            if (picture.pixel (x, y) == colour)
+                ys.push_back (y);
+        return ys;
+    }
+
+    Box area;
+    Instance instance;
+    vsthost::EditorDisplay display;
+    vsthost::EditorWindow window { *instance, display, 0, 0 };
+};
+} // namespace
+
+TEST_F (VocabularyEditor, ModulatorRowsBeyondTheTablesHeightScrollIntoView)
+{
+    ASSERT_FALSE (skin.modulator.isEmpty()) << "a ParameterModulator in the fixture's skin";
+    ModulatorInWindow modulator (skin, vocabularyModulePath());
+    ASSERT_TRUE (modulator.open());
+
+    // Ten rows are taller than the table: the last ones lie below its edge.
+    constexpr int numRows = 10;
+    const int contentHeight = rowPitch * (numRows - 1) + rowHeight;
+    ASSERT_GT (contentHeight, skin.modulator.height);
+    ASSERT_LT (rowPitch * (numRows - 2), skin.modulator.height) << "the fixture's modulator fits eight rows";
+    modulator.addRows (numRows);
+    ASSERT_TRUE (modulator.window.waitForStillPicture());
+
+    // The scroll bar along the table's right edge: its thumb to the top and
+    // back to the bottom.
+    const int barX = modulator.tableRight() - 3;
+    const int middle = skin.modulator.centreY();
+    modulator.window.drag (barX, middle, barX, skin.modulator.y - 40);
+    ASSERT_TRUE (modulator.window.waitForStillPicture());
+    modulator.window.drag (barX, middle, barX, skin.modulator.bottom() + 40);
+    ASSERT_TRUE (modulator.window.waitForStillPicture());
+
+    // Scrolled down, the last row ends on the table's bottom edge, whole:
+    // selected, it is light blue over all its height.
+    const int lastRowTop = skin.modulator.bottom() - rowHeight;
+    modulator.window.click (modulator.gapX(), lastRowTop + rowHeight / 2);
+    EXPECT_TRUE (modulator.window.waitForStillPicture());
+    const auto picture = modulator.window.capture();
+    const auto blue = modulator.rowsOfColour (picture, modulator.gapX(), selectedRowColour);
+    ASSERT_FALSE (blue.empty()) << "no selected row in the table";
+    EXPECT_EQ (blue.front(), lastRowTop);
+    EXPECT_EQ (blue.back(), skin.modulator.bottom() - 1);
+    EXPECT_EQ ((int) blue.size(), rowHeight);
+    modulator.window.close();
+}
+
+TEST_F (VocabularyEditor, ModulatorDestinationMenuListsTheHostParametersInsideTheEditor)
+{
+    ASSERT_FALSE (skin.modulator.isEmpty()) << "a ParameterModulator in the fixture's skin";
+    ModulatorInWindow modulator (skin, vocabularyModulePath());
+    const int hostParameters = modulator.instance->getNumParameters();
+    ASSERT_GT (hostParameters, 0);
+    ASSERT_TRUE (modulator.open());
+    modulator.addRows (1);
+    ASSERT_TRUE (modulator.window.waitForStillPicture());
+    const auto before = modulator.window.capture();
+
+    // The destination selector of the first row; its menu opens below it
+    // unless that would run off the editor.
+    const int destinationX = modulator.gapX() + 2;
+    const int rowY = skin.modulator.y;
+    modulator.window.click (destinationX + selectorWidth / 2, rowY + rowHeight / 2);
+    ASSERT_TRUE (modulator.window.waitForStillPicture());
+    const auto open = modulator.window.capture();
+
+    // The menu's face, a column just inside its left edge, from its top to its bottom.
+    const int faceX = destinationX + 3;
+    int top = -1, bottom = -1;
+    for (int y = 0; y < open.height; ++y)
+        if (open.pixel (faceX, y) == menuColour && before.pixel (faceX, y) != menuColour)
+        {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    ASSERT_GE (top, 0) << "no menu below the destination selector";
+    // One 16-pixel row per host parameter (the outline and the rounded
+    // corners take a few pixels of the column: less than half a row), and
+    // all of it inside the editor.
+    const int menuHeight = menuRowHeight * hostParameters + menuMargin;
+    EXPECT_NEAR (bottom - top + 1, menuHeight, menuRowHeight / 2 - 1);
+    EXPECT_LT (bottom, modulator.window.getHeight() - 1);
+
+    // The last item is there to choose: the selector then shows its name.
+    modulator.window.click (faceX + 10, bottom - menuMargin / 2 - menuRowHeight / 2 + 3);
+    ASSERT_TRUE (modulator.window.waitForStillPicture());
+    const auto chosen = modulator.window.capture();
+    EXPECT_EQ (open.pixel (faceX, top + 10), menuColour);
+    EXPECT_NE (chosen.pixel (faceX, top + 10), menuColour) << "the menu closed";
+    EXPECT_GT (vsthost::Image::countDifferences (before, chosen, destinationX, rowY, selectorWidth, rowHeight), 20)
+        << "the chosen destination's name";
+    modulator.window.close();
 }
