@@ -19,3 +19,14 @@ inline bool hasSkinTag (const juce::XmlElement& element, juce::StringRef tag)
 {
     return element.getTagName().equalsIgnoreCase (tag);
 }
+
+/** The value of the first attribute of that name, any case; defaultValue
+    when the element has none (an empty value is a value). */
+inline juce::String getSkinAttribute (const juce::XmlElement& element, juce::StringRef name,
+                                      const juce::String& defaultValue = {})
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (element.getAttributeName (i).equalsIgnoreCase (name))
+            return element.getAttributeValue (i);
+    return defaultValue;
+}
