@@ -59,9 +59,6 @@ struct WidgetCase
     const char* name;
     std::function<std::unique_ptr<juce::Component>()> make;
     std::function<juce::String (juce::Component&)> metrics;
-    // The tabs read nothing when made, so the framework default alone does
-    // not show their metrics; these are the look's (depth 23, indent 8).
-    const char* expected = nullptr;
 };
 
 const juce::StringArray threeOptions { "Factory bank", "Last bank", "A file" };
@@ -156,8 +153,7 @@ std::vector<WidgetCase> widgetCases()
               auto& tabs = dynamic_cast<TabbedComponentEx&> (c);
               return "depth " + juce::String (tabs.getTabBarDepth()) + ", indent " + juce::String (tabs.getTabIndent())
                    + ", outline " + tabs.getOutline().getBounds().toString();
-          },
-          "depth 23, indent 8, outline 0.5 22.5 299 177" },
+          } },
         { "row of text buttons",
           []
           {
@@ -232,7 +228,7 @@ TEST_F (WidgetLookAndFeelTest, WidgetAddedUnderTheFrameworkLookTakesItsMetrics)
     for (const auto& c : widgetCases())
     {
         SCOPED_TRACE (c.name);
-        const auto expected = c.expected != nullptr ? juce::String (c.expected) : metricsWithFrameworkDefault (c);
+        const auto expected = metricsWithFrameworkDefault (c);
         ASSERT_EQ (dynamic_cast<DefaultLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
 
         auto direct = c.make();
@@ -266,7 +262,9 @@ TEST_F (WidgetLookAndFeelTest, SpecifiedSizesUnderAParentWithTheFrameworkLook)
     RadioButtons group ("Start with", threeOptions);
     StatusBar bar;
     TextButtonEx button ("Browse", 1);
-    for (auto* widget : std::initializer_list<juce::Component*> { &group, &bar, &button })
+    TabbedComponentEx tabs;
+    tabs.setSize (300, 200);
+    for (auto* widget : std::initializer_list<juce::Component*> { &group, &bar, &button, &tabs })
         framework.addAndMakeVisible (widget);
 
     EXPECT_EQ (group.getHeight(), 77);
@@ -274,6 +272,9 @@ TEST_F (WidgetLookAndFeelTest, SpecifiedSizesUnderAParentWithTheFrameworkLook)
     EXPECT_EQ (bar.getHeight(), 16);
     EXPECT_EQ (button.getHeight(), 28);
     EXPECT_EQ (button.getWidth(), 15 + (int) parentLook.getRadioButtonsTitleTypeface().getStringWidthFloat ("Browse") + 15);
+    EXPECT_EQ (tabs.getTabBarDepth(), 23);
+    EXPECT_EQ (tabs.getTabIndent(), 8);
+    EXPECT_EQ (tabs.getOutline().getBounds().getY(), 22.5f);
 }
 
 TEST_F (WidgetLookAndFeelTest, AWidgetIsToldOnceWhenItComesUnderANewLook)
