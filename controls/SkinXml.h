@@ -1,5 +1,7 @@
 #pragma once
 
+#include "XmlAttributes.h"
+
 #include <juce_core/juce_core.h>
 
 // Skin elements and attributes are matched without regard to ASCII case;
@@ -22,11 +24,8 @@ inline bool hasSkinTag (const juce::XmlElement& element, juce::StringRef tag)
 
 /** The value of the first attribute of that name, any case; defaultValue
     when the element has none (an empty value is a value). */
-inline juce::String getSkinAttribute (const juce::XmlElement& element, juce::StringRef name,
+inline juce::String getSkinAttribute (const juce::XmlElement& element, const juce::String& name,
                                       const juce::String& defaultValue = {})
 {
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        if (element.getAttributeName (i).equalsIgnoreCase (name))
-            return element.getAttributeValue (i);
-    return defaultValue;
+    return hasAttributeIgnoringCase (element, name) ? getAttributeIgnoringCase (element, name) : defaultValue;
 }
