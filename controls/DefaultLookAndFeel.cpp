@@ -2,6 +2,7 @@
 
 #include "BuiltInImages.h"
 #include "EmbeddedFonts.h"
+#include "GreyLevel.h"
 
 namespace
 {
@@ -25,10 +26,8 @@ constexpr int statusBarHeight = 16;
 constexpr juce::uint32 listColours[] = { 0xFFC5C5C5, 0xFFE3E3E3, 0xFFFFFFFF, 0xFFE3E3E3, 0xFF000000,
                                          0xFFADADAD, 0xFFFFFFFF, 0xFF5B5B5B, 0xFFFFFFFF };
 
-// Grey levels 0.7 and 0.5 as 255 x g truncated; juce::Colour::greyLevel
-// rounds, which would give 0xB3 and 0x80.
-constexpr juce::uint32 greyLevel70 = 0xFFB2B2B2;
-constexpr juce::uint32 greyLevel50 = 0xFF7F7F7F;
+constexpr juce::uint32 greyLevel70 = greyLevelArgb (0.7f);
+constexpr juce::uint32 greyLevel50 = greyLevelArgb (0.5f);
 
 struct ColourEntry
 {

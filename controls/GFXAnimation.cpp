@@ -1,5 +1,7 @@
 #include "GFXAnimation.h"
 
+#include "GreyLevel.h"
+
 #include <cmath>
 
 namespace
@@ -76,7 +78,7 @@ void GFXAnimation::paintWithoutStrip (juce::Graphics& g, int frameIndex) const
     const int top = juce::jmax (0, (getHeight() - squareSize) / 2);
     const juce::Rectangle<int> square (left, top, squareSize, squareSize);
 
-    g.setColour (juce::Colour::greyLevel (squareGreyLevel));
+    g.setColour (greyLevel (squareGreyLevel));
     g.fillRect (square);
     g.setColour (juce::Colours::black);
     g.drawRect (square, 1);

@@ -1,5 +1,6 @@
 #include "GFXButton.h"
 
+#include "GreyLevel.h"
 #include "SkinXml.h"
 #include "XmlAttributes.h"
 
@@ -12,10 +13,8 @@ constexpr int namePadding = 8;
 constexpr int releasedFrame = 0;
 constexpr int pressedFrame = 1;
 
-// Grey levels 0.4 and 0.9 with each channel truncated, as the artwork was
-// matched against; Colour::greyLevel rounds 0.9 to 0xE6.
-const juce::Colour pressedFill { 0xFF666666 };
-const juce::Colour releasedFill { 0xFFE5E5E5 };
+constexpr float pressedGreyLevel = 0.4f;
+constexpr float releasedGreyLevel = 0.9f;
 const juce::Colour disabledNameColour { 0xFF808080 };
 
 // First repeat a second after the press, then ten a second, no acceleration.
@@ -118,7 +117,7 @@ void GFXButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlight
 
 void GFXButton::paintFallback (juce::Graphics& g, bool shouldDrawButtonAsDown)
 {
-    g.fillAll (shouldDrawButtonAsDown ? pressedFill : releasedFill);
+    g.fillAll (greyLevel (shouldDrawButtonAsDown ? pressedGreyLevel : releasedGreyLevel));
     g.setColour (juce::Colours::black);
     g.drawRect (getLocalBounds());
 

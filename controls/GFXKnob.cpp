@@ -1,5 +1,7 @@
 #include "GFXKnob.h"
 
+#include "GreyLevel.h"
+
 #include <cmath>
 
 namespace
@@ -102,7 +104,7 @@ void GFXKnob::paintWithoutStrip (juce::Graphics& g, juce::Slider& slider, const 
                                  const juce::String& unlinkedValueText)
 {
     const auto bounds = slider.getLocalBounds();
-    g.setColour (juce::Colour::greyLevel (outlineGreyLevel));
+    g.setColour (greyLevel (outlineGreyLevel));
     g.drawRect (bounds, 1);
 
     slider.juce::Slider::paint (g);

@@ -1,5 +1,6 @@
 #include "GFXMultiStateButton.h"
 
+#include "GreyLevel.h"
 #include "Resources.h"
 #include "SkinXml.h"
 #include "TextNumbers.h"
@@ -148,7 +149,7 @@ void GFXMultiStateButton::paintWithoutStrip (juce::Graphics& g, bool pressed) co
     const int top = juce::jmax (0, (getHeight() - squareSize) / 2);
     const juce::Rectangle<int> square (left, top, squareSize, squareSize);
 
-    g.setColour (juce::Colour::greyLevel (pressed ? pressedGreyLevel : releasedGreyLevel));
+    g.setColour (greyLevel (pressed ? pressedGreyLevel : releasedGreyLevel));
     g.fillRect (square);
     g.setColour (juce::Colours::black);
     g.drawRect (square, 1);

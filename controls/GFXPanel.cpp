@@ -1,6 +1,7 @@
 #include "GFXPanel.h"
 
 #include "ControlFactory.h"
+#include "GreyLevel.h"
 #include "SkinXml.h"
 #include "TextNumbers.h"
 #include "XmlAttributes.h"
@@ -114,5 +115,5 @@ void GFXPanel::paint (juce::Graphics& g)
     if (hasStrip())
         drawFrame (g, backgroundFrame);
     else
-        g.fillAll (juce::Colour::greyLevel (backgroundGreyLevel));
+        g.fillAll (greyLevel (backgroundGreyLevel));
 }

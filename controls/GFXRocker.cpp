@@ -1,5 +1,6 @@
 #include "GFXRocker.h"
 
+#include "GreyLevel.h"
 #include "SkinXml.h"
 #include "XmlAttributes.h"
 
@@ -13,7 +14,7 @@ constexpr int halfGap = 1;
 
 juce::Colour halfColour (bool pressed)
 {
-    return juce::Colour::greyLevel (pressed ? pressedHalfGreyLevel : restingHalfGreyLevel);
+    return greyLevel (pressed ? pressedHalfGreyLevel : restingHalfGreyLevel);
 }
 } // namespace
 
@@ -98,7 +99,7 @@ void GFXRocker::paintWithoutStrip (juce::Graphics& g) const
 {
     const int width = getWidth();
     const int height = getHeight();
-    g.fillAll (juce::Colour::greyLevel (backgroundGreyLevel));
+    g.fillAll (greyLevel (backgroundGreyLevel));
 
     if (orientation == horizontal)
     {

@@ -1,5 +1,6 @@
 #include "GFXToggleButton.h"
 
+#include "GreyLevel.h"
 #include "Resources.h"
 #include "SkinXml.h"
 #include "TextNumbers.h"
@@ -220,7 +221,7 @@ void GFXToggleButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHig
 void GFXToggleButton::paintWithoutStrip (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds();
-    g.setColour (juce::Colour::greyLevel (outlineGreyLevel));
+    g.setColour (greyLevel (outlineGreyLevel));
     g.drawRect (bounds, 1);
 
     const auto* parameter = getLinkedParameter();

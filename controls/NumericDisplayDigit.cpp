@@ -1,10 +1,12 @@
 #include "NumericDisplayDigit.h"
 
+#include "GreyLevel.h"
+
 namespace
 {
 constexpr int blankFrame = 0;
 const juce::Colour integerFill = juce::Colours::white;
-const juce::Colour fractionFill { 0xFFCCCCCC };
+const juce::Colour fractionFill = greyLevel (0.8f);
 constexpr float smallestFontHeight = 0.1f;
 constexpr float largestFontHeight = 10000.0f;
 constexpr float minimumHorizontalScale = 0.7f;

@@ -60,7 +60,7 @@ void PathComponent::updateTextLayout()
 
 void PathComponent::lookAndFeelChanged()
 {
-    if (auto* lookAndFeel = dynamic_cast<DefaultLookAndFeel*> (&getLookAndFeel()))
+    if (auto* lookAndFeel = lookAndFeelFollower.read())
         font = lookAndFeel->getCheckBoxTypeface(); // its plain Tahoma 13
     updateTextLayout();
 }

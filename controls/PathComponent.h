@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LookAndFeelFollower.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -89,6 +91,7 @@ private:
     const juce::String marker { "[...]" };
     FileDialogs* fileDialogs = nullptr;
     juce::Array<Listener*> listeners;
+    LookAndFeelFollower lookAndFeelFollower { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PathComponent)
 };

@@ -26,10 +26,7 @@ void PseudoModalComponent::CoveringWindow::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-PseudoModalComponent::PseudoModalComponent()
-    : knownLookAndFeel (&getLookAndFeel())
-{
-}
+PseudoModalComponent::PseudoModalComponent() = default;
 
 PseudoModalComponent::~PseudoModalComponent()
 {
@@ -127,12 +124,4 @@ void PseudoModalComponent::parentHierarchyChanged()
     if (parent != nullptr && parent != &coveringWindow)
         if (auto* desktop = coveringWindow.getParentComponent())
             desktop->removeChildComponent (&coveringWindow);
-
-    // The toolkit tells no component of a look and feel it inherits by
-    // being added; this window may be made after the editor's broadcast.
-    if (parent != nullptr && knownLookAndFeel.get() != &getLookAndFeel())
-    {
-        knownLookAndFeel = &getLookAndFeel();
-        sendLookAndFeelChange();
-    }
 }

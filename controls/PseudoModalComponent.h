@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LookAndFeelFollower.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The base of the windows that live inside the plug-in editor (the host
@@ -77,15 +79,18 @@ public:
 
     void parentHierarchyChanged() override;
 
+protected:
+    /** For lookAndFeelChanged: the framework look and feel this is under, or null. */
+    DefaultLookAndFeel* readLookAndFeel() { return lookAndFeelFollower.read(); }
+
 private:
     void showInMode (int mode, juce::Point<int> point, juce::Component* relativeTo);
 
     int positionMode = centred;
     juce::Point<int> position;
     CoveringWindow coveringWindow { *this };
-    // The look and feel last told to this window; a window made after the
-    // editor's one broadcast would otherwise keep the toolkit's.
-    juce::WeakReference<juce::LookAndFeel> knownLookAndFeel;
+    // A window made after the editor's one broadcast would otherwise keep the toolkit's look.
+    LookAndFeelFollower lookAndFeelFollower { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PseudoModalComponent)
 };

@@ -65,7 +65,7 @@ void RadioButtons::buttonClicked (juce::Button* button)
 
 void RadioButtons::lookAndFeelChanged()
 {
-    auto* lookAndFeel = dynamic_cast<DefaultLookAndFeel*> (&getLookAndFeel());
+    auto* lookAndFeel = lookAndFeelFollower.read();
     if (lookAndFeel == nullptr)
         return;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LookAndFeelFollower.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** A titled group of mutually exclusive options: one image radio button and
@@ -87,6 +89,7 @@ private:
     int textX = 0;
     int textWidth = 0;
     juce::Array<Listener*> listeners;
+    LookAndFeelFollower lookAndFeelFollower { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RadioButtons)
 };

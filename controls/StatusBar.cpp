@@ -51,7 +51,7 @@ void StatusBar::timerCallback()
 
 void StatusBar::lookAndFeelChanged()
 {
-    auto* lookAndFeel = dynamic_cast<DefaultLookAndFeel*> (&getLookAndFeel());
+    auto* lookAndFeel = lookAndFeelFollower.read();
     if (lookAndFeel == nullptr)
         return;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LookAndFeelFollower.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The one-line message bar under the editor's skin. A message replaces the
@@ -44,6 +46,7 @@ private:
     juce::Font font;
     juce::String text;
     int priority = 0;
+    LookAndFeelFollower lookAndFeelFollower { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StatusBar)
 };

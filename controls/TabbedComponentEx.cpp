@@ -18,6 +18,8 @@ const juce::Colour defaultOutline { 0xFF5B5B5B };
 TabbedComponentEx::TabbedComponentEx()
     : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
 {
+    // Like the other widgets, made under the framework look it has its metrics at once.
+    lookAndFeelChanged();
 }
 
 void TabbedComponentEx::addListener (Listener* listener)
@@ -51,7 +53,7 @@ void TabbedComponentEx::lookAndFeelChanged()
 {
     juce::TabbedComponent::lookAndFeelChanged();
 
-    auto* lookAndFeel = dynamic_cast<DefaultLookAndFeel*> (&getLookAndFeel());
+    auto* lookAndFeel = lookAndFeelFollower.read();
     if (lookAndFeel == nullptr)
         return;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LookAndFeelFollower.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The toolkit's tabbed component with the framework's look: tab bar depth
@@ -42,6 +44,7 @@ private:
     juce::Array<Listener*> listeners;
     juce::Path outline;
     int tabIndent = 0;
+    LookAndFeelFollower lookAndFeelFollower { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TabbedComponentEx)
 };

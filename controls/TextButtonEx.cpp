@@ -46,7 +46,7 @@ void TextButtonEx::fitWidthToText()
 
 void TextButtonEx::lookAndFeelChanged()
 {
-    auto* lookAndFeel = dynamic_cast<DefaultLookAndFeel*> (&getLookAndFeel());
+    auto* lookAndFeel = lookAndFeelFollower.read();
     if (lookAndFeel == nullptr)
         return;
 

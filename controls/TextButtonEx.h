@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GFXButton.h"
+#include "LookAndFeelFollower.h"
 
 #include <array>
 
@@ -64,6 +65,7 @@ private:
     int height = defaultHeight;
     juce::Font font { defaultFontHeight };
     int style;
+    LookAndFeelFollower lookAndFeelFollower { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TextButtonEx)
 };

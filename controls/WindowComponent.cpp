@@ -153,7 +153,7 @@ void WindowComponent::setContentSize (int contentWidth, int contentHeight)
 
 void WindowComponent::lookAndFeelChanged()
 {
-    if (auto* lookAndFeel = dynamic_cast<DefaultLookAndFeel*> (&getLookAndFeel()))
+    if (auto* lookAndFeel = readLookAndFeel())
         lookAndFeel->setImageButtonImages (closeButton.get(), closeButtonKind, closeButtonStyle);
     resized();
 }

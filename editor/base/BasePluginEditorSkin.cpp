@@ -71,7 +71,7 @@ void BasePluginEditor::buildFromSkin (const juce::XmlElement& root)
         return;
 
     // An absent or undecodable background leaves an empty image and the size.
-    const auto backgroundName = root.getStringAttribute ("background", "Background.png");
+    const auto backgroundName = getSkinAttribute (root, "background", "Background.png");
     if (const std::unique_ptr<juce::MemoryBlock> data { getResourceData (backgroundName) })
         background = juce::ImageFileFormat::loadFrom (data->getData(), data->getSize());
     else

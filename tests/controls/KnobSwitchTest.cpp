@@ -7,6 +7,7 @@
 
 #include "GFXKnob.h"
 #include "GFXSwitch.h"
+#include "GreyLevel.h"
 
 namespace
 {
@@ -228,8 +229,8 @@ TYPED_TEST (SliderControlTest, WithoutAStripTheValueSitsAtTheTopAndTheParameterN
         const bool linked = control.getLinkedParameter() != nullptr;
         const auto image = widgets::paintToImage (control);
 
-        EXPECT_TRUE (widgets::coloursClose (image.getPixelAt (0, 0), juce::Colour::greyLevel (0.7f)));
-        EXPECT_TRUE (widgets::coloursClose (image.getPixelAt (width - 1, height - 1), juce::Colour::greyLevel (0.7f)));
+        EXPECT_EQ (image.getPixelAt (0, 0).getARGB(), greyLevelArgb (0.7f));
+        EXPECT_EQ (image.getPixelAt (width - 1, height - 1).getARGB(), greyLevelArgb (0.7f));
         EXPECT_GT (countDarkPixels (image, 1, 8), 0) << skin;
         if (linked)
             EXPECT_GT (countDarkPixels (image, height - 8, height - 2), 0) << skin;

@@ -16,6 +16,7 @@
 #include "GFXRocker.h"
 #include "GFXSwitch.h"
 #include "GFXToggleButton.h"
+#include "GreyLevel.h"
 #include "NumericDisplay.h"
 
 namespace
@@ -282,7 +283,7 @@ TEST_F (PanelTest, TransparentFlagAndPainting)
         if (c.expectedFrame == -1)
             EXPECT_EQ (pixel.getAlpha(), 0);
         else if (c.expectedFrame == -2)
-            EXPECT_TRUE (widgets::coloursClose (pixel, juce::Colour::greyLevel (0.9f)));
+            EXPECT_EQ (pixel.getARGB(), greyLevelArgb (0.9f));
         else
             EXPECT_EQ (colourStrip::shownFrame (*panel), c.expectedFrame);
     }

@@ -6,6 +6,7 @@
 
 #include "GFXAnimation.h"
 #include "GFXRocker.h"
+#include "GreyLevel.h"
 
 namespace
 {
@@ -31,9 +32,9 @@ juce::String rockerSkin (const char* type, int width, int height, bool withActio
     return "<Rocker" + typeAttribute + ">" + (withActions ? allActions : "") + size + "</Rocker>";
 }
 
-juce::Colour grey (float level)
+juce::uint32 grey (float level)
 {
-    return juce::Colour::greyLevel (level);
+    return greyLevelArgb (level);
 }
 } // namespace
 
@@ -164,9 +165,9 @@ TEST_F (RockerTest, WithoutAStripTheHeldHalfIsDarker)
 
         const auto image = widgets::paintToImage (rocker);
         const auto at = [&image] (juce::Point<int> p) { return image.getPixelAt (p.x, p.y); };
-        EXPECT_TRUE (widgets::coloursClose (at (c.heldSample), grey (0.5f))) << c.type;
-        EXPECT_TRUE (widgets::coloursClose (at (c.otherSample), grey (0.7f))) << c.type;
-        EXPECT_TRUE (widgets::coloursClose (at (c.gapSample), grey (0.9f))) << c.type;
+        EXPECT_EQ (at (c.heldSample).getARGB(), grey (0.5f)) << c.type;
+        EXPECT_EQ (at (c.otherSample).getARGB(), grey (0.7f)) << c.type;
+        EXPECT_EQ (at (c.gapSample).getARGB(), grey (0.9f)) << c.type;
         EXPECT_TRUE (widgets::coloursClose (image.getPixelAt (0, 0), juce::Colours::black)) << c.type;
         EXPECT_TRUE (widgets::coloursClose (image.getPixelAt (19, 39), juce::Colours::black)) << c.type;
     }
@@ -279,7 +280,7 @@ TEST_F (AnimationTest, WithoutAStripADiscGrowsWithTheFrameAndOneFrameDrawsNone)
         const auto image = widgets::paintToImage (meter);
         const auto where = juce::String (c.framesNum) + " frames, frame " + juce::String (c.frame);
         EXPECT_TRUE (widgets::coloursClose (image.getPixelAt (7, 2), juce::Colours::black)) << where;
-        EXPECT_TRUE (widgets::coloursClose (image.getPixelAt (8, 3), grey (0.9f))) << where;
+        EXPECT_EQ (image.getPixelAt (8, 3).getARGB(), grey (0.9f)) << where;
         // Anti-aliased edges: a generous tolerance.
         const auto isDark = [&image] (int x, int y)
         { return widgets::coloursClose (image.getPixelAt (x, y), juce::Colours::black, 60); };

@@ -125,6 +125,25 @@ TEST_F (EditorTest, BackgroundDefaultsToBackgroundPng)
     EXPECT_EQ (missing.getContentHeight(), 800);
 }
 
+TEST_F (EditorTest, BackgroundAttributeIsNamedInAnyCase)
+{
+    // The resource exists, so a name that was not read would bring it back.
+    const std::unique_ptr<juce::MemoryBlock> resource { getResourceData ("Background.png") };
+    ASSERT_NE (resource, nullptr);
+
+    for (const char* attribute : { "background", "BACKGROUND", "Background", "bAcKgRoUnD" })
+    {
+        SCOPED_TRACE (attribute);
+        BasePluginEditor missing (&plugin, "no-skin.xml");
+        missing.buildFromSkin (*xml ((juce::String ("<PluginEditor ") + attribute + "='NoSuchImage.png'/>").toRawUTF8()));
+        EXPECT_FALSE (missing.getBackground().isValid());
+
+        BasePluginEditor named (&plugin, "no-skin.xml");
+        named.buildFromSkin (*xml ((juce::String ("<PluginEditor ") + attribute + "='Background.png'/>").toRawUTF8()));
+        EXPECT_TRUE (named.getBackground().isValid());
+    }
+}
+
 TEST_F (EditorTest, WrongRootLoadsButMakesNothingAndNoGenericLayout)
 {
     // The parameter table is a document with a root, but not a skin.
