@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -27,7 +28,6 @@ namespace
 // browser docked under it, in window coordinates.
 constexpr int nameX = 266, nameY = 20, nameWidth = 153, nameHeight = 13; // "PresetNameDisplay"
 constexpr int nameCellsX = nameX + 3, nameCellsY = nameY + 2, glyphWidth = 7, glyphHeight = 9;
-constexpr int skinWidth = 720, skinHeight = 260;
 constexpr int browseX = 470, browseY = 28;
 constexpr int presetRowX = 340, firstPresetY = 289, rowHeight = 20; // the preset column's rows
 constexpr int knobsX = 53, knobsY = 116;
@@ -152,6 +152,42 @@ protected:
         return mapped;
     }
 
+    /** What the screen shows over the window, the name display's own
+        window included while it is lifted out for an edit (the window's
+        own picture has nothing defined where another window covers it). */
+    vsthost::Image screenPicture()
+    {
+        auto* x = display->get();
+        XSync (x, False);
+        int left = 0, top = 0;
+        Window child = 0;
+        XTranslateCoordinates (x, window->getWindowId(), DefaultRootWindow (x), 0, 0, &left, &top, &child);
+        vsthost::Image image;
+        XImage* picture = XGetImage (x, DefaultRootWindow (x), left, top, (unsigned) window->getWidth(),
+                                     (unsigned) window->getHeight(), AllPlanes, ZPixmap);
+        if (picture == nullptr)
+            return image;
+        image.width = window->getWidth();
+        image.height = window->getHeight();
+        const auto channel = [] (unsigned long pixel, unsigned long mask)
+        {
+            int shift = 0;
+            while (mask != 0 && ((mask >> shift) & 1) == 0)
+                ++shift;
+            return (std::uint8_t) (mask == 0 ? 0 : ((pixel & mask) >> shift) * 255 / (mask >> shift));
+        };
+        for (int row = 0; row < image.height; ++row)
+            for (int column = 0; column < image.width; ++column)
+            {
+                const auto pixel = XGetPixel (picture, column, row);
+                image.rgb.push_back (channel (pixel, picture->red_mask));
+                image.rgb.push_back (channel (pixel, picture->green_mask));
+                image.rgb.push_back (channel (pixel, picture->blue_mask));
+            }
+        XDestroyImage (picture);
+        return image;
+    }
+
     /** The first cells of the name display: the same in and out of an edit
         while the caret is further right. */
     static vsthost::Image firstNameCells (const vsthost::Image& picture, int cells = 5)
@@ -188,14 +224,17 @@ protected:
         return count;
     }
 
-    /** Starts a rename with a click on the name and waits for the caret. */
+    /** Starts a rename with a click on the name and waits for the caret,
+        in a window of the display's own. */
     void startRename()
     {
-        const auto before = window->capture();
+        const int windowsBefore = mappedTopLevelWindows();
+        const auto before = screenPicture();
         window->click (nameX + 40, nameY + 6);
         ASSERT_TRUE (idleUntil ([&] {
-            return vsthost::Image::countDifferences (window->capture(), before, nameX, nameY, nameWidth, nameHeight) > 0;
+            return vsthost::Image::countDifferences (screenPicture(), before, nameX, nameY, nameWidth, nameHeight) > 0;
         })) << "the caret shows";
+        EXPECT_EQ (mappedTopLevelWindows(), windowsBefore + 1) << "the name lifted into a window of its own";
     }
 
     VirtualDisplay server;
@@ -244,4 +283,63 @@ TEST_F (ProductEditorEditing, DraggedPresetRowsLeaveNothingOnScreenWhetherDroppe
         vsthost::writePng (::testing::TempDir() + "drag-refused.png", refused);
         vsthost::writePng (::testing::TempDir() + "drag-dropped.png", dropped);
     }
+}
+
+TEST_F (ProductEditorEditing, AProgramChangeDuringARenameNeverRenamesAnotherPreset)
+{
+    const auto names = presetNames();
+    const auto firstCells = firstNameCells (screenPicture());
+    sendProgramChange (3);
+    ASSERT_TRUE (idleUntil ([&] { return firstNameCells (screenPicture()).rgb != firstCells.rgb; }));
+    const auto fourthCells = firstNameCells (screenPicture());
+    sendProgramChange (0);
+    ASSERT_TRUE (idleUntil ([&] { return firstNameCells (screenPicture()).rgb == firstCells.rgb; }));
+
+    // The new preset's name replaces the one being edited, typing and all.
+    startRename();
+    window->type ("z");
+    sendProgramChange (3);
+    EXPECT_TRUE (idleUntil ([&] { return firstNameCells (screenPicture()).rgb == fourthCells.rgb; }))
+        << "the fourth preset's name shows in the edit";
+    pressKey (XK_Return);
+    ASSERT_TRUE (window->waitForStillPicture()) << "the edit ended";
+    EXPECT_EQ (presetNames().joinIntoString ("|"), names.joinIntoString ("|"));
+
+    // What is typed now renames the preset whose name shows.
+    startRename();
+    window->type ("y");
+    pressKey (XK_Return);
+    ASSERT_TRUE (window->waitForStillPicture());
+    auto renamed = names;
+    renamed.set (3, fourthName + "y");
+    EXPECT_EQ (presetNames().joinIntoString ("|"), renamed.joinIntoString ("|"));
+}
+
+TEST_F (ProductEditorEditing, ControlKeysInsertNothingIntoTheName)
+{
+    startRename();
+    pressKey (XK_a, true);
+    window->type ("x");
+    pressKey (XK_e, true);
+    pressKey (XK_Return);
+    ASSERT_TRUE (window->waitForStillPicture());
+    EXPECT_EQ (presetNames()[0], firstName + "x");
+    EXPECT_EQ (blobText ((*instance)->getChunk (false)).find ("&#65533;"), std::string::npos);
+}
+
+TEST_F (ProductEditorEditing, ClosingTheWindowDuringARenameEndsItAndTheReopenedEditorShowsTheName)
+{
+    const int windowsBefore = mappedTopLevelWindows();
+    const auto firstCells = firstNameCells (screenPicture());
+    startRename();
+    window->type ("x");
+
+    window->close();
+    EXPECT_TRUE (idleUntil ([&] { return mappedTopLevelWindows() == windowsBefore; })) << "no window left on the desktop";
+    EXPECT_EQ (presetNames()[0], firstName + "x") << "committed as when the focus goes";
+
+    ASSERT_TRUE (window->open());
+    ASSERT_TRUE (window->waitForStillPicture());
+    EXPECT_EQ (firstNameCells (screenPicture()).rgb, firstCells.rgb) << "the name shows in the reopened editor";
+    EXPECT_EQ (mappedTopLevelWindows(), windowsBefore);
 }
