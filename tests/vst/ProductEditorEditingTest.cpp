@@ -1,7 +1,8 @@
 // The product's editor through the built module in a real X window on a
 // private Xvfb server, where a musician renames presets and drags them: a
 // program change during a rename, shortcut keys in the name, the host
-// closing its window during a rename, and what a drag leaves on screen.
+// closing its window during a rename, what a drag leaves on screen, and the
+// toolkit's own file dialog where the desktop has none.
 
 #include "EditorHost.h"
 #include "VirtualDisplay.h"
@@ -10,6 +11,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -31,6 +33,7 @@ constexpr int nameCellsX = nameX + 3, nameCellsY = nameY + 2, glyphWidth = 7, gl
 constexpr int browseX = 470, browseY = 28;
 constexpr int presetRowX = 340, firstPresetY = 289, rowHeight = 20; // the preset column's rows
 constexpr int knobsX = 53, knobsY = 116;
+constexpr int loadPresetX = 469, loadPresetY = 497;
 const juce::String firstName = "Cristal Cave [d/w]", fourthName = "Concert hall [d/w]";
 
 /** A private copy of the module: the plug-in keeps its user settings next to itself. */
@@ -52,6 +55,27 @@ struct ModuleCopy
     bool copied = false;
 };
 
+/** Points HOME at folder, and back. */
+struct HomeFolder
+{
+    explicit HomeFolder (const juce::File& folder)
+    {
+        if (const char* old = std::getenv ("HOME"))
+            previous = old;
+        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~HomeFolder()
+    {
+        if (previous.empty())
+            unsetenv ("HOME");
+        else
+            setenv ("HOME", previous.c_str(), 1);
+    }
+
+    std::string previous;
+};
+
 class ProductEditorEditing : public ::testing::Test
 {
 protected:
@@ -61,6 +85,8 @@ protected:
             GTEST_SKIP() << "Xvfb is not installed";
         ASSERT_TRUE (module.copied) << productModulePath();
         environment = std::make_unique<DisplayEnvironment> (server.name);
+        // The preset dialogs start in the home folder at first.
+        home = std::make_unique<HomeFolder> (module.folder);
         instance = std::make_unique<Instance> (module.path);
         (*instance)->resume();
         display = std::make_unique<vsthost::EditorDisplay>();
@@ -76,6 +102,7 @@ protected:
         window.reset();
         display.reset();
         instance.reset();
+        home.reset();
         environment.reset();
     }
 
@@ -240,6 +267,7 @@ protected:
     VirtualDisplay server;
     ModuleCopy module;
     std::unique_ptr<DisplayEnvironment> environment;
+    std::unique_ptr<HomeFolder> home;
     std::unique_ptr<Instance> instance;
     std::unique_ptr<vsthost::EditorDisplay> display;
     std::unique_ptr<vsthost::EditorWindow> window;
@@ -342,4 +370,60 @@ TEST_F (ProductEditorEditing, ClosingTheWindowDuringARenameEndsItAndTheReopenedE
     ASSERT_TRUE (window->waitForStillPicture());
     EXPECT_EQ (firstNameCells (screenPicture()).rgb, firstCells.rgb) << "the name shows in the reopened editor";
     EXPECT_EQ (mappedTopLevelWindows(), windowsBefore);
+}
+
+TEST_F (ProductEditorEditing, WithoutADesktopDialogTheToolkitsOwnOneListsTheFolder)
+{
+    if (juce::File ("/usr/bin/zenity").existsAsFile() || juce::File ("/usr/bin/kdialog").existsAsFile())
+        GTEST_SKIP() << "the desktop's own dialog would open";
+    module.folder.getChildFile ("Cathedral.hvprs").replaceWithText ("<Preset/>");
+
+    window->click (browseX, browseY);
+    ASSERT_TRUE (window->waitForStillPicture());
+    window->click (loadPresetX, loadPresetY);
+
+    // The dialog's list is the tallest white band (the path and file boxes
+    // are white too, but one line high); its first row, the preset, shows
+    // an icon and a name in dark pixels.
+    const auto firstRowInk = [&]
+    {
+        const auto picture = window->capture();
+        const std::array<std::uint8_t, 3> white { 255, 255, 255 };
+        int bestTop = 0, bestHeight = 0, runTop = 0;
+        for (int y = 0; y <= picture.height; ++y)
+        {
+            int whites = 0;
+            for (int x = 0; y < picture.height && x < picture.width; ++x)
+                whites += picture.pixel (x, y) == white ? 1 : 0;
+            if (whites > picture.width / 2)
+                continue;
+            if (y - runTop > bestHeight)
+            {
+                bestTop = runTop;
+                bestHeight = y - runTop;
+            }
+            runTop = y + 1;
+        }
+        // Its width: the longest white run across its last row, below any file.
+        int left = 0, right = -1;
+        for (int x = 0, runLeft = 0; bestHeight > 0 && x <= picture.width; ++x)
+        {
+            if (x < picture.width && picture.pixel (x, bestTop + bestHeight - 1) == white)
+                continue;
+            if (x - 1 - runLeft > right - left)
+            {
+                left = runLeft;
+                right = x - 1;
+            }
+            runLeft = x + 1;
+        }
+        int ink = 0;
+        for (int y = bestTop; y < bestTop + std::min (bestHeight, 20); ++y)
+            for (int x = left; x <= right; ++x)
+                ink += picture.pixel (x, y)[0] < 128 ? 1 : 0;
+        return bestHeight > 100 ? ink : 0;
+    };
+    EXPECT_TRUE (idleUntil ([&] { return firstRowInk() > 50; })) << "the preset's row is drawn";
+    if (HasFailure())
+        vsthost::writePng (::testing::TempDir() + "file-dialog.png", window->capture());
 }
