@@ -196,36 +196,6 @@ TEST_F (DefaultLookAndFeelTest, ColourTable)
     }
 }
 
-TEST_F (DefaultLookAndFeelTest, TahomaIsTheEmbeddedFace)
-{
-    const struct
-    {
-        juce::Font font;
-        juce::Typeface::Ptr face;
-    } cases[] = {
-        { juce::Font ("Tahoma", 13.0f, juce::Font::bold), EmbeddedFonts::getBold() },
-        { juce::Font ("Tahoma", 13.0f, juce::Font::plain), EmbeddedFonts::getRegular() },
-        { juce::Font ("Tahoma", 15.0f, juce::Font::bold), EmbeddedFonts::getBold() },
-        { juce::Font (12.0f), EmbeddedFonts::getRegular() },
-        { lookAndFeel.getRadioButtonsTitleTypeface(), EmbeddedFonts::getBold() },
-        { lookAndFeel.getCheckBoxTypeface(), EmbeddedFonts::getRegular() },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (c.font.getTypefacePtr(), c.face) << c.font.toString();
-
-    EXPECT_EQ (EmbeddedFonts::getBold()->getName(), "DejaVu Sans");
-    EXPECT_EQ (EmbeddedFonts::getBold()->getStyle(), "Condensed Bold");
-    EXPECT_EQ (EmbeddedFonts::getRegular()->getStyle(), "Condensed");
-}
-
-TEST_F (DefaultLookAndFeelTest, TextWidthsArePinned)
-{
-    // Measured with the embedded DejaVu Sans Condensed; the same on every machine.
-    constexpr float tolerance = 0.001f;
-    EXPECT_NEAR (lookAndFeel.getCheckBoxTypeface().getStringWidthFloat ("Options"), 38.7655f, tolerance);
-    EXPECT_NEAR (lookAndFeel.getTabTypeface().getStringWidthFloat ("Options"), 44.0168f, tolerance);
-}
-
 TEST_F (DefaultLookAndFeelTest, TheToolkitsFileListShowsEveryFolderAndFileWithIconNameAndSelection)
 {
     // What the toolkit's own file chooser shows on a desktop without zenity
@@ -280,4 +250,34 @@ TEST_F (DefaultLookAndFeelTest, TheToolkitsFileListShowsEveryFolderAndFileWithIc
     list.setLookAndFeel (nullptr);
     scanner.stopThread (5000);
     folder.deleteRecursively();
+}
+
+TEST_F (DefaultLookAndFeelTest, TahomaIsTheEmbeddedFace)
+{
+    const struct
+    {
+        juce::Font font;
+        juce::Typeface::Ptr face;
+    } cases[] = {
+        { juce::Font ("Tahoma", 13.0f, juce::Font::bold), EmbeddedFonts::getBold() },
+        { juce::Font ("Tahoma", 13.0f, juce::Font::plain), EmbeddedFonts::getRegular() },
+        { juce::Font ("Tahoma", 15.0f, juce::Font::bold), EmbeddedFonts::getBold() },
+        { juce::Font (12.0f), EmbeddedFonts::getRegular() },
+        { lookAndFeel.getRadioButtonsTitleTypeface(), EmbeddedFonts::getBold() },
+        { lookAndFeel.getCheckBoxTypeface(), EmbeddedFonts::getRegular() },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.font.getTypefacePtr(), c.face) << c.font.toString();
+
+    EXPECT_EQ (EmbeddedFonts::getBold()->getName(), "DejaVu Sans");
+    EXPECT_EQ (EmbeddedFonts::getBold()->getStyle(), "Condensed Bold");
+    EXPECT_EQ (EmbeddedFonts::getRegular()->getStyle(), "Condensed");
+}
+
+TEST_F (DefaultLookAndFeelTest, TextWidthsArePinned)
+{
+    // Measured with the embedded DejaVu Sans Condensed; the same on every machine.
+    constexpr float tolerance = 0.001f;
+    EXPECT_NEAR (lookAndFeel.getCheckBoxTypeface().getStringWidthFloat ("Options"), 38.7655f, tolerance);
+    EXPECT_NEAR (lookAndFeel.getTabTypeface().getStringWidthFloat ("Options"), 44.0168f, tolerance);
 }
