@@ -113,10 +113,17 @@ void DefaultLookAndFeel::drawProgressBar (juce::Graphics&, juce::ProgressBar&, i
 {
 }
 
-void DefaultLookAndFeel::drawFileBrowserRow (juce::Graphics&, int, int, const juce::File&, const juce::String&,
-                                             juce::Image*, const juce::String&, const juce::String&, bool, bool,
-                                             int, juce::DirectoryContentsDisplayComponent&)
+void DefaultLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File& file,
+                                             const juce::String& filename, juce::Image* icon,
+                                             const juce::String& fileSizeDescription,
+                                             const juce::String& fileTimeDescription, bool isDirectory,
+                                             bool isItemSelected, int itemIndex,
+                                             juce::DirectoryContentsDisplayComponent& list)
 {
+    // Without zenity or kdialog the toolkit's own file chooser opens, and its
+    // rows are the only way to see the folders and presets.
+    juce::LookAndFeel_V2::drawFileBrowserRow (g, width, height, file, filename, icon, fileSizeDescription,
+                                              fileTimeDescription, isDirectory, isItemSelected, itemIndex, list);
 }
 
 void DefaultLookAndFeel::drawLevelMeter (juce::Graphics&, int, int, float) {}

@@ -84,14 +84,11 @@ void GFXDisplay::updateFromParameter (Parameter* parameter)
 
 void GFXDisplay::showParameterText (const juce::String& newText)
 {
-    // A host update must not overwrite what the user is typing.
-    if (editing)
-    {
-        pendingParameterText = newText;
-        hasPendingParameterText = true;
-        return;
-    }
+    // Even during an edit: the edited text must stay the name of what the
+    // parameter shows (a preset changed meanwhile), so the edit starts over.
     setText (newText);
+    if (editing)
+        beginEditOfText();
 }
 
 void GFXDisplay::loadFromXml (const juce::XmlElement& element, ParameterManager& parameters, EventsMap& events,
@@ -233,7 +230,7 @@ void GFXDisplay::updateScrollOffset()
         scrollOffset = beforeCaret;
 }
 
-void GFXDisplay::notifyDisplayListeners()
+void GFXDisplay::notifyDisplayListeners (void (GFXDisplayListener::*callback) (GFXDisplay*))
 {
     // Last added first; a listener may remove others while being called.
     for (int position = displayListeners.size();;)
@@ -246,6 +243,6 @@ void GFXDisplay::notifyDisplayListeners()
             if (position < 0)
                 return;
         }
-        displayListeners.getUnchecked (position)->displayTextChanged (this);
+        (displayListeners.getUnchecked (position)->*callback) (this);
     }
 }

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 class GFXDisplay;
 
 /** Told when the user finished editing a display and its text changed. */
@@ -12,13 +14,19 @@ class GFXDisplayListener
 public:
     virtual ~GFXDisplayListener() = default;
     virtual void displayTextChanged (GFXDisplay* display) = 0;
+    /** An edit began on the text the display shows now: when the user
+        starts one, and again when a parameter update replaced the text
+        being edited. What the edit will change is what shows now. */
+    virtual void displayEditStarted (GFXDisplay*) {}
 };
 
 /** One line of text drawn from a bitmap font, in fixed-width cells, and
     edited in place: gaining the focus starts an edit, Return, Escape or a
     focus loss ends it, and only then do the display listeners hear of a
     change. While editing inside a window the display lifts itself onto the
-    desktop at the same screen position so that it gets the keys.
+    desktop at the same screen position so that it gets the keys; the edit
+    ends, as with a focus loss, when its parent window is hidden, re-parented
+    or deleted, so that no desktop window is left behind.
 
     The font image is one column of cells, glyphWidth (the image width) by
     fontHeight: the glyphs of firstASCII ... lastASCII, then the same glyphs
@@ -52,8 +60,8 @@ public:
     /** Appends the listener (duplicates are kept). */
     void addDisplayListener (GFXDisplayListener* listener);
 
-    /** Shows the parameter's text; while the user edits, the edit is kept
-        and the text is shown when the edit ends without a change. */
+    /** Shows the parameter's text; during an edit the text being edited is
+        replaced by it and the edit starts over on it. */
     void updateFromParameter (Parameter* parameter) override;
     void loadFromXml (const juce::XmlElement& element, ParameterManager& parameters, EventsMap& events,
                       juce::Component* editor) override;
@@ -71,6 +79,8 @@ public:
     void timerCallback() override;
 
     bool isEditing() const noexcept { return editing; }
+    /** The text the current edit started from. */
+    const juce::String& getTextBeforeEditing() const noexcept { return textBeforeEditing; }
     int getCaretPosition() const noexcept { return caretPosition; }
     int getScrollOffset() const noexcept { return scrollOffset; }
     int getGlyphWidth() const noexcept { return glyphWidth; }
@@ -83,18 +93,23 @@ public:
     int getNumCells() const noexcept;
 
 protected:
-    /** A value from the parameter: shown now, or after the edit in progress
-        when that edit leaves the text unchanged. */
+    /** A value from the parameter: shown now; during an edit it replaces
+        the text being edited. */
     void showParameterText (const juce::String& newText);
 
 private:
+    class ParentWatcher;
+
+    /** Caret at the end of the text, the listeners told that an edit began. */
+    void beginEditOfText();
     void finishEditing();
     void updateOpacity();
     void liftOntoDesktop();
     void returnToParent();
     void updateScrollOffset();
     void restartCaret();
-    void notifyDisplayListeners();
+    /** Last added first. */
+    void notifyDisplayListeners (void (GFXDisplayListener::*callback) (GFXDisplay*));
     int glyphRowFor (juce::juce_wchar character) const noexcept;
     juce::Rectangle<int> getCellBounds (int cell) const noexcept;
 
@@ -119,8 +134,12 @@ private:
     // Set while moving between the parent and the desktop: the toolkit's own
     // focus moves then are not the user's.
     bool reparenting = false;
-    juce::String pendingParameterText;
-    bool hasPendingParameterText = false;
+    // Defined with the editing code, which alone makes watchers.
+    struct ParentWatcherDeleter
+    {
+        void operator() (ParentWatcher*) const;
+    };
+    std::unique_ptr<ParentWatcher, ParentWatcherDeleter> parentWatcher;
 
     JUCE_DECLARE_NON_COPYABLE (GFXDisplay)
 };

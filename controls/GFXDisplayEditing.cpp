@@ -10,6 +10,54 @@ namespace
 constexpr int editingCaretPeriodMs = 500;
 } // namespace
 
+/** Ends the edit when the window the display was lifted from goes: its
+    parent or an ancestor hidden, re-parented or deleted. */
+class GFXDisplay::ParentWatcher : private juce::ComponentListener
+{
+public:
+    ParentWatcher (GFXDisplay& displayToEnd, juce::Component& parent) : display (displayToEnd)
+    {
+        for (auto* component = &parent; component != nullptr; component = component->getParentComponent())
+        {
+            component->addComponentListener (this);
+            watched.add (component);
+        }
+    }
+
+    ~ParentWatcher() override
+    {
+        for (auto& component : watched)
+            if (component != nullptr)
+                component->removeComponentListener (this);
+    }
+
+private:
+    // Each ends with the edit's end, which deletes this watcher.
+    void componentVisibilityChanged (juce::Component& component) override
+    {
+        if (! component.isVisible())
+            display.finishEditing();
+    }
+
+    void componentParentHierarchyChanged (juce::Component&) override { display.finishEditing(); }
+
+    void componentBeingDeleted (juce::Component& component) override
+    {
+        // The display cannot go back into a parent that is going.
+        if (&component == display.savedParent.getComponent())
+            display.savedParent = nullptr;
+        display.finishEditing();
+    }
+
+    GFXDisplay& display;
+    juce::Array<juce::Component::SafePointer<juce::Component>> watched;
+};
+
+void GFXDisplay::ParentWatcherDeleter::operator() (ParentWatcher* watcher) const
+{
+    delete watcher;
+}
+
 void GFXDisplay::focusGained (FocusChangeType)
 {
     if (reparenting)
@@ -21,14 +69,20 @@ void GFXDisplay::focusGained (FocusChangeType)
     }
 
     editing = true;
-    hasPendingParameterText = false;
+    beginEditOfText();
+    liftOntoDesktop();
+    repaint();
+}
+
+void GFXDisplay::beginEditOfText()
+{
+    textBeforeEditing = text;
     scrollOffset = 0;
     caretPosition = text.length();
     updateScrollOffset();
     startTimer (editingCaretPeriodMs);
-    textBeforeEditing = text;
-    liftOntoDesktop();
     repaint();
+    notifyDisplayListeners (&GFXDisplayListener::displayEditStarted);
 }
 
 void GFXDisplay::focusLost (FocusChangeType)
@@ -47,7 +101,12 @@ bool GFXDisplay::keyPressed (const juce::KeyPress& key)
         return false;
 
     const int code = key.getKeyCode();
-    const bool plain = ! key.getModifiers().isAnyModifierKeyDown();
+    const auto modifiers = key.getModifiers();
+    const bool plain = ! modifiers.isAnyModifierKeyDown();
+    // Ctrl, Alt and Meta make shortcuts, not characters (the toolkit reports
+    // no usable character for Ctrl+A). The display has no selection for
+    // Ctrl+A to select into, so such keys change nothing.
+    const bool command = modifiers.isCommandDown() || modifiers.isCtrlDown() || modifiers.isAltDown();
     const auto is = [plain, code] (int keyCode) { return plain && code == keyCode; };
 
     if (is (juce::KeyPress::returnKey))
@@ -78,7 +137,7 @@ bool GFXDisplay::keyPressed (const juce::KeyPress& key)
         --caretPosition;
     else if (is (juce::KeyPress::rightKey))
         ++caretPosition;
-    else if (code >= firstASCII && code <= lastASCII && key.getTextCharacter() != 0)
+    else if (! command && code >= firstASCII && code <= lastASCII && key.getTextCharacter() != 0)
     {
         setText (text.substring (0, caretPosition) + juce::String::charToString (key.getTextCharacter())
                  + text.substring (caretPosition));
@@ -107,20 +166,15 @@ void GFXDisplay::finishEditing()
     }
 
     editing = false;
+    parentWatcher.reset();
     scrollOffset = 0;
     caretPosition = 0;
     updateScrollOffset();
     returnToParent();
     stopTimer();
 
-    const bool changed = text != textBeforeEditing;
-    const bool hadParameterText = std::exchange (hasPendingParameterText, false);
-    // The user's change wins over a host update that came meanwhile; without
-    // a change the parameter's latest text shows.
-    if (changed)
-        notifyDisplayListeners();
-    else if (hadParameterText)
-        setText (pendingParameterText);
+    if (text != textBeforeEditing)
+        notifyDisplayListeners (&GFXDisplayListener::displayTextChanged);
     repaint();
 }
 
@@ -142,6 +196,7 @@ void GFXDisplay::liftOntoDesktop()
         addToDesktop (juce::ComponentPeer::windowIsTemporary);
         liftedOut = true;
     }
+    parentWatcher.reset (new ParentWatcher (*this, *parent));
     grabKeyboardFocus();
 }
 

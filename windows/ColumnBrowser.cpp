@@ -4,6 +4,92 @@
 
 #include "DefaultLookAndFeel.h"
 
+/** Repaints, in the browser's window, what the drag image covered. The
+    toolkit shows the image as a window of its own and, when a drop is
+    refused, sends a copy of it back to the source; without a compositor
+    the pixels beneath those windows are not drawn again when they move or
+    go, so the rows and knobs they passed over would keep their picture.
+    Where the image was is repainted as it moves, and once the copy has gone
+    the whole window, any of which the copy's flight may have crossed. */
+class ColumnBrowser::DragImageCleaner : private juce::ComponentListener,
+                                        private juce::Timer
+{
+public:
+    explicit DragImageCleaner (ColumnBrowser& ownerBrowser) : browser (ownerBrowser) {}
+
+    ~DragImageCleaner() override { stopWatching(); }
+
+    void dragStarted()
+    {
+        stopWatching();
+
+        // The image's window is the one just put on the desktop, and it
+        // lets clicks through.
+        auto& desktop = juce::Desktop::getInstance();
+        auto* newest = desktop.getComponent (desktop.getNumComponents() - 1);
+        auto* peer = newest != nullptr ? newest->getPeer() : nullptr;
+        if (peer != nullptr && newest != browser.getTopLevelComponent()
+            && (peer->getStyleFlags() & juce::ComponentPeer::windowIgnoresMouseClicks) != 0)
+        {
+            image = newest;
+            image->addComponentListener (this);
+            lastBounds = image->getScreenBounds();
+        }
+    }
+
+    void dragEnded()
+    {
+        stopWatching();
+        // The copy flying back, or fading out, goes when the animation ends.
+        startTimer (animationPollMs);
+    }
+
+private:
+    static constexpr int animationPollMs = 20;
+
+    void componentMovedOrResized (juce::Component& component, bool, bool) override
+    {
+        repaintScreenArea (lastBounds);
+        lastBounds = component.getScreenBounds();
+    }
+
+    void componentVisibilityChanged (juce::Component& component) override
+    {
+        if (! component.isVisible())
+            repaintScreenArea (lastBounds);
+    }
+
+    void componentBeingDeleted (juce::Component&) override { stopWatching(); }
+
+    void timerCallback() override
+    {
+        if (juce::Desktop::getInstance().getAnimator().isAnimating())
+            return;
+        stopTimer();
+        if (auto* window = browser.getTopLevelComponent())
+            window->repaint();
+    }
+
+    void repaintScreenArea (juce::Rectangle<int> screenArea)
+    {
+        auto* window = browser.getTopLevelComponent();
+        if (! screenArea.isEmpty() && window != nullptr && window->isOnDesktop())
+            window->repaint (window->getLocalArea (nullptr, screenArea));
+    }
+
+    void stopWatching()
+    {
+        if (image != nullptr)
+            image->removeComponentListener (this);
+        image = nullptr;
+    }
+
+    ColumnBrowser& browser;
+    juce::Component::SafePointer<juce::Component> image;
+    juce::Rectangle<int> lastBounds;
+};
+
+//==============================================================================
 ColumnBrowser::ColumnBrowser()
     : content (std::make_unique<ViewportComponent>())
 {
@@ -13,6 +99,7 @@ ColumnBrowser::ColumnBrowser()
 
 ColumnBrowser::~ColumnBrowser()
 {
+    dragImageCleaner.reset();
     deleteAllColumns();
     keptDragSource.reset();
     setViewedComponent (nullptr, false);
@@ -178,6 +265,19 @@ void ColumnBrowser::paint (juce::Graphics& g)
     DefaultLookAndFeel::fillRoundedRectangle (g, x, 0, getWidth() - x, content->getHeight(), panelCornerSize);
     g.setColour (findColour (panelOutlineColourId));
     DefaultLookAndFeel::drawRoundedRectangle (g, x, 0, getWidth() - x, content->getHeight(), panelCornerSize, 1.0f);
+}
+
+void ColumnBrowser::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails&)
+{
+    if (dragImageCleaner == nullptr)
+        dragImageCleaner = std::make_unique<DragImageCleaner> (*this);
+    dragImageCleaner->dragStarted();
+}
+
+void ColumnBrowser::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&)
+{
+    if (dragImageCleaner != nullptr)
+        dragImageCleaner->dragEnded();
 }
 
 void ColumnBrowser::lookAndFeelChanged()

@@ -73,9 +73,12 @@ protected:
     {
         return false;
     }
+    void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details) override;
+    void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails& details) override;
 
 private:
     friend class ListColumn;
+    class DragImageCleaner;
 
     /** The content's height: the browser's, less the horizontal scroll bar's strip when shown. */
     int layoutHeight (int contentWidth);
@@ -87,6 +90,7 @@ private:
     std::unique_ptr<ViewportComponent> content;
     std::unique_ptr<Column> keptDragSource;
     ListColumn* dragSourceColumn = nullptr;
+    std::unique_ptr<DragImageCleaner> dragImageCleaner;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ColumnBrowser)
 };

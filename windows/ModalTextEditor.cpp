@@ -134,6 +134,17 @@ void ModalTextEditor::focusLost (FocusChangeType)
     repaint();
 }
 
+bool ModalTextEditor::keyPressed (const juce::KeyPress& key)
+{
+    // The toolkit hands such keys a character of their own (U+FFFD for
+    // Ctrl+A on X11), which the text editor would insert when the key is
+    // none of its shortcuts. Without the character the shortcuts still match.
+    const auto modifiers = key.getModifiers();
+    if (modifiers.isCtrlDown() || modifiers.isAltDown() || modifiers.isCommandDown())
+        return juce::TextEditor::keyPressed (juce::KeyPress (key.getKeyCode(), modifiers, 0));
+    return juce::TextEditor::keyPressed (key);
+}
+
 void ModalTextEditor::endEdit()
 {
     if (isOnDesktop())

@@ -45,6 +45,9 @@ public:
 
     void focusGained (FocusChangeType cause) override;
     void focusLost (FocusChangeType cause) override;
+    /** Keys with Ctrl, Alt or Meta are the text editor's shortcuts (Ctrl+A
+        selects all) and never type a character. */
+    bool keyPressed (const juce::KeyPress& key) override;
 
 private:
     class ParentWatcher;

@@ -3,6 +3,8 @@
 #include "EventsMap.h"
 #include "PresetsSettingsComponent.h"
 
+#include <utility>
+
 BasePluginEditorOldStyle::BasePluginEditorOldStyle (BasePluginOldStyle* processor, const juce::String& skinResourceName)
     : BasePluginEditor (processor, skinResourceName),
       plugin (processor)
@@ -54,9 +56,22 @@ void BasePluginEditorOldStyle::radioButtonsChanged (RadioButtons* group)
         showSettingsNote ("Default Presets");
 }
 
+void BasePluginEditorOldStyle::displayEditStarted (GFXDisplay* display)
+{
+    if (display == nullptr || display != presetNameDisplay)
+        return;
+
+    // The current preset changes on the audio thread (a program change) and
+    // its name reaches the display later; until it has, the display shows
+    // another preset's name and the edit's target is unknown. The name's
+    // arrival starts the edit over and asks again.
+    const int current = plugin->getCurrentPreset();
+    renamedPreset = plugin->getPresetName (current) == display->getTextBeforeEditing() ? current : -1;
+}
+
 void BasePluginEditorOldStyle::displayTextChanged (GFXDisplay* display)
 {
     // setPresetName also updates "Current Preset Name", and so the display.
-    if (display != nullptr && display == presetNameDisplay)
-        plugin->setPresetName (plugin->getCurrentPreset(), display->getText());
+    if (display != nullptr && display == presetNameDisplay && renamedPreset >= 0)
+        plugin->setPresetName (std::exchange (renamedPreset, -1), display->getText());
 }

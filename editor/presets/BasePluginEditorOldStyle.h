@@ -31,8 +31,11 @@ public:
     void handleEvent (GUIController* control, int eventId) override;
     /** The "Default presets" choice acts at the next load: say so. */
     void radioButtonsChanged (RadioButtons* group) override;
-    /** The preset-name display's new text becomes the current preset's name. */
+    /** The preset-name display's new text becomes the name of the preset
+        whose name the edit started from. */
     void displayTextChanged (GFXDisplay* display) override;
+    /** Notes which preset the display's edit renames. */
+    void displayEditStarted (GFXDisplay* display) override;
 
     OldStylePresetBrowserWindow* getPresetBrowser() const noexcept { return presetBrowser.get(); }
     PresetsSettingsComponent* getPresetsPage() const noexcept { return presetsPage.get(); }
@@ -44,6 +47,8 @@ private:
     std::unique_ptr<OldStylePresetBrowserWindow> presetBrowser;
     std::unique_ptr<PresetsSettingsComponent> presetsPage;
     GFXDisplay* presetNameDisplay = nullptr;
+    // The preset the name display's edit renames; -1 while unknown.
+    int renamedPreset = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasePluginEditorOldStyle)
 };

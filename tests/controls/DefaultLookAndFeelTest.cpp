@@ -196,6 +196,62 @@ TEST_F (DefaultLookAndFeelTest, ColourTable)
     }
 }
 
+TEST_F (DefaultLookAndFeelTest, TheToolkitsFileListShowsEveryFolderAndFileWithIconNameAndSelection)
+{
+    // What the toolkit's own file chooser shows on a desktop without zenity
+    // or kdialog: without drawn rows, files could only be typed.
+    const auto folder = juce::File::createTempFile ("halvenor-file-rows");
+    ASSERT_TRUE (folder.createDirectory());
+    folder.getChildFile ("Banks").createDirectory();
+    for (const char* name : { "Cathedral.hvprs", "Hall.hvprs", "Room.hvprs" })
+        folder.getChildFile (name).replaceWithText ("x");
+    constexpr int entries = 4;
+
+    juce::TimeSliceThread scanner ("file rows");
+    scanner.startThread();
+    juce::WildcardFileFilter filter ("*.hvprs", "*", "presets");
+    juce::DirectoryContentsList contents (&filter, scanner);
+    contents.setDirectory (folder, true, true);
+    juce::FileListComponent list (contents);
+    list.setLookAndFeel (&lookAndFeel);
+    list.setSize (300, 200);
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while ((contents.isStillLoading() || contents.getNumFiles() < entries) && juce::Time::getMillisecondCounter() < deadline)
+    {
+        widgets::pumpMessages();
+        juce::Thread::sleep (5);
+    }
+    widgets::pumpMessages();
+    ASSERT_EQ (contents.getNumFiles(), entries);
+    list.selectRow (2);
+
+    const auto image = widgets::paintToImage (list);
+    const int rowHeight = list.getRowHeight();
+    const auto blank = image.getPixelAt (100, rowHeight * (entries + 1) + rowHeight / 2);
+    const auto pixelsUnlike = [&image] (juce::Colour colour, juce::Rectangle<int> area)
+    {
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += image.getPixelAt (x, y) != colour ? 1 : 0;
+        return count;
+    };
+    for (int row = 0; row < entries + 2; ++row)
+    {
+        SCOPED_TRACE (row);
+        const bool isEntry = row < entries;
+        const juce::Rectangle<int> icon (0, row * rowHeight, 32, rowHeight), name (32, row * rowHeight, 200, rowHeight);
+        const auto background = row == 2 ? image.getPixelAt (295, row * rowHeight + 1) : blank;
+        EXPECT_EQ (pixelsUnlike (background, icon) > 20, isEntry) << "the folder or document icon";
+        EXPECT_EQ (pixelsUnlike (background, name) > 20, isEntry) << "the name";
+    }
+    EXPECT_NE (image.getPixelAt (295, 2 * rowHeight + 1), blank) << "the selected row is filled";
+
+    list.setLookAndFeel (nullptr);
+    scanner.stopThread (5000);
+    folder.deleteRecursively();
+}
+
 TEST_F (DefaultLookAndFeelTest, TahomaIsTheEmbeddedFace)
 {
     const struct

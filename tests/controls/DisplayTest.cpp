@@ -112,9 +112,15 @@ struct RecordingDisplayListener : public GFXDisplayListener
     {
     }
     void displayTextChanged (GFXDisplay* display) override { log.add (tag + ":" + display->getText()); }
+    void displayEditStarted (GFXDisplay* display) override
+    {
+        if (logEditStarts)
+            log.add (tag + " edits " + display->getTextBeforeEditing());
+    }
 
     juce::StringArray& log;
     juce::String tag;
+    bool logEditStarts = false;
 };
 
 const juce::String thirtyCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
@@ -265,6 +271,12 @@ TEST_F (DisplayTest, KeysEditTheTextAtTheCaret)
         { { key (juce::KeyPress::F1Key) }, "Preset", 6 },
         { { key (juce::KeyPress::backspaceKey, juce::ModifierKeys::ctrlModifier) }, "Preset", 6 },
         { { juce::KeyPress ((int) 'A', juce::ModifierKeys::shiftModifier, 'A') }, "PresetA", 7 },
+        // Shortcuts insert nothing, whatever character the toolkit made of them.
+        { { juce::KeyPress ((int) 'A', juce::ModifierKeys::ctrlModifier, 0xfffd) }, "Preset", 6 },
+        { { juce::KeyPress ((int) 'a', juce::ModifierKeys::ctrlModifier, 'a') }, "Preset", 6 },
+        { { juce::KeyPress ((int) 'A', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 'A') }, "Preset", 6 },
+        { { juce::KeyPress ((int) 'x', juce::ModifierKeys::altModifier, 'x') }, "Preset", 6 },
+        { { juce::KeyPress ((int) 'x', juce::ModifierKeys::commandModifier, 'x') }, "Preset", 6 },
     };
     for (const auto& c : cases)
     {
@@ -340,42 +352,52 @@ TEST_F (DisplayTest, DisplayListenersHearFromTheLastAddedToTheFirst)
     EXPECT_EQ (heard, juce::StringArray ({ "second:Prese", "first:Prese" }));
 }
 
-TEST_F (DisplayTest, AHostUpdateDuringAnEditKeepsTheEditAndShowsAfterAnUnchangedOne)
+TEST_F (DisplayTest, AParameterUpdateDuringAnEditReplacesTheEditedTextAndTheEditStartsOver)
 {
+    // What the user typed belonged to the old text (another preset's name):
+    // it must not end up on the new one.
     auto* name = new StringParameter (3, "Current Preset Name", "Preset");
     parameters.addParameter (name);
     struct Case
     {
-        std::initializer_list<juce::KeyPress> keys;
+        std::initializer_list<juce::KeyPress> before, after;
         const char* heard;
         const char* finalText;
     };
+    const auto returnKey = key (juce::KeyPress::returnKey), escapeKey = key (juce::KeyPress::escapeKey);
     const Case cases[] = {
-        { { typed ('X'), key (juce::KeyPress::returnKey) }, "d:PresetX", "PresetX" },
-        { { key (juce::KeyPress::returnKey) }, "", "Other" },
-        { { typed ('X'), key (juce::KeyPress::escapeKey) }, "", "Other" },
+        { { typed ('X') }, { returnKey }, "d edits Preset|d edits Other", "Other" },
+        { { typed ('X') }, { typed ('Y'), returnKey }, "d edits Preset|d edits Other|d:OtherY", "OtherY" },
+        { { typed ('X') }, { typed ('Y'), escapeKey }, "d edits Preset|d edits Other", "Other" },
+        { {}, { key (juce::KeyPress::backspaceKey), returnKey }, "d edits Preset|d edits Other|d:Othe", "Othe" },
     };
     for (const auto& c : cases)
     {
+        const auto caseName = "case " + juce::String (&c - cases);
         name->setText ("Preset", true);
         FontDisplay<> font (parameters, events, 153, 13, " ", productGlyphs,
                             "<links><link as='connectedTo' param='Current Preset Name'/></links>");
         juce::StringArray heard;
         RecordingDisplayListener listener (heard, "d");
+        listener.logEditStarts = true;
         font.display.addDisplayListener (&listener);
         widgets::pumpMessages();
         font.display.updateFromParameter (name);
         ASSERT_EQ (font.display.getText(), "Preset");
 
         font.display.focusGained (juce::Component::focusChangedByMouseClick);
+        press (font.display, c.before);
         name->setText ("Other", true);
         widgets::pumpMessages();
-        EXPECT_EQ (font.display.getText(), "Preset") << "the edit survives";
-        press (font.display, c.keys);
+        EXPECT_TRUE (font.display.isEditing()) << caseName;
+        EXPECT_EQ (font.display.getText(), "Other") << caseName;
+        EXPECT_EQ (font.display.getTextBeforeEditing(), "Other") << caseName;
+        EXPECT_EQ (font.display.getCaretPosition(), 5) << caseName << ": the caret at the end of the new text";
+        press (font.display, c.after);
         font.display.focusLost (juce::Component::focusChangedDirectly);
 
-        EXPECT_EQ (heard.joinIntoString ("|"), c.heard) << "case " << (&c - cases);
-        EXPECT_EQ (font.display.getText(), c.finalText) << "case " << (&c - cases);
+        EXPECT_EQ (heard.joinIntoString ("|"), c.heard) << caseName;
+        EXPECT_EQ (font.display.getText(), c.finalText) << caseName;
     }
 }
 

@@ -61,7 +61,12 @@ protected:
         XvfbWindowTest::SetUp();
         if (IsSkipped())
             return;
+        makeWindow();
+    }
 
+    /** The editor window on the desktop, the display in it. */
+    void makeWindow()
+    {
         window = std::make_unique<juce::Component> ("Editor");
         window->setBounds (200, 150, 320, 120);
         window->setOpaque (true);
@@ -204,20 +209,38 @@ TEST_F (DisplayWindowTest, FocusMovingToAnotherControlEndsTheEdit)
     window->removeChildComponent (&other);
 }
 
-TEST_F (DisplayWindowTest, AWindowClosedDuringTheEditLeavesNoDesktopWindow)
+TEST_F (DisplayWindowTest, AWindowClosedDuringTheEditEndsItAndLeavesNoDesktopWindow)
 {
-    startEditing();
-    press ({ typed ('s') });
+    // The edit ends as a focus loss would, and the display's own window goes.
+    enum class Closing
+    {
+        hidden,
+        deleted
+    };
+    for (const auto closing : { Closing::hidden, Closing::deleted })
+    {
+        SCOPED_TRACE ((int) closing);
+        if (window == nullptr)
+            makeWindow();
+        listener.texts.clear();
+        startEditing();
+        press ({ typed ('s') });
 
-    window.reset();
-    widgets::pumpMessages();
-    EXPECT_TRUE (display->isEditing());
-    EXPECT_EQ (desktopComponents(), desktopBaseline + 1) << "only the display's own window is left";
+        if (closing == Closing::hidden)
+            window->setVisible (false);
+        else
+            window.reset();
+        widgets::pumpMessages();
 
-    press ({ key (juce::KeyPress::returnKey) });
-    EXPECT_FALSE (display->isEditing());
-    EXPECT_FALSE (display->isOnDesktop());
-    EXPECT_EQ (desktopComponents(), desktopBaseline);
-    EXPECT_EQ (server.countMappedTopLevelWindows(), windowsBaseline);
-    EXPECT_EQ (listener.texts, juce::StringArray ("Halls"));
+        EXPECT_FALSE (display->isEditing());
+        EXPECT_FALSE (display->isOnDesktop());
+        EXPECT_EQ (display->getParentComponent(), window.get()) << "back where it was, while that exists";
+        EXPECT_EQ (listener.texts, juce::StringArray ("Halls"));
+        EXPECT_EQ (desktopComponents(), desktopBaseline + (closing == Closing::hidden ? 1 : 0));
+        EXPECT_EQ (server.countMappedTopLevelWindows(), windowsBaseline);
+
+        display.reset();
+        window.reset();
+        widgets::pumpMessages();
+    }
 }

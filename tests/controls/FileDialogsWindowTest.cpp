@@ -1,7 +1,8 @@
 // The toolkit's own file dialog (what a machine without zenity or kdialog
 // shows), inside a real editor window on a private Xvfb server: it opens as
 // a child of the editor with the editor's look and feel, without a modal
-// loop, and its buttons answer the callback. Needs the xvfb package.
+// loop, its list shows the folder's files, and its buttons answer the
+// callback. Needs the xvfb package.
 
 #include "FileDialogs.h"
 #include "WidgetHarness.h"
@@ -84,6 +85,30 @@ TEST (FileDialogsWindowTest, TheToolkitsOwnDialogOpensInsideItsParentAndAnswers)
         EXPECT_EQ (&box->getLookAndFeel(), &lookAndFeel);
         EXPECT_TRUE (editor.getLocalBounds().contains (box->getBounds()));
         EXPECT_TRUE (systemDialogs.isBusy());
+
+        // The folder's files show in the toolkit's list (the rows are drawn
+        // by the look and feel), found and painted in the editor's window.
+        auto* list = findDescendant<juce::FileListComponent> (*box);
+        ASSERT_NE (list, nullptr);
+        const auto hasPresetRow = [&]
+        {
+            // The first row's name area against the same area two rows down,
+            // where the list is empty.
+            const auto picture = editor.createComponentSnapshot (editor.getLocalArea (list, list->getLocalBounds()));
+            const int rowHeight = list->getRowHeight();
+            int text = 0;
+            for (int y = 2; y < rowHeight - 2; ++y)
+                for (int x = 32; x < 182; ++x)
+                    text += picture.getPixelAt (x, y) != picture.getPixelAt (x, y + 2 * rowHeight) ? 1 : 0;
+            return text > 20;
+        };
+        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+        while (! hasPresetRow() && juce::Time::getMillisecondCounter() < deadline)
+        {
+            widgets::pumpMessages();
+            juce::Thread::sleep (10);
+        }
+        EXPECT_TRUE (hasPresetRow()) << "the row of present.hvprs is drawn";
 
         const auto buttonText = c.cancel ? juce::String ("Cancel") : juce::String (c.saving ? "Save" : "Open");
         auto* button = findDescendant<juce::TextButton> (

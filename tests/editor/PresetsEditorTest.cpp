@@ -206,6 +206,63 @@ TEST_F (PresetsEditorTest, EditingThePresetNameDisplayRenamesTheCurrentPreset)
     EXPECT_EQ (display.getText(), oldName + "2");
 }
 
+TEST_F (PresetsEditorTest, ARenameLandsOnlyOnThePresetWhoseNameWasEdited)
+{
+    // Another preset becomes current during the edit (a program change);
+    // its name reaches the display a moment later, or already has.
+    enum class Change
+    {
+        duringTheEditNameNotYetShown,
+        duringTheEditNameShown,
+        beforeTheEditNameNotYetShown
+    };
+    struct Case
+    {
+        Change change;
+        int renamed; // -1: none
+        const char* suffix;
+    };
+    const Case cases[] = {
+        { Change::duringTheEditNameNotYetShown, 3, "Z" },
+        { Change::duringTheEditNameShown, 5, "Y" },
+        { Change::beforeTheEditNameNotYetShown, -1, "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ((int) c.change);
+        product->changeCurrentPreset (3);
+        widgets::pumpMessages();
+        juce::StringArray names;
+        for (int i = 0; i < product->getNumPresets(); ++i)
+            names.add (product->getPresetName (i));
+        auto& display = *editor->getPresetNameDisplay();
+        ASSERT_EQ (display.getText(), names[3]);
+
+        if (c.change == Change::beforeTheEditNameNotYetShown)
+            product->changeCurrentPreset (5);
+        display.focusGained (juce::Component::focusChangedByMouseClick);
+        EXPECT_TRUE (display.keyPressed (juce::KeyPress ('Z', {}, 'Z')));
+        if (c.change != Change::beforeTheEditNameNotYetShown)
+            product->changeCurrentPreset (5);
+        if (c.change == Change::duringTheEditNameShown)
+        {
+            widgets::pumpMessages();
+            EXPECT_EQ (display.getText(), names[5]) << "the new name replaces the edited one";
+            EXPECT_TRUE (display.keyPressed (juce::KeyPress ('Y', {}, 'Y')));
+        }
+        EXPECT_TRUE (display.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+        display.focusLost (juce::Component::focusChangedDirectly);
+        widgets::pumpMessages();
+
+        for (int i = 0; i < product->getNumPresets(); ++i)
+            EXPECT_EQ (product->getPresetName (i), i == c.renamed ? names[i] + c.suffix : names[i]) << "preset " << i;
+        EXPECT_EQ (display.getText(), product->getPresetName (5)) << "the current preset's name shows";
+
+        for (int i = 0; i < product->getNumPresets(); ++i)
+            product->setPresetName (i, names[i]);
+    }
+}
+
 TEST_F (PresetsEditorTest, BrowsePresetsShowsTheBrowserWindowAndOtherEventsGoToTheBase)
 {
     auto* browser = editor->getPresetBrowser();

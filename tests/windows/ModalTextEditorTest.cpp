@@ -171,6 +171,37 @@ TEST_F (ModalTextEditorTest, AnEditLiftsTheEditorOverTheLabelWithTheTextSelected
     EXPECT_EQ (focusTarget.gains, 0) << "the focus went nowhere else while the editor was lifted";
 }
 
+TEST_F (ModalTextEditorTest, KeysWithCtrlOrAltTypeNothingAndCtrlASelectsTheWholeName)
+{
+    struct Case
+    {
+        juce::KeyPress key;
+        juce::Range<int> selection;
+    };
+    const auto ctrl = juce::ModifierKeys::ctrlModifier, alt = juce::ModifierKeys::altModifier;
+    const Case cases[] = {
+        { juce::KeyPress ('A', ctrl, 0xfffd), { 0, 5 } },
+        { juce::KeyPress ('a', ctrl, 'a'), { 0, 5 } },
+        { juce::KeyPress ('E', ctrl, 0xfffd), { 5, 5 } },
+        { juce::KeyPress ('e', juce::ModifierKeys (ctrl | juce::ModifierKeys::shiftModifier), 'E'), { 5, 5 } },
+        { juce::KeyPress ('x', alt, 'x'), { 5, 5 } },
+        { juce::KeyPress ('x', juce::ModifierKeys::commandModifier, 0xfffd), { 5, 5 } },
+    };
+    auto& textEditor = startEdit();
+    type (textEditor, "Halls");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.key.getTextDescription());
+        textEditor.setHighlightedRegion ({ 5, 5 });
+        textEditor.keyPressed (c.key);
+        widgets::pumpMessages();
+        EXPECT_EQ (textEditor.getText(), "Halls");
+        EXPECT_EQ (textEditor.getHighlightedRegion(), c.selection);
+    }
+    press (textEditor, juce::KeyPress::returnKey);
+    EXPECT_EQ (label->getText(), "Halls");
+}
+
 TEST_F (ModalTextEditorTest, EndingAnEditTellsTheListenersInOrder)
 {
     struct Case
