@@ -19,11 +19,9 @@ block=512
 repeats="${REPEATS:-3}"
 
 if [ ! -f "$peer" ]; then
-    echo "installing dragonfly-reverb-vst" >&2
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq dragonfly-reverb-vst >/dev/null
+    echo "the peer reverb is missing (Debian package dragonfly-reverb-vst); running deps.sh" >&2
+    "$here/../deps.sh"
+    [ -f "$peer" ] || { echo "$peer is still missing: install dragonfly-reverb-vst" >&2; exit 1; }
 fi
 
 cmake --build "$build" --target Halvenor vsthost bench_reverb -j3 >/dev/null

@@ -34,7 +34,7 @@ class Ardour:
 
     def __init__(self, temp, plugin, scripts=None):
         """scripts: {Lua DSP file in ardour/: substitutions} to install."""
-        hosttool.ensure_package("ardour", LUASESSION)
+        hosttool.require_package("ardour", LUASESSION)
         self.temp = temp
         self.plugin_folder = os.path.join(temp, "vst")
         self.plugin = hosttool.copy_plugin(os.path.abspath(plugin), self.plugin_folder)

@@ -28,18 +28,14 @@ def reference(vsthost, plugin):
     return identity, parameters
 
 
-def ensure_package(package, probe_path):
-    """Installs a Debian package when probe_path is missing (needs root)."""
-    if os.path.exists(probe_path):
-        return
-    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-    sudo = [] if os.geteuid() == 0 else ["sudo"]
-    subprocess.run(sudo + ["apt-get", "install", "-y", "--no-install-recommends", package],
-                   check=False, env=env, timeout=900)
+def require_package(package, probe_path):
+    """Ends the test with a failure naming the Debian package when probe_path
+    is missing: deps.sh installs every host before the tests start, and a
+    test that installed one itself would contend for the package lock."""
     if not os.path.exists(probe_path):
-        subprocess.run(sudo + ["apt-get", "update", "-qq"], check=False, env=env, timeout=900)
-        subprocess.run(sudo + ["apt-get", "install", "-y", "--no-install-recommends", package],
-                       check=True, env=env, timeout=900)
+        print(f"FAIL {probe_path} is missing: install the Debian package '{package}' "
+              f"(./deps.sh installs it)")
+        sys.exit(1)
 
 
 class Checks:

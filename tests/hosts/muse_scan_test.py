@@ -20,7 +20,7 @@ def main():
     parser.add_argument("--vsthost", required=True)
     args = parser.parse_args()
 
-    hosttool.ensure_package("muse", SCANNER)
+    hosttool.require_package("muse", SCANNER)
     identity, parameters = hosttool.reference(args.vsthost, args.plugin)
 
     with tempfile.TemporaryDirectory(prefix="halvenor-muse-") as temp:

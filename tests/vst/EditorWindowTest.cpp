@@ -5,6 +5,7 @@
 // Runs its own Xvfb server.
 
 #include "EditorHost.h"
+#include "EditorWaits.h"
 #include "VirtualDisplay.h"
 #include "VstTestSupport.h"
 
@@ -69,22 +70,36 @@ protected:
             vsthost::EditorDisplay display;
             vsthost::EditorWindow window (*instance, display);
             ASSERT_TRUE (window.open());
-            ASSERT_TRUE (window.waitForStillPicture());
+            ASSERT_TRUE (waitfor::untilDrawn (window));
             work (window);
         });
     }
 
-    /** Idles the window until the condition holds; false after 10 s. */
-    static bool idleUntil (vsthost::EditorWindow& window, const std::function<bool()>& condition)
+    /** The text field's content as the saved state holds it. */
+    static std::string savedEditorText (Instance& instance)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-        while (! condition())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            window.idleFor (20);
-        }
-        return true;
+        const auto state = blobText (instance->getChunk (false));
+        const std::string key = "editorText=\"";
+        const auto start = state.find (key);
+        if (start == std::string::npos)
+            return "(no editorText)";
+        return state.substr (start + key.size(), state.find ('"', start + key.size()) - start - key.size());
+    }
+
+    /** Until the host has seen the call at least once. */
+    static ::testing::AssertionResult untilHostCall (vsthost::EditorWindow& window, Instance& instance, int opcode,
+                                                     const std::string& what)
+    {
+        return waitfor::until (what + " (calls so far)", [&] { return instance->countHostCalls (opcode); },
+                               [] (int calls) { return calls > 0; }, waitfor::idling (window));
+    }
+
+    /** Until the knob's square shows more than 200 pixels changed since before. */
+    static ::testing::AssertionResult untilKnobMoved (vsthost::EditorWindow& window, const vsthost::Image& before)
+    {
+        return waitfor::until ("the knob to show the new value (more than 200 changed pixels)",
+                               [&] { return vsthost::Image::countDifferences (before, window.capture(), knobX, knobY, knobSize, knobSize); },
+                               [] (int changed) { return changed > 200; }, waitfor::idling (window));
     }
 
     static std::vector<vsthost::HostEvent> gesturesAndAutomationOf (std::vector<vsthost::HostEvent> events, int slot)
@@ -119,14 +134,13 @@ TEST_P (EditorWindowConcurrency, OpensAtItsSizeAndReopensTheSameEditorAsItWasLef
             EXPECT_EQ (window.getWidth(), editorWidth);
             EXPECT_EQ (window.getHeight(), editorHeight);
             EXPECT_EQ (window.countChildWindows(), 1);
-            EXPECT_TRUE (window.waitForStillPicture());
+            EXPECT_TRUE (waitfor::untilDrawn (window));
             if (round == 0)
             {
                 window.click (textX, textY);
                 window.type ("kept");
-                EXPECT_TRUE (idleUntil (window, [&] {
-                    return blobText ((*instance)->getChunk (false)).find ("editorText=\"kept\"") != std::string::npos;
-                }));
+                EXPECT_TRUE (waitfor::untilEqual ("the typed text in the saved state", [&] { return savedEditorText (*instance); },
+                                                  std::string ("kept"), waitfor::idling (window)));
                 // Turned by the host meanwhile: the reopened editor shows the new value.
                 (*instance)->setParameter (knobSlot, 0.75f);
             }
@@ -157,10 +171,8 @@ TEST_P (EditorWindowConcurrency, AHostParameterChangeMovesTheKnob)
 
         // Automation comes from a thread of the host's own.
         std::thread ([&] { (*instance)->setParameter (knobSlot, 0.9f); }).join();
-        EXPECT_TRUE (idleUntil (window, [&] {
-            return vsthost::Image::countDifferences (before, window.capture(), knobX, knobY, knobSize, knobSize) > 200;
-        }));
-        EXPECT_TRUE (window.waitForStillPicture());
+        EXPECT_TRUE (untilKnobMoved (window, before));
+        EXPECT_TRUE (waitfor::untilStill (window));
         // Only the knob moved.
         const auto after = window.capture();
         EXPECT_EQ (vsthost::Image::countDifferences (before, after, knobX + knobSize, 0, editorWidth, editorHeight), 0);
@@ -176,7 +188,7 @@ TEST_P (EditorWindowConcurrency, ADragWritesTheParameterInsideOneGesture)
 
         // Upwards turns the knob up: 100 pixels are the whole range.
         window.drag (knobX + knobSize / 2, knobY + knobSize / 2, knobX + knobSize / 2, knobY + knobSize / 2 - 50);
-        EXPECT_TRUE (idleUntil (window, [&] { return (*instance)->countHostCalls (vst2::audioMasterEndEdit) > 0; }));
+        EXPECT_TRUE (untilHostCall (window, *instance, vst2::audioMasterEndEdit, "the drag's end of gesture"));
         window.close();
     });
 
@@ -196,9 +208,8 @@ TEST_P (EditorWindowConcurrency, KeyboardInputReachesTheTextField)
     withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
         window.click (textX, textY);
         window.type ("reverb 42");
-        EXPECT_TRUE (idleUntil (window, [&] {
-            return blobText ((*instance)->getChunk (false)).find ("editorText=\"reverb 42\"") != std::string::npos;
-        }));
+        EXPECT_TRUE (waitfor::untilEqual ("the typed text in the saved state", [&] { return savedEditorText (*instance); },
+                                          std::string ("reverb 42"), waitfor::idling (window)));
     });
 }
 
@@ -209,7 +220,8 @@ TEST_P (EditorWindowConcurrency, TheEditorChangingSizeAsksTheHost)
         for (const int expectedHeight : { grownHeight, editorHeight })
         {
             window.click (growX, growY);
-            EXPECT_TRUE (idleUntil (window, [&] { return window.getHeight() == expectedHeight; })) << expectedHeight;
+            EXPECT_TRUE (waitfor::untilEqual ("the host window's height", [&] { return window.getHeight(); }, expectedHeight,
+                                              waitfor::idling (window)));
             vst2::ERect* rect = nullptr;
             ASSERT_EQ ((*instance)->dispatch (vst2::effEditGetRect, 0, 0, &rect), 1);
             EXPECT_EQ (rect->bottom - rect->top, expectedHeight);
@@ -240,7 +252,7 @@ TEST_P (EditorWindowConcurrency, OpeningAndClosingFiftyTimesLeavesNothing)
         // Still the same editor, still working.
         ASSERT_TRUE (window.open());
         EXPECT_EQ (window.getHeight(), editorHeight);
-        EXPECT_TRUE (window.waitForStillPicture());
+        EXPECT_TRUE (waitfor::untilDrawn (window));
     });
 }
 
@@ -255,23 +267,21 @@ TEST_P (EditorWindowConcurrency, TwoInstancesWorkSideBySide)
         vsthost::EditorWindow firstWindow (**first, display), secondWindow (**second, display, editorWidth + 20, 0);
         ASSERT_TRUE (firstWindow.open());
         ASSERT_TRUE (secondWindow.open());
-        ASSERT_TRUE (firstWindow.waitForStillPicture());
-        ASSERT_TRUE (secondWindow.waitForStillPicture());
+        ASSERT_TRUE (waitfor::untilDrawn (firstWindow));
+        ASSERT_TRUE (waitfor::untilDrawn (secondWindow));
         const auto firstBefore = firstWindow.capture();
         const auto secondBefore = secondWindow.capture();
 
         (*second)->setParameter (knobSlot, 0.9f);
-        EXPECT_TRUE (idleUntil (secondWindow, [&] {
-            return vsthost::Image::countDifferences (secondBefore, secondWindow.capture(), knobX, knobY, knobSize, knobSize) > 200;
-        }));
-        firstWindow.idleFor (200);
+        EXPECT_TRUE (untilKnobMoved (secondWindow, secondBefore));
+        EXPECT_TRUE (waitfor::untilStill (firstWindow));
         EXPECT_EQ (vsthost::Image::countDifferences (firstBefore, firstWindow.capture(), 0, 0, editorWidth, editorHeight), 0);
 
         // A drag in the first moves the first only.
         (*first)->takeHostEvents();
         (*second)->takeHostEvents();
         firstWindow.drag (knobX + knobSize / 2, knobY + knobSize / 2, knobX + knobSize / 2, knobY + knobSize / 2 - 40);
-        EXPECT_TRUE (idleUntil (firstWindow, [&] { return (*first)->countHostCalls (vst2::audioMasterEndEdit) > 0; }));
+        EXPECT_TRUE (untilHostCall (firstWindow, *first, vst2::audioMasterEndEdit, "the drag's end of gesture"));
         EXPECT_GT ((*first)->getParameter (knobSlot), 0.3f);
         EXPECT_NEAR ((*second)->getParameter (knobSlot), 0.9f, 1e-6f);
         EXPECT_TRUE (gesturesAndAutomationOf ((*second)->takeHostEvents(), knobSlot).empty());
@@ -289,7 +299,7 @@ TEST_P (EditorWindowConcurrency, ClosingTheWindowDuringADragEndsTheGesture)
 
         window.press (knobX + knobSize / 2, knobY + knobSize / 2);
         window.moveTo (knobX + knobSize / 2, knobY + knobSize / 2 - 20);
-        EXPECT_TRUE (idleUntil (window, [&] { return (*instance)->countHostCalls (vst2::audioMasterBeginEdit) > 0; }));
+        EXPECT_TRUE (untilHostCall (window, *instance, vst2::audioMasterBeginEdit, "the drag's start of gesture"));
         window.close();
         window.release();
         window.idleFor (100);
@@ -307,7 +317,7 @@ TEST_P (EditorWindowConcurrency, ClosingThePluginWithItsWindowOpenLeavesNoWindow
         vsthost::EditorDisplay display;
         auto window = std::make_unique<vsthost::EditorWindow> (**instance, display);
         ASSERT_TRUE (window->open());
-        ASSERT_TRUE (window->waitForStillPicture());
+        ASSERT_TRUE (waitfor::untilDrawn (*window));
 
         // effClose with the editor open, as a host tearing down a session may.
         window->forgetEditor();

@@ -5,6 +5,7 @@
 // meters while audio plays and after it stops.
 
 #include "EditorHost.h"
+#include "EditorWaits.h"
 #include "VirtualDisplay.h"
 #include "VstTestSupport.h"
 
@@ -64,7 +65,7 @@ protected:
         display = std::make_unique<vsthost::EditorDisplay>();
         window = std::make_unique<vsthost::EditorWindow> (**instance, *display);
         ASSERT_TRUE (window->open());
-        ASSERT_TRUE (window->waitForStillPicture());
+        ASSERT_TRUE (waitfor::untilDrawn (*window));
         closedHeight = window->getHeight();
     }
 
@@ -76,24 +77,49 @@ protected:
         environment.reset();
     }
 
-    /** A click, then idle until the picture rests (size requests honoured). */
-    void clickAt (int x, int y)
+    /** Until the host's window has the height (size requests honoured). */
+    ::testing::AssertionResult untilHeight (int expected)
     {
-        window->click (x, y);
-        window->waitForStillPicture();
+        return waitfor::untilEqual ("the host window's height", [&] { return window->getHeight(); }, expected,
+                                    waitfor::idling (*window));
     }
 
-    /** Idles until the condition holds; false after 10 s. */
-    bool idleUntil (const std::function<bool()>& condition)
+    /** Until more than moreThan pixels of the rectangle differ from before. */
+    ::testing::AssertionResult untilChanged (const std::string& what, const vsthost::Image& before, int x, int y, int width,
+                                             int height, int moreThan = 0)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-        while (! condition())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            window->idleFor (20);
-        }
-        return true;
+        return waitfor::until (what + " (more than " + std::to_string (moreThan) + " changed pixels)",
+                               [&] { return differingPixels (window->capture(), before, x, y, width, height); },
+                               [moreThan] (int changed) { return changed > moreThan; }, waitfor::idling (*window));
+    }
+
+    /** A click on the docked panel's page, then until the page has responded
+        and rests: the next click finds what this one opened. */
+    ::testing::AssertionResult clickInPanel (const std::string& what, int x, int y)
+    {
+        const auto before = window->capture();
+        window->click (x, y);
+        const auto changed = untilChanged (what, before, 0, skinHeight, skinWidth, panelHeight);
+        return changed ? waitfor::untilStill (*window) : changed;
+    }
+
+    /** A click that docks a panel, then until the window has grown and rests. */
+    ::testing::AssertionResult clickOpeningThePanel (int x, int y)
+    {
+        window->click (x, y);
+        const auto grown = untilHeight (closedHeight + panelHeight);
+        return grown ? waitfor::untilStill (*window) : grown;
+    }
+
+    /** The value of the saved state's first attribute of that name, or "(none)". */
+    std::string savedAttribute (const std::string& name)
+    {
+        const auto state = savedState();
+        const auto key = name + "=\"";
+        const auto start = state.find (key);
+        if (start == std::string::npos)
+            return "(none)";
+        return state.substr (start + key.size(), state.find ('"', start + key.size()) - start - key.size());
     }
 
     /** effEditGetRect's answer: width and height. */
@@ -178,8 +204,7 @@ TEST_F (ProductEditorPanels, BrowsePresetsGrowsTheWindowAndAClickedPresetBecomes
     EXPECT_EQ (editorRect(), std::make_pair (skinWidth, closedHeight));
     const auto closedPicture = window->capture();
 
-    clickAt (browseX, browseY);
-    EXPECT_EQ (window->getHeight(), closedHeight + panelHeight);
+    ASSERT_TRUE (clickOpeningThePanel (browseX, browseY));
     EXPECT_EQ (editorRect(), std::make_pair (skinWidth, closedHeight + panelHeight));
     // The skin above stays; the panel shows below it.
     const auto browserPicture = window->capture();
@@ -189,7 +214,26 @@ TEST_F (ProductEditorPanels, BrowsePresetsGrowsTheWindowAndAClickedPresetBecomes
     // from the saved state and its values from the parameters.
     ASSERT_EQ (savedCurrentPreset().first, 0);
     const auto firstPresetValues = parameterValues (**instance);
-    clickAt (secondPresetX, secondPresetY);
+    window->click (secondPresetX, secondPresetY);
+    // The state names the preset and the parameters take its values on the
+    // plug-in's message thread; both are awaited before they are compared.
+    EXPECT_TRUE (waitfor::untilTrue (
+        "the second preset to be current and its values live",
+        [&] {
+            const auto [preset, stored] = savedCurrentPreset();
+            const auto now = parameterValues (**instance);
+            if (preset != 1 || stored.size() != now.size())
+                return false;
+            for (size_t slot = 0; slot < stored.size(); ++slot)
+                if (std::abs (now[slot] - stored[slot]) > 1e-6f)
+                    return false;
+            return true;
+        },
+        [&] {
+            const auto [preset, stored] = savedCurrentPreset();
+            return "current preset " + std::to_string (preset) + " with " + std::to_string (stored.size()) + " stored values";
+        },
+        waitfor::idling (*window)));
     const auto [current, values] = savedCurrentPreset();
     EXPECT_EQ (current, 1);
     ASSERT_EQ (values.size(), 20u);
@@ -198,25 +242,22 @@ TEST_F (ProductEditorPanels, BrowsePresetsGrowsTheWindowAndAClickedPresetBecomes
     for (size_t slot = 0; slot < values.size(); ++slot)
         EXPECT_NEAR (live[slot], values[slot], 1e-6f) << "slot " << slot;
 
-    clickAt (browseX, browseY);
-    EXPECT_EQ (window->getHeight(), closedHeight);
+    window->click (browseX, browseY);
+    EXPECT_TRUE (untilHeight (closedHeight));
     EXPECT_EQ (editorRect(), std::make_pair (skinWidth, closedHeight));
 }
 
 TEST_F (ProductEditorPanels, OptionsSwapsThePanelsInTheSameArea)
 {
-    clickAt (browseX, browseY);
-    ASSERT_EQ (window->getHeight(), closedHeight + panelHeight);
+    ASSERT_TRUE (clickOpeningThePanel (browseX, browseY));
     const auto browserPicture = window->capture();
 
-    clickAt (optionsX, optionsY);
+    window->click (optionsX, optionsY);
+    EXPECT_TRUE (untilChanged ("the options panel to replace the browser", browserPicture, 0, skinHeight, skinWidth, panelHeight, 1000));
     EXPECT_EQ (window->getHeight(), closedHeight + panelHeight);
-    const auto optionsPicture = window->capture();
-    EXPECT_GT (differingPixels (optionsPicture, browserPicture, 0, skinHeight, skinWidth, panelHeight), 1000)
-        << "the options panel replaced the browser";
 
-    clickAt (optionsX, optionsY);
-    EXPECT_EQ (window->getHeight(), closedHeight);
+    window->click (optionsX, optionsY);
+    EXPECT_TRUE (untilHeight (closedHeight));
     EXPECT_EQ (editorRect(), std::make_pair (skinWidth, closedHeight));
     const std::vector<std::pair<int, int>> expected { { skinWidth, closedHeight + panelHeight }, { skinWidth, closedHeight } };
     EXPECT_EQ (sizeRequests(), expected) << "grown once, the same size while swapping, then shrunk";
@@ -226,50 +267,63 @@ TEST_F (ProductEditorPanels, CtrlClickOnOptionsOpensTheAboutWindowInsideTheEdito
 {
     const auto before = window->capture();
     window->controlClick (optionsX, optionsY);
-    window->waitForStillPicture();
-    EXPECT_EQ (window->getHeight(), closedHeight) << "no panel docks for the about window";
-    const auto about = window->capture();
     // The about window is black with white text, centred over the skin.
     constexpr int centreX = skinWidth / 2, belowTheTextY = 150;
     const std::array<std::uint8_t, 3> black { 0, 0, 0 };
-    EXPECT_EQ (about.pixel (centreX, belowTheTextY), black);
-    EXPECT_GT (differingPixels (about, before, 0, 0, skinWidth, skinHeight), 50000);
+    EXPECT_TRUE (waitfor::untilTrue (
+        "the about window over the skin (black below its text, more than 50000 changed pixels)",
+        [&] {
+            const auto about = window->capture();
+            return about.pixel (centreX, belowTheTextY) == black && differingPixels (about, before, 0, 0, skinWidth, skinHeight) > 50000;
+        },
+        [&] {
+            const auto about = window->capture();
+            const auto centre = about.pixel (centreX, belowTheTextY);
+            return "centre pixel " + ::testing::PrintToString (centre) + ", "
+                 + std::to_string (differingPixels (about, before, 0, 0, skinWidth, skinHeight)) + " changed pixels";
+        },
+        waitfor::idling (*window)));
+    EXPECT_TRUE (waitfor::untilStill (*window));
+    EXPECT_EQ (window->getHeight(), closedHeight) << "no panel docks for the about window";
 
     // Any click closes it and the skin shows again.
-    clickAt (centreX, belowTheTextY);
-    EXPECT_EQ (differingPixels (window->capture(), before, 0, 0, skinWidth, skinHeight), 0);
+    window->click (centreX, belowTheTextY);
+    EXPECT_TRUE (waitfor::untilEqual ("the skin to show again (changed pixels)",
+                                      [&] { return differingPixels (window->capture(), before, 0, 0, skinWidth, skinHeight); }, 0,
+                                      waitfor::idling (*window)));
 }
 
 TEST_F (ProductEditorPanels, HighestQualityReachesTheSavedState)
 {
     EXPECT_NE (savedState().find ("quality=\"low\""), std::string::npos);
-    clickAt (optionsX, optionsY);
-    clickAt (qualityTabX, tabY);
-    clickAt (highestX, highestY);
-    EXPECT_NE (savedState().find ("quality=\"highest\""), std::string::npos) << savedState();
+    ASSERT_TRUE (clickOpeningThePanel (optionsX, optionsY));
+    ASSERT_TRUE (clickInPanel ("the quality page", qualityTabX, tabY));
+    window->click (highestX, highestY);
+    EXPECT_TRUE (waitfor::untilEqual ("the saved state's quality", [&] { return savedAttribute ("quality"); },
+                                      std::string ("highest"), waitfor::idling (*window)));
 }
 
 TEST_F (ProductEditorPanels, MidiLearnThroughTheMapPageThenTheControllerMovesTheKnob)
 {
     (*instance)->resume();
-    clickAt (optionsX, optionsY);
-    clickAt (midiControlTabX, tabY);
-    clickAt (learnBoxX, learnBoxY);
+    ASSERT_TRUE (clickOpeningThePanel (optionsX, optionsY));
+    ASSERT_TRUE (clickInPanel ("the MIDI control page", midiControlTabX, tabY));
+    ASSERT_TRUE (clickInPanel ("learn mode switched on", learnBoxX, learnBoxY));
 
     // Turning a knob during learn chooses its parameter; the controller
     // that arrives next is assigned to it.
+    const float beforeDrag = (*instance)->getParameter (earlySizeSlot);
     window->drag (earlySizeX, earlySizeY, earlySizeX, earlySizeY - 30);
-    window->waitForStillPicture();
+    EXPECT_TRUE (waitfor::until ("the dragged knob's parameter to move", [&] { return (*instance)->getParameter (earlySizeSlot); },
+                                 [&] (float value) { return value != beforeDrag; }, waitfor::idling (*window)));
     sendController (learnedController, 0);
-    clickAt (learnBoxX, learnBoxY);
+    ASSERT_TRUE (clickInPanel ("learn mode switched off", learnBoxX, learnBoxY));
     EXPECT_NEAR ((*instance)->getParameter (earlySizeSlot), 0.0f, 1e-6f);
     const auto before = window->capture();
 
     sendController (learnedController, 127);
     EXPECT_NEAR ((*instance)->getParameter (earlySizeSlot), 1.0f, 1e-6f);
-    EXPECT_TRUE (idleUntil ([&] {
-        return differingPixels (window->capture(), before, earlySizeX - 24, earlySizeY - 24, 48, 48) > 20;
-    })) << "the knob shows the new value";
+    EXPECT_TRUE (untilChanged ("the knob to show the new value", before, earlySizeX - 24, earlySizeY - 24, 48, 48, 20));
 }
 
 TEST_F (ProductEditorPanels, MetersShowSignalWhileAudioPlaysAndRestAfterItStops)
@@ -284,12 +338,10 @@ TEST_F (ProductEditorPanels, MetersShowSignalWhileAudioPlaysAndRestAfterItStops)
             sample = random.nextFloat() - 0.5f;
     vsthost::render (**instance, noise, 44100, 512);
 
-    EXPECT_TRUE (idleUntil ([&] {
-        return differingPixels (window->capture(), rest, metersX, metersY, metersWidth, metersHeight) > 20;
-    })) << "the meters light while the host plays";
+    EXPECT_TRUE (untilChanged ("the meters to light while the host plays", rest, metersX, metersY, metersWidth, metersHeight, 20));
 
     (*instance)->suspend();
-    EXPECT_TRUE (idleUntil ([&] {
-        return differingPixels (window->capture(), rest, metersX, metersY, metersWidth, metersHeight) == 0;
-    })) << "the meters fall to rest once the host stops";
+    EXPECT_TRUE (waitfor::untilEqual ("the meters to fall to rest once the host stops (changed pixels)",
+                                      [&] { return differingPixels (window->capture(), rest, metersX, metersY, metersWidth, metersHeight); },
+                                      0, waitfor::idling (*window)));
 }

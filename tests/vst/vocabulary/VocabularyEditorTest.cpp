@@ -6,6 +6,7 @@
 // host parameters and stays inside the editor. Runs its own Xvfb server.
 
 #include "EditorHost.h"
+#include "EditorWaits.h"
 #include "HostToolRunner.h"
 #include "VirtualDisplay.h"
 #include "VstTestSupport.h"
@@ -162,18 +163,22 @@ std::string groupOff (const SkinGeometry& skin)
 
 std::string point (int x, int y) { return std::to_string (x) + "," + std::to_string (y); }
 
-/** Idles both windows until the condition holds; false after 10 s. */
-bool idleUntil (vsthost::EditorWindow& a, vsthost::EditorWindow& b, const std::function<bool()>& condition)
+/** The group's parameter values of an instance, in skin order. */
+std::vector<float> groupValues (vsthost::Plugin& plugin, const SkinGeometry& skin)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        a.idleFor (20);
-        b.idleFor (20);
-    }
-    return true;
+    std::vector<float> values;
+    for (const auto& toggle : skin.dragGroup)
+        values.push_back (plugin.getParameter (toggle.slot));
+    return values;
+}
+
+/** How many of the group's toggles look different from before. */
+int changedToggles (const vsthost::Image& before, const vsthost::Image& after, const SkinGeometry& skin)
+{
+    int changed = 0;
+    for (const auto& toggle : skin.dragGroup)
+        changed += vsthost::Image::countDifferences (before, after, toggle.left, toggle.top, toggle.width, toggle.height) > 0 ? 1 : 0;
+    return changed;
 }
 
 class VocabularyEditor : public ::testing::Test
@@ -270,8 +275,8 @@ TEST_F (VocabularyEditor, TwoInstancesSideBySideADragSwitchesOnlyItsOwnEditorsTo
     ASSERT_TRUE (otherWindow.open());
     EXPECT_EQ (draggedWindow.getWidth(), skin.width);
     EXPECT_EQ (otherWindow.getWidth(), skin.width);
-    ASSERT_TRUE (draggedWindow.waitForStillPicture());
-    ASSERT_TRUE (otherWindow.waitForStillPicture());
+    ASSERT_TRUE (waitfor::untilDrawn (draggedWindow));
+    ASSERT_TRUE (waitfor::untilDrawn (otherWindow));
     const auto draggedBefore = draggedWindow.capture();
     const auto otherBefore = otherWindow.capture();
 
@@ -279,14 +284,14 @@ TEST_F (VocabularyEditor, TwoInstancesSideBySideADragSwitchesOnlyItsOwnEditorsTo
     const auto& last = skin.dragGroup.back();
     draggedWindow.click (first.centreX(), first.centreY());
     draggedWindow.drag (first.centreX(), first.centreY(), last.centreX(), last.centreY());
-    EXPECT_TRUE (idleUntil (draggedWindow, otherWindow, [&] {
-        for (const auto& toggle : skin.dragGroup)
-            if (dragged->getParameter (toggle.slot) != 1.0f)
-                return false;
-        return true;
-    }));
-    ASSERT_TRUE (draggedWindow.waitForStillPicture());
-    ASSERT_TRUE (otherWindow.waitForStillPicture());
+    const auto bothWindows = waitfor::idling ({ &draggedWindow, &otherWindow });
+    EXPECT_TRUE (waitfor::untilEqual ("the dragged instance's group parameters", [&] { return groupValues (*dragged, skin); },
+                                      std::vector<float> (skin.dragGroup.size(), 1.0f), bothWindows));
+    EXPECT_TRUE (waitfor::untilEqual ("the dragged editor's toggles to show on (toggles changed)",
+                                      [&] { return changedToggles (draggedBefore, draggedWindow.capture(), skin); },
+                                      (int) skin.dragGroup.size(), bothWindows));
+    // Whatever the drag would wrongly do to the other editor has had its time.
+    EXPECT_TRUE (waitfor::untilStill (otherWindow));
 
     for (const auto& toggle : skin.dragGroup)
     {
