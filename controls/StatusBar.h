@@ -1,13 +1,14 @@
 #pragma once
 
+#include "OnScreenTimer.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The one-line message bar under the editor's skin. A message replaces the
     shown one only when its text differs and the shown priority is not
-    higher; lower ones are dropped, not queued. A timeout clears the bar.
-    Message thread only. */
-class StatusBar : public juce::Component,
-                  private juce::Timer
+    higher; lower ones are dropped, not queued. A timeout clears the bar;
+    it counts only while the bar is on screen. Message thread only. */
+class StatusBar : public juce::Component
 {
 public:
     enum ColourIds
@@ -29,11 +30,14 @@ public:
     int getPriority() const noexcept { return priority; }
     const juce::Font& getFont() const noexcept { return font; }
 
-    bool isTimeoutRunning() const noexcept { return isTimerRunning(); }
-    int getTimeoutMs() const noexcept { return getTimerInterval(); }
+    /** A timeout is pending (it counts while the bar is shown). */
+    bool isTimeoutRunning() const noexcept { return timeout.isRequested(); }
+    int getTimeoutMs() const noexcept { return timeout.getPeriod(); }
+    /** The timeout's timer runs now: pending and on screen. */
+    bool isTimeoutTimerRunning() const noexcept { return timeout.isRunning(); }
 
     /** The timeout's end; public so the owner's tests can step it. */
-    void timerCallback() override;
+    void timerCallback();
 
     void lookAndFeelChanged() override;
     void paint (juce::Graphics& g) override;
@@ -44,6 +48,7 @@ private:
     juce::Font font;
     juce::String text;
     int priority = 0;
+    OnScreenTimer timeout { *this, [this] { timerCallback(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StatusBar)
 };

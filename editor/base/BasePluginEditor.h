@@ -8,6 +8,7 @@
 #include "FileDialogs.h"
 #include "GUIController.h"
 #include "MidiControlComponent.h"
+#include "OnScreenTimer.h"
 #include "OptionsWindow.h"
 #include "PersistentEditor.h"
 #include "PseudoModalComponent.h"
@@ -121,6 +122,8 @@ public:
     int getContentHeight() const noexcept { return contentHeight; }
     const juce::Image& getBackground() const noexcept { return background; }
     StatusBar* getStatusBar() const noexcept { return statusBar.get(); }
+    /** The tooltip window: it exists only while the editor is on screen. */
+    juce::TooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
     OptionsWindow* getOptionsWindow() const noexcept { return optionsWindow.get(); }
     AboutWindow* getAboutWindow() const noexcept { return aboutWindow.get(); }
     MidiControlComponent* getMidiControlPage() const noexcept { return midiControlPage.get(); }
@@ -186,6 +189,13 @@ private:
     juce::OwnedArray<GFXKnob> debugKnobs;
     juce::OwnedArray<GFXButton> debugButtons;
     std::atomic<bool> learnNoticePending { false };
+
+    // While the editor is on screen: the tooltip window, whose timer polls
+    // the mouse, and the demand that keeps parameter updates from other
+    // threads flowing. Hidden, neither wakes the message thread.
+    void showingChanged (bool showing);
+    std::unique_ptr<RelayedAsyncTrigger::Demand> relayDemand;
+    std::unique_ptr<ShowingWatcher> showingWatcher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasePluginEditor)
 };
