@@ -12,6 +12,7 @@
 #include "OptionsWindow.h"
 #include "PersistentEditor.h"
 #include "PseudoModalComponent.h"
+#include "Resources.h"
 #include "StatusBar.h"
 #include "TabbedComponentEx.h"
 
@@ -158,6 +159,10 @@ private:
     /** Makes, places, listens to and links one generic control. */
     void addDefaultLayoutControl (Parameter& parameter, int column, int y);
 
+    // First, so that everything after it finds it: every editor of the
+    // process decodes the skin and the artwork once, into this store, and
+    // draws from the same images.
+    SharedResourceImages sharedImages;
     // The embedded faces stay the toolkit's fonts for as long as anything
     // of the editor can draw text, so they come before everything else.
     ScopedFrameworkFonts frameworkFonts;

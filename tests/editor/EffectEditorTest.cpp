@@ -281,6 +281,26 @@ TEST_F (EffectEditorTest, MetersShownAgainStandWhereTheAudioLeftThem)
     product->releaseResources();
 }
 
+TEST_F (EffectEditorTest, EditorsOfTheProcessShareOneDecodedSkin)
+{
+    ASSERT_NE (editor, nullptr);
+    std::unique_ptr<Halvenor> otherProduct (Halvenor::createProcessor());
+    otherProduct->setUp (folder);
+    otherProduct->initialise();
+    HalvenorEditor other (otherProduct.get());
+    ASSERT_TRUE (other.getBackground().isValid());
+    EXPECT_EQ (other.getBackground().getPixelData(), editor->getBackground().getPixelData());
+    for (const char* name : { "EarlySizeKnob", "LeftVUMeter" })
+    {
+        auto* mine = dynamic_cast<BaseGFXController*> (BasePluginEditor::findChildByName (editor, name));
+        auto* theirs = dynamic_cast<BaseGFXController*> (BasePluginEditor::findChildByName (&other, name));
+        ASSERT_NE (mine, nullptr) << name;
+        ASSERT_NE (theirs, nullptr) << name;
+        ASSERT_TRUE (mine->getStrip().isValid()) << name;
+        EXPECT_EQ (mine->getStrip().getPixelData(), theirs->getStrip().getPixelData()) << name;
+    }
+}
+
 TEST_F (EffectEditorTest, CurrentQualityReachesTheEngineAtOnce)
 {
     ASSERT_NE (editor, nullptr);
