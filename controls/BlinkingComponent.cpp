@@ -1,31 +1,46 @@
 #include "BlinkingComponent.h"
 
+#include "OnScreenTimer.h"
+
 BlinkingComponent::BlinkingComponent() : blinkTimer (std::make_unique<BlinkingComponentTimer> (*this)) {}
 
 BlinkingComponent::~BlinkingComponent()
 {
+    onScreenTimer.reset();
     blinkTimer->stopTimer();
 }
 
 void BlinkingComponent::startBlinking()
 {
-    blinkTimer->startTimer (juce::jmax (1, blinkPeriod));
+    blinking = true;
+    const int period = juce::jmax (1, blinkPeriod);
+    if (onScreenTimer == nullptr)
+        if (auto* component = dynamic_cast<juce::Component*> (this))
+            onScreenTimer = std::make_unique<OnScreenTimer> (*component, [this] { toggleBlinkState(); });
+
+    if (onScreenTimer != nullptr)
+        onScreenTimer->start (period);
+    else
+        blinkTimer->startTimer (period);
 }
 
 void BlinkingComponent::stopBlinking()
 {
-    const bool wasRunning = blinkTimer->isTimerRunning();
+    const bool wasBlinking = blinking;
+    blinking = false;
+    if (onScreenTimer != nullptr)
+        onScreenTimer->stop();
     blinkTimer->stopTimer();
-    if (wasRunning || blinkState)
+    if (wasBlinking || blinkState)
     {
         blinkState = false;
         blink();
     }
 }
 
-bool BlinkingComponent::isBlinking() const noexcept
+bool BlinkingComponent::isBlinkTimerRunning() const noexcept
 {
-    return blinkTimer->isTimerRunning();
+    return onScreenTimer != nullptr ? onScreenTimer->isRunning() : blinkTimer->isTimerRunning();
 }
 
 void BlinkingComponent::toggleBlinkState()

@@ -4,9 +4,12 @@
 
 #include <memory>
 
+class OnScreenTimer;
+
 /** Gives a control a blink flag that its own timer toggles. Nothing starts
     the timer by itself: an owner that wants a control to blink calls
-    startBlinking() and stopBlinking(). Message thread only. */
+    startBlinking() and stopBlinking(). When the control is a component, its
+    timer runs only while the control is on screen. Message thread only. */
 class BlinkingComponent
 {
 public:
@@ -25,10 +28,13 @@ public:
         the control shows its normal picture again. */
     void stopBlinking();
 
-    bool isBlinking() const noexcept;
+    /** True from startBlinking() to stopBlinking(), shown or not. */
+    bool isBlinking() const noexcept { return blinking; }
+    /** True while the blink timer really runs (blinking and on screen). */
+    bool isBlinkTimerRunning() const noexcept;
     bool getBlinkState() const noexcept { return blinkState; }
 
-    /** True in the off phase: the timer runs and the state is true. */
+    /** True in the off phase: blinking and the state is true. */
     bool isInBlinkOffPhase() const noexcept { return isBlinking() && blinkState; }
 
     int getBlinkPeriod() const noexcept { return blinkPeriod; }
@@ -37,6 +43,7 @@ public:
     /** One tick of the timer; public so tests can step it. */
     void toggleBlinkState();
 
+    /** The timer of a blinking object that is not a component. */
     class BlinkingComponentTimer : public juce::Timer
     {
     public:
@@ -49,6 +56,10 @@ public:
 
 private:
     bool blinkState = false;
+    bool blinking = false;
     std::unique_ptr<BlinkingComponentTimer> blinkTimer;
+    // Made at the first startBlinking(), when the control is whole and its
+    // component part can be found.
+    std::unique_ptr<OnScreenTimer> onScreenTimer;
     int blinkPeriod = defaultBlinkPeriodMs;
 };

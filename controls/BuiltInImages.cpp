@@ -1,6 +1,7 @@
 #include "BuiltInImages.h"
 
 #include "HalvenorBuiltInArt.h"
+#include "Resources.h"
 
 namespace
 {
@@ -32,7 +33,10 @@ juce::Image fromFileName (const juce::String& fileName)
     const auto* data = HalvenorBuiltInArt::getNamedResource (fileName.replaceCharacter ('.', '_').toRawUTF8(), size);
     if (data == nullptr)
         return {};
-    return juce::ImageCache::getFromMemory (data, size);
+    // Shared with every instance while an editor holds the store; the
+    // toolkit's image cache would wake the message thread to expire them.
+    const SharedResourceImages store;
+    return store->get (data, size);
 }
 
 juce::Image checkBox (bool ticked) { return fromFileName (ticked ? "checkbox_ticked.png" : "checkbox.png"); }

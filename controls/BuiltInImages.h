@@ -3,8 +3,10 @@
 #include <juce_graphics/juce_graphics.h>
 
 // The framework widgets' artwork: single-frame PNGs compiled into the module
-// (resources/builtin/, drawn by tools/artgen), decoded through the toolkit's
-// image cache on every call. A null image for an index out of range.
+// (resources/builtin/, drawn by tools/artgen), decoded once into the
+// process's shared store of images while someone holds it (see
+// SharedResourceImages; every editor does). Draw from them, never into them.
+// A null image for an index out of range.
 namespace BuiltInImages
 {
 /** 15 x 14. */

@@ -7,9 +7,6 @@
 
 namespace
 {
-// The caret timer idles at this period until an edit starts.
-constexpr int idleCaretPeriodMs = 250;
-
 /** The low 8 bits of a code read as a signed byte (128 ... 255 turn negative). */
 int signedLowByte (int code) noexcept
 {
@@ -21,7 +18,7 @@ GFXDisplay::GFXDisplay (const juce::String& name) : juce::Component (name)
 {
     updateOpacity();
     setWantsKeyboardFocus (true);
-    startTimer (idleCaretPeriodMs);
+    // The caret timer runs only while editing, from focusGained on.
 }
 
 GFXDisplay::~GFXDisplay()

@@ -28,9 +28,9 @@ void StatusBar::showMessage (const juce::String& newText, int newPriority, int t
     priority = newPriority;
     text = newText;
     if (timeoutMs > 0)
-        startTimer (timeoutMs);
+        timeout.start (timeoutMs);
     else
-        stopTimer();
+        timeout.stop();
     repaint();
 }
 
@@ -40,7 +40,7 @@ void StatusBar::clearMessage()
     if (text.isEmpty())
         return;
     text.clear();
-    stopTimer();
+    timeout.stop();
     repaint();
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "LookAndFeelFollower.h"
+#include "OnScreenTimer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The one-line message bar under the editor's skin. A message replaces the
     shown one only when its text differs and the shown priority is not
-    higher; lower ones are dropped, not queued. A timeout clears the bar.
-    Message thread only. */
-class StatusBar : public juce::Component,
-                  private juce::Timer
+    higher; lower ones are dropped, not queued. A timeout clears the bar;
+    it counts only while the bar is on screen. Message thread only. */
+class StatusBar : public juce::Component
 {
 public:
     enum ColourIds
@@ -31,11 +31,14 @@ public:
     int getPriority() const noexcept { return priority; }
     const juce::Font& getFont() const noexcept { return font; }
 
-    bool isTimeoutRunning() const noexcept { return isTimerRunning(); }
-    int getTimeoutMs() const noexcept { return getTimerInterval(); }
+    /** A timeout is pending (it counts while the bar is shown). */
+    bool isTimeoutRunning() const noexcept { return timeout.isRequested(); }
+    int getTimeoutMs() const noexcept { return timeout.getPeriod(); }
+    /** The timeout's timer runs now: pending and on screen. */
+    bool isTimeoutTimerRunning() const noexcept { return timeout.isRunning(); }
 
     /** The timeout's end; public so the owner's tests can step it. */
-    void timerCallback() override;
+    void timerCallback();
 
     void lookAndFeelChanged() override;
     void paint (juce::Graphics& g) override;
@@ -47,6 +50,7 @@ private:
     juce::String text;
     int priority = 0;
     LookAndFeelFollower lookAndFeelFollower { *this };
+    OnScreenTimer timeout { *this, [this] { timerCallback(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StatusBar)
 };

@@ -73,10 +73,10 @@ juce::String formatWithNineDecimals (float value)
 
 //==============================================================================
 /** The message-thread side of RelayedAsyncTrigger: every live trigger, and
-    a timer that posts the flagged ones. Never deleted, since triggers may
-    outlive the toolkit's shutdown. The timer itself goes with the toolkit's
-    timer thread at shutdown, so it is never left registered with a dead one;
-    a later registration creates a new one. */
+    a timer that posts the flagged ones while there is demand. Never deleted,
+    since triggers may outlive the toolkit's shutdown. The timer itself goes
+    with the toolkit's timer thread at shutdown, so it is never left
+    registered with a dead one; a later registration creates a new one. */
 class AsyncTriggerRelay
 {
 public:
@@ -108,10 +108,36 @@ public:
             return;
 
         const juce::ScopedLock sl (lock);
+        if (demand == 0 || triggers.isEmpty())
+            return;
         if (timer == nullptr)
             timer = new RelayTimer();
         if (! timer->isTimerRunning())
             timer->startTimer (relayMilliseconds);
+    }
+
+    void addDemand()
+    {
+        {
+            const juce::ScopedLock sl (lock);
+            ++demand;
+        }
+        // What was flagged while nobody needed it goes out now.
+        postFlagged();
+        start();
+    }
+
+    void removeDemand()
+    {
+        const juce::ScopedLock sl (lock);
+        if (--demand == 0 && timer != nullptr)
+            timer->stopTimer();
+    }
+
+    bool isRunning()
+    {
+        const juce::ScopedLock sl (lock);
+        return timer != nullptr && timer->isTimerRunning();
     }
 
     void postFlagged()
@@ -146,6 +172,7 @@ private:
 
     juce::CriticalSection lock;
     juce::Array<RelayedAsyncTrigger*> triggers;
+    int demand = 0;
     RelayTimer* timer = nullptr; // owned by the toolkit's shutdown list
 };
 
@@ -186,6 +213,21 @@ void RelayedAsyncTrigger::startRelay()
 void RelayedAsyncTrigger::postFlaggedUpdates()
 {
     AsyncTriggerRelay::get().postFlagged();
+}
+
+RelayedAsyncTrigger::Demand::Demand()
+{
+    AsyncTriggerRelay::get().addDemand();
+}
+
+RelayedAsyncTrigger::Demand::~Demand()
+{
+    AsyncTriggerRelay::get().removeDemand();
+}
+
+bool RelayedAsyncTrigger::isRelayRunning()
+{
+    return AsyncTriggerRelay::get().isRunning();
 }
 
 //==============================================================================

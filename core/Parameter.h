@@ -10,7 +10,13 @@
     The toolkit's message queue frees its storage each time the message thread
     empties it, so a post from the audio thread would allocate. On the message
     thread the update is posted at once; elsewhere the request is only flagged,
-    and a timer on the message thread posts it a few milliseconds later. */
+    and a timer on the message thread posts it a few milliseconds later.
+
+    That timer runs only while someone needs the updates: while at least one
+    RelayedAsyncTrigger::Demand exists (an editor on screen holds one).
+    Without one, requests stay flagged, and the first Demand posts them all
+    at once, so nothing is lost and nothing wakes the message thread in
+    between. */
 class RelayedAsyncTrigger
 {
 public:
@@ -20,8 +26,9 @@ public:
     /** Any thread; no allocation and no lock off the message thread. */
     void trigger() noexcept;
 
-    /** Message thread: makes sure flagged requests get posted from now on;
-        call when someone starts listening for the updates. */
+    /** Message thread: makes sure flagged requests get posted from now on
+        while there is demand (the relay's timer may have gone with a
+        toolkit that shut down); call when someone starts listening. */
     void startRelay();
 
     /** Stops relaying; the owner calls it first thing in its destructor. */
@@ -29,6 +36,19 @@ public:
 
     /** Message thread: posts every flagged request now. */
     static void postFlaggedUpdates();
+
+    /** Message thread: while one lives, flagged requests are posted every
+        few milliseconds; the first one posts what was flagged meanwhile. */
+    class Demand
+    {
+    public:
+        Demand();
+        ~Demand();
+        JUCE_DECLARE_NON_COPYABLE (Demand)
+    };
+
+    /** For tests: whether the relay's timer runs now. */
+    static bool isRelayRunning();
 
 private:
     friend class AsyncTriggerRelay;

@@ -106,12 +106,38 @@ juce::String getResourceString (const juce::String& name)
     return getResourceString (tableHolding (name), name);
 }
 
+juce::Image ResourceImageStore::get (const void* data, int size)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    auto found = images.find (data);
+    if (found == images.end())
+        found = images.emplace (data, juce::ImageFileFormat::loadFrom (data, (size_t) size)).first;
+    return found->second;
+}
+
+int ResourceImageStore::getNumImages()
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return (int) images.size();
+}
+
 bool getResourceImage (const ResourceTable& table, const juce::String& name, juce::Image& image)
 {
-    const auto block = getResourceData (table, name);
-    if (block == nullptr)
+    const ResourceEntry* entry = findEntry (table, name);
+    if (entry == nullptr || entry->size <= 0 || entry->data == nullptr)
         return false;
-    image = juce::ImageFileFormat::loadFrom (block->getData(), block->getSize());
+
+    // The module's bytes live as long as the process: their address is a
+    // key. Other tables (tests, tools) may be rebuilt at the same address.
+    if (&table == &getModuleResourceTable())
+    {
+        const SharedResourceImages store;
+        image = store->get (entry->data, entry->size);
+    }
+    else
+    {
+        image = juce::ImageFileFormat::loadFrom (entry->data, (size_t) entry->size);
+    }
     return true;
 }
 

@@ -2,7 +2,10 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 
 // Data built into the module, addressed by a file-like name such as
 // "parameters.xml": the part after the last point is the type, the part
@@ -44,9 +47,33 @@ juce::String getResourceString (const ResourceTable& table, const juce::String& 
 
 /** Decodes the resource into image. True whenever the resource was found
     (image becomes null when it does not decode); false, image untouched,
-    when it was not found. */
+    when it was not found. An image of the module's own table is decoded
+    once while a SharedResourceImages lives and then shared (see below):
+    draw from it, never into it. */
 bool getResourceImage (const juce::String& name, juce::Image& image);
 bool getResourceImage (const ResourceTable& table, const juce::String& name, juce::Image& image);
+
+/** The process's decoded images of data built into the module (the skin's
+    background, strips and fonts, the framework's artwork), keyed by the
+    address of their encoded bytes. Every instance's editor draws from the
+    same pixels: an image is shared by reference count, so nobody may draw
+    into one. The store has no timer; it lives while anyone holds a
+    SharedResourceImages (each editor does) and takes its images with it
+    (those still in use stay alive through their own count). Any thread. */
+class ResourceImageStore
+{
+public:
+    /** The image decoded from these bytes, decoded now the first time. */
+    juce::Image get (const void* data, int size);
+    /** How many images are held (for tests). */
+    int getNumImages();
+
+private:
+    std::mutex lock;
+    std::map<const void*, juce::Image> images;
+};
+
+using SharedResourceImages = juce::SharedResourcePointer<ResourceImageStore>;
 
 /** Full path of the plug-in module, from the loader. */
 juce::File getModuleFile();

@@ -93,6 +93,8 @@ void CorvessaEffect::initialise()
 //==============================================================================
 void CorvessaEffect::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    // The wait for the first block starts now.
+    lastBlockTime.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
     active.exchange (1);
 
     for (auto* clock : clocks)
@@ -200,6 +202,13 @@ void CorvessaEffect::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     renderSubBlock();
     // Every event was due within the block; only one without samples keeps its events.
     midiQueue.advance (numSamples);
+    markBlockProcessed();
+}
+
+void CorvessaEffect::markBlockProcessed() noexcept
+{
+    lastBlockTime.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
+    processedBlocks.fetch_add (1, std::memory_order_release);
 }
 
 int CorvessaEffect::findLastProgramChange() const

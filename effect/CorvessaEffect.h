@@ -168,6 +168,14 @@ public:
     Parameter* qualityParameter = nullptr;
     /** 1 between prepareToPlay and releaseResources. */
     std::atomic<int> active { 0 };
+    /** Audio thread, at the end of each block (tests call it in place of a
+        block): counts the block and stamps it with the millisecond counter,
+        so that the editor can tell when a host stops sending blocks
+        without suspending. prepareToPlay stamps the time as well. */
+    void markBlockProcessed() noexcept;
+    juce::uint32 getProcessedBlockCount() const noexcept { return processedBlocks.load (std::memory_order_relaxed); }
+    /** The millisecond counter at the last block, or at prepareToPlay. */
+    juce::uint32 getLastBlockTime() const noexcept { return lastBlockTime.load (std::memory_order_relaxed); }
     /** Null until initialise (and for products without a core). */
     std::unique_ptr<Core> core;
 
@@ -189,6 +197,9 @@ private:
 
     juce::CriticalSection effectLock;
     juce::OwnedArray<Clock> clocks;
+
+    std::atomic<juce::uint32> processedBlocks { 0 };
+    std::atomic<juce::uint32> lastBlockTime { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvessaEffect)
 };

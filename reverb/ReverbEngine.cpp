@@ -338,26 +338,33 @@ void ReverbEngine::presetApplied()
 
 void ReverbEngine::computeDecayTime()
 {
-    const double a = rateInfo.inverseRatio;
+    // From the stored settings alone, with every length as at 44100 Hz: the
+    // lines' own targets would carry the rate and the glides in progress
+    // into the readout.
+    constexpr double referenceRate = 44100.0;
     double t;
     if (xFader.target < 0.1)
     {
         // mostly early sound: the early chain alone
-        const double d = a * early[0].getDelayTarget();
-        const double k = early[0].getCoefficient();
+        const double d = periodSamples (referenceRate, (1.0 - earlySizeValue) * 30.0 / 12.0);
+        const double k = (double) (0.25f * (float) earlyDiffusion + 0.45f) + 1e-20;
         t = ((k * 41.59999999999993 - 25.03999999999991) * k + 13.843999999999973 + 1e-20) * d;
     }
     else
     {
-        const double d = a * late[0].getDelayTarget();
-        const double k = late[0].getCoefficient();
+        const double semitones = (1.0 - lateSizeValue) * 40.0 - 10.0;
+        const double d = periodSamples (referenceRate, semitones / 12.0);
+        const double k = (double) (0.25f * (float) lateDiffusion + 0.5f) + 1e-20;
+        const double tankLength = periodSamples (referenceRate, (semitones - 8.234) / 12.0);
         const double diffusion = (89580.7308855083 - (k * 7530.716911570022 + d * 0.26112525671395515))
                                      / (1.0 - (d * 4.68951007573023e-05 + k * 0.1603692452634422))
                                  + 1e-20;
         // tank round trips until -100 dB, plus the diffusion's own tail
-        t = (std::log (1e-05) / std::log (feedback) + 1.0) * tank[0].getDelayTarget() * a + diffusion;
+        t = (std::log (1e-05) / std::log (feedback) + 1.0) * tankLength + diffusion;
     }
-    decayEstimate = (a * predelay[0].getDelayTarget() + t) / (a * 44100.0);
+    // The predelay line is never shorter than one sample.
+    const double predelayLength = std::max (1.0, (double) (std::pow ((float) predelayValue, 1.74f) * 0.3f) * referenceRate);
+    decayEstimate = (predelayLength + t) / referenceRate;
 }
 
 size_t ReverbEngine::getDelayBufferBytes() const

@@ -22,10 +22,6 @@ BasePluginEditor::BasePluginEditor (BasePlugin* processor, const juce::String& s
     if (&getLookAndFeel() != &lookAndFeel)
         setLookAndFeel (&lookAndFeel);
 
-    // Always on top: it stays in front of every control added later.
-    tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
-    tooltipWindow->setOpaque (false);
-
     statusBar = std::make_unique<StatusBar>();
     addAndMakeVisible (*statusBar);
 
@@ -55,6 +51,26 @@ BasePluginEditor::BasePluginEditor (BasePlugin* processor, const juce::String& s
 
     setEditorSize (defaultWidth, defaultHeight);
     skinLoaded = loadSkin (skinResourceName);
+
+    showingWatcher = std::make_unique<ShowingWatcher> (*this, [this] (bool showing) { showingChanged (showing); });
+    if (showingWatcher->isShowing())
+        showingChanged (true);
+}
+
+void BasePluginEditor::showingChanged (bool showing)
+{
+    if (showing)
+    {
+        // Always on top: it stays in front of every control.
+        tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
+        tooltipWindow->setOpaque (false);
+        relayDemand = std::make_unique<RelayedAsyncTrigger::Demand>();
+    }
+    else
+    {
+        tooltipWindow.reset();
+        relayDemand.reset();
+    }
 }
 
 BasePluginEditor::~BasePluginEditor()
@@ -62,6 +78,8 @@ BasePluginEditor::~BasePluginEditor()
     // Off-thread learn notices stop at the map's lock; none is posted after this.
     plugin->getMidiControl().removeListener (this);
     plugin->getParameterManager().removeAsyncListenerFromAll (this);
+    showingWatcher.reset();
+    relayDemand.reset();
     cancelPendingUpdate();
     stopTimer();
 

@@ -8,9 +8,11 @@
 #include "FileDialogs.h"
 #include "GUIController.h"
 #include "MidiControlComponent.h"
+#include "OnScreenTimer.h"
 #include "OptionsWindow.h"
 #include "PersistentEditor.h"
 #include "PseudoModalComponent.h"
+#include "Resources.h"
 #include "StatusBar.h"
 #include "TabbedComponentEx.h"
 
@@ -121,6 +123,8 @@ public:
     int getContentHeight() const noexcept { return contentHeight; }
     const juce::Image& getBackground() const noexcept { return background; }
     StatusBar* getStatusBar() const noexcept { return statusBar.get(); }
+    /** The tooltip window: it exists only while the editor is on screen. */
+    juce::TooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
     OptionsWindow* getOptionsWindow() const noexcept { return optionsWindow.get(); }
     AboutWindow* getAboutWindow() const noexcept { return aboutWindow.get(); }
     MidiControlComponent* getMidiControlPage() const noexcept { return midiControlPage.get(); }
@@ -155,6 +159,10 @@ private:
     /** Makes, places, listens to and links one generic control. */
     void addDefaultLayoutControl (Parameter& parameter, int column, int y);
 
+    // First, so that everything after it finds it: every editor of the
+    // process decodes the skin and the artwork once, into this store, and
+    // draws from the same images.
+    SharedResourceImages sharedImages;
     // The embedded faces stay the toolkit's fonts for as long as anything
     // of the editor can draw text, so they come before everything else.
     ScopedFrameworkFonts frameworkFonts;
@@ -186,6 +194,13 @@ private:
     juce::OwnedArray<GFXKnob> debugKnobs;
     juce::OwnedArray<GFXButton> debugButtons;
     std::atomic<bool> learnNoticePending { false };
+
+    // While the editor is on screen: the tooltip window, whose timer polls
+    // the mouse, and the demand that keeps parameter updates from other
+    // threads flowing. Hidden, neither wakes the message thread.
+    void showingChanged (bool showing);
+    std::unique_ptr<RelayedAsyncTrigger::Demand> relayDemand;
+    std::unique_ptr<ShowingWatcher> showingWatcher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasePluginEditor)
 };

@@ -72,10 +72,8 @@ void BasePluginEditor::buildFromSkin (const juce::XmlElement& root)
 
     // An absent or undecodable background leaves an empty image and the size.
     const auto backgroundName = getSkinAttribute (root, "background", "Background.png");
-    if (const std::unique_ptr<juce::MemoryBlock> data { getResourceData (backgroundName) })
-        background = juce::ImageFileFormat::loadFrom (data->getData(), data->getSize());
-    else
-        background = {};
+    background = {};
+    getResourceImage (backgroundName, background);
 
     if (background.isValid())
         setEditorSize (background.getWidth(), background.getHeight());

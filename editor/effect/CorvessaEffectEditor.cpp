@@ -112,11 +112,40 @@ void CorvessaEffectEditor::timerTick()
     updateMeters();
 }
 
+void CorvessaEffectEditor::visibilityChanged()
+{
+    BasePluginEditorOldStyle::visibilityChanged();
+    // The core kept measuring while the editor was away: no stale levels
+    // until the first tick.
+    if (isVisible())
+        updateMeters();
+}
+
 void CorvessaEffectEditor::updateMeters()
 {
-    const bool processing = plugin->active.load() == 1;
+    const juce::uint32 now = meterClock();
+    // A signed difference stays right across the counter's wrap, and for a
+    // block stamped after the clock was read.
+    const auto sinceBlock = (juce::int32) (now - plugin->getLastBlockTime());
+    const bool blocksArrive = sinceBlock < blockTimeoutMs;
+    const bool processing = plugin->active.load() == 1 && blocksArrive;
     if (processing && plugin->core != nullptr)
         plugin->core->getMeterLevels (leftLevel, rightLevel); // one read lock: a consistent pair
+
+    const auto fall = [this] (int steps)
+    {
+        for (auto* level : { &leftLevel, &rightLevel })
+            for (int step = 0; step < steps && *level > 0.0f; ++step)
+                *level = *level > meterRestLevel ? *level * meterFallFactor : 0.0f;
+    };
+
+    // Ticks missed while the editor was hidden count as fall steps, so that
+    // a meter shown again stands where it would have fallen to.
+    const juce::uint32 sinceLast = metersUpdated ? now - lastMeterUpdate : 0;
+    lastMeterUpdate = now;
+    metersUpdated = true;
+    if (! processing)
+        fall ((int) juce::jmin<juce::uint32> (64, sinceLast / (juce::uint32) meterTickMs) - 1);
 
     // A meter repaints only when its frame changes.
     if (leftVUMeter != nullptr)
@@ -124,11 +153,7 @@ void CorvessaEffectEditor::updateMeters()
     if (rightVUMeter != nullptr)
         rightVUMeter->setValue (rightLevel);
 
-    if (processing)
-        return;
-
     // Stopped: the core measures nothing more, so the shown levels fall.
-    for (auto* level : { &leftLevel, &rightLevel })
-        if (*level > 0.0f)
-            *level = *level > meterRestLevel ? *level * meterFallFactor : 0.0f;
+    if (! processing)
+        fall (1);
 }

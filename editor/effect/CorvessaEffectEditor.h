@@ -3,6 +3,7 @@
 #include "BasePluginEditorOldStyle.h"
 #include "CorvessaEffect.h"
 
+#include <functional>
 #include <memory>
 
 class GFXAnimation;
@@ -11,7 +12,8 @@ class GFXAnimation;
     browser become panels docked under the skin, at most one open, the
     editor (and the host's window) growing by the open panel's height; the
     skin's "LeftVUMeter" and "RightVUMeter" follow the core's output levels
-    and fall back to rest when processing stops; the options window gains
+    and fall back to rest when processing stops, or when the host sends no
+    block for a while without suspending; the options window gains
     the "Quality" page.
 
     Message thread only; the meter levels are copied from the core under
@@ -29,6 +31,10 @@ public:
     static constexpr float meterFallFactor = 0.675f;
     /** ...and to 0 once it is no higher than this. */
     static constexpr float meterRestLevel = 0.01f;
+    /** The editor's tick, which one fall step stands for. */
+    static constexpr int meterTickMs = 25;
+    /** A prepared processor that has had no block for this long counts as stopped. */
+    static constexpr int blockTimeoutMs = 300;
 
     /** plugin outlives the editor; tests name a missing skin resource to get
         the generic layout. */
@@ -39,6 +45,8 @@ public:
     void resized() override;
     /** The activity light, then the meters. */
     void timerTick() override;
+    /** Shows the meters as they stand now when the editor comes on screen. */
+    void visibilityChanged() override;
     /** "Options" and "Browse presets" toggle their panels; the rest goes to the base. */
     void handleEvent (GUIController* control, int eventId) override;
     /** Only the "Default Quality" choice gives a note. */
@@ -51,6 +59,10 @@ public:
     float getRightLevel() const noexcept { return rightLevel; }
     QualitySettingsComponent* getQualityPage() const noexcept { return qualityPage.get(); }
 
+    /** For tests: the millisecond clock the meters compare the processor's
+        block time with (the toolkit's millisecond counter by default). */
+    void setMeterClock (std::function<juce::uint32()> clock) { meterClock = std::move (clock); }
+
 private:
     void togglePanel (juce::Component& panel, juce::Component& other);
     void updateMeters();
@@ -61,6 +73,9 @@ private:
     GFXAnimation* rightVUMeter = nullptr;
     float leftLevel = 0.0f;
     float rightLevel = 0.0f;
+    std::function<juce::uint32()> meterClock { [] { return juce::Time::getMillisecondCounter(); } };
+    juce::uint32 lastMeterUpdate = 0;
+    bool metersUpdated = false;
     std::unique_ptr<QualitySettingsComponent> qualityPage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvessaEffectEditor)

@@ -2,6 +2,8 @@
 // button slices, tooltip size, disabled image opacity, the scroll bar's
 // background, the colour table and the embedded fonts.
 
+#include "BuiltInImages.h"
+#include "Resources.h"
 #include "ControlTestSupport.h"
 
 #include "DefaultLookAndFeel.h"
@@ -280,4 +282,19 @@ TEST_F (DefaultLookAndFeelTest, TextWidthsArePinned)
     constexpr float tolerance = 0.001f;
     EXPECT_NEAR (lookAndFeel.getCheckBoxTypeface().getStringWidthFloat ("Options"), 38.7655f, tolerance);
     EXPECT_NEAR (lookAndFeel.getTabTypeface().getStringWidthFloat ("Options"), 44.0168f, tolerance);
+}
+
+TEST (BuiltInImages, DecodedOncePerProcessWhileHeld)
+{
+    const SharedResourceImages held;
+    const int before = held->getNumImages();
+    const juce::Image images[] = { BuiltInImages::checkBox (true), BuiltInImages::imageButton (3, true, false),
+                                   BuiltInImages::windowEdge (1) };
+    for (const auto& image : images)
+        ASSERT_TRUE (image.isValid());
+    EXPECT_EQ (held->getNumImages(), before + 3);
+    EXPECT_EQ (BuiltInImages::checkBox (true).getPixelData(), images[0].getPixelData());
+    EXPECT_EQ (BuiltInImages::imageButton (3, true, false).getPixelData(), images[1].getPixelData());
+    EXPECT_EQ (BuiltInImages::windowEdge (1).getPixelData(), images[2].getPixelData());
+    EXPECT_EQ (held->getNumImages(), before + 3);
 }

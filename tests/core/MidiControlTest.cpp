@@ -374,7 +374,9 @@ TEST_F (MidiControlTest, AudioThreadControllersReachListenersOnTheMessageThread)
     audio.join();
     EXPECT_EQ (volume->getValue(), 1.0f);
 
-    // Nothing is posted from the audio thread; the relay's timer posts it.
+    // Nothing is posted from the audio thread; the relay's timer posts it
+    // while someone (an editor on screen) asks for it.
+    const RelayedAsyncTrigger::Demand demand;
     const auto deadline = juce::Time::getMillisecondCounter() + 5000;
     while (listener.received == 0 && juce::Time::getMillisecondCounter() < deadline)
     {

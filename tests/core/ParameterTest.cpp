@@ -537,7 +537,11 @@ TEST_F (ParameterAsync, TwentyChangesFromAnotherThread)
     EXPECT_EQ (sync.changes, 20);
     EXPECT_FALSE (p.isUpdatePending()) << "nothing posted from the other thread";
 
-    pumpUntil ([&] { return async.changes > 0; });
+    {
+        // The relay posts while someone (an editor on screen) asks for it.
+        const RelayedAsyncTrigger::Demand demand;
+        pumpUntil ([&] { return async.changes > 0; });
+    }
     EXPECT_GE (async.changes, 1);
     EXPECT_LE (async.changes, 20);
 
@@ -576,6 +580,7 @@ TEST (ParameterAsyncRelay, WorksAgainAfterAToolkitRestart)
         CountingTimer other;
         other.startTimer (1);
         p.addAsyncListener (&async);
+        const RelayedAsyncTrigger::Demand demand;
 
         std::thread audio ([&] { p.setIntValue (session, true); });
         audio.join();
@@ -585,6 +590,48 @@ TEST (ParameterAsyncRelay, WorksAgainAfterAToolkitRestart)
         other.stopTimer();
         p.removeAsyncListener (&async);
     }
+}
+
+TEST_F (ParameterAsync, TheRelayRunsOnlyWhileSomeoneAsksAndLosesNothingMeanwhile)
+{
+    RecordingListener async ("async");
+    IntParameter p (0, "I", 0, 100, 0);
+    p.addAsyncListener (&async);
+    EXPECT_FALSE (RelayedAsyncTrigger::isRelayRunning()) << "a listener alone does not wake the message thread";
+
+    // Changes from another thread while nobody asks: flagged, not posted.
+    std::thread ([&] { p.setIntValue (7, true); }).join();
+    pump();
+    EXPECT_EQ (async.changes, 0);
+    EXPECT_FALSE (p.isUpdatePending());
+
+    {
+        // The first demand posts what was flagged, at once.
+        const RelayedAsyncTrigger::Demand first;
+        EXPECT_TRUE (p.isUpdatePending());
+        EXPECT_TRUE (RelayedAsyncTrigger::isRelayRunning());
+        pump();
+        EXPECT_EQ (async.changes, 1);
+        EXPECT_EQ (p.getIntValue(), 7);
+        {
+            const RelayedAsyncTrigger::Demand second;
+            EXPECT_TRUE (RelayedAsyncTrigger::isRelayRunning());
+        }
+        EXPECT_TRUE (RelayedAsyncTrigger::isRelayRunning()) << "one demand is left";
+
+        // While asked for, the timer delivers changes from other threads.
+        std::thread ([&] { p.setIntValue (8, true); }).join();
+        pumpUntil ([&] { return async.changes == 2; });
+        EXPECT_EQ (async.changes, 2);
+    }
+    EXPECT_FALSE (RelayedAsyncTrigger::isRelayRunning());
+
+    // A change on the message thread is posted directly, demand or not.
+    p.setIntValue (9, true);
+    EXPECT_TRUE (p.isUpdatePending());
+    pump();
+    EXPECT_EQ (async.changes, 3);
+    p.removeAsyncListener (&async);
 }
 
 TEST_F (ParameterAsync, OneUpdatePendingAndRemovalInsideIt)

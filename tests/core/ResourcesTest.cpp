@@ -63,3 +63,46 @@ TEST (Resources, ModuleCarriesTheParameterTable)
     EXPECT_TRUE (text.contains ("\"Decay Time\""));
     EXPECT_EQ (getResourceData ("events.xml"), nullptr);
 }
+
+TEST (Resources, ModuleImagesAreDecodedOncePerProcessWhileHeld)
+{
+    juce::Image first, second;
+    {
+        // Without a holder nothing is kept between lookups.
+        ASSERT_TRUE (getResourceImage ("Background.png", first));
+        ASSERT_TRUE (getResourceImage ("Background.png", second));
+        ASSERT_TRUE (first.isValid());
+        EXPECT_NE (first.getPixelData(), second.getPixelData());
+    }
+
+    const SharedResourceImages held;
+    EXPECT_EQ (held->getNumImages(), 0);
+    for (const char* name : { "Background.png", "Fonts.png", "EarlySizeKnob.png" })
+    {
+        SCOPED_TRACE (name);
+        ASSERT_TRUE (getResourceImage (name, first));
+        ASSERT_TRUE (getResourceImage (juce::String (name).toUpperCase(), second));
+        ASSERT_TRUE (first.isValid());
+        EXPECT_EQ (first.getPixelData(), second.getPixelData()) << "one decoded image, shared";
+    }
+    EXPECT_EQ (held->getNumImages(), 3);
+
+    // Tables other than the module's are never kept: they may be rebuilt.
+    juce::Image undecodable (juce::Image::RGB, 2, 2, true);
+    EXPECT_TRUE (getResourceImage (table, "background.png", undecodable));
+    EXPECT_FALSE (undecodable.isValid());
+    EXPECT_EQ (held->getNumImages(), 3);
+}
+
+TEST (Resources, TheSharedStoreGoesWithItsLastHolder)
+{
+    juce::Image kept;
+    {
+        const SharedResourceImages held;
+        ASSERT_TRUE (getResourceImage ("Background.png", kept));
+        EXPECT_EQ (held->getNumImages(), 1);
+    }
+    const SharedResourceImages again;
+    EXPECT_EQ (again->getNumImages(), 0);
+    EXPECT_TRUE (kept.isValid()) << "an image in use outlives the store";
+}

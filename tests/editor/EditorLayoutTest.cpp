@@ -195,7 +195,8 @@ TEST (EditorStartUp, DebugModeAddsPanelOfKnobsAndButtons)
     // toolkit default while an editor lives, so the status bar (16) has its
     // height from the start.
     EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (1024 - 610, 800 + 16 - 150, 600, 140));
-    EXPECT_EQ (editor->getIndexOfChildComponent (panel), editor->getNumChildComponents() - 2); // under the tooltip
+    // In front of everything (the tooltip window comes only while the editor is on screen).
+    EXPECT_EQ (editor->getIndexOfChildComponent (panel), editor->getNumChildComponents() - 1);
 
     auto* knob = dynamic_cast<GFXKnob*> (BasePluginEditor::findChildByName (panel, "Debug Knob 11"));
     ASSERT_NE (knob, nullptr);

@@ -148,6 +148,7 @@ TEST_F (EffectEditorTest, MetersFollowTheCoreWhileProcessing)
     ASSERT_NE (right, nullptr);
 
     product->active.store (1);
+    product->markBlockProcessed();
     struct Case
     {
         float left, right;
@@ -172,6 +173,7 @@ TEST_F (EffectEditorTest, MetersFallToRestOnceProcessingStops)
 {
     ASSERT_NE (editor, nullptr);
     product->active.store (1);
+    product->markBlockProcessed();
     product->core->setMeterLevels (1.0f, 1.0f);
     editor->timerTick();
     product->active.store (0);
@@ -187,6 +189,116 @@ TEST_F (EffectEditorTest, MetersFallToRestOnceProcessingStops)
         EXPECT_EQ (editor->getLeftLevel() == 0.0f, tick == 12) << "tick " << tick + 1;
     }
     EXPECT_EQ (editor->getRightLevel(), 0.0f);
+}
+
+namespace
+{
+/** The meters' clock, ahead of the real one by what a test lets pass. */
+struct SteppedClock
+{
+    juce::uint32 operator()() const { return juce::Time::getMillisecondCounter() + *ahead; }
+    std::shared_ptr<juce::uint32> ahead = std::make_shared<juce::uint32> (0);
+};
+
+/** One block of half-scale noise through the processor, as a host sends it. */
+void processLoudBlock (Halvenor& product)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::Random random (5);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (channel, i, random.nextFloat() - 0.5f);
+    juce::MidiBuffer midi;
+    const juce::ScopedLock callbackLock (product.getCallbackLock());
+    product.processBlock (buffer, midi);
+}
+} // namespace
+
+TEST_F (EffectEditorTest, MetersFallWhenBlocksStopWithoutSuspending)
+{
+    ASSERT_NE (editor, nullptr);
+    SteppedClock clock;
+    editor->setMeterClock (clock);
+    product->prepareToPlay (44100.0, 512);
+    for (int block = 0; block < 20; ++block)
+        processLoudBlock (*product);
+    editor->timerTick();
+    const int litFrame = editor->getLeftVUMeter()->getFrame();
+    ASSERT_GT (litFrame, 0) << "loud blocks light the meters";
+
+    struct Case
+    {
+        juce::uint32 sinceLastBlockMs;
+        bool falling;
+    };
+    // The host still has the processor prepared but sends nothing more.
+    for (const Case c : { Case { 100, false }, Case { 200, false }, Case { 310, true }, Case { 2000, true } })
+    {
+        *clock.ahead = c.sinceLastBlockMs;
+        const float before = editor->getLeftLevel();
+        editor->timerTick();
+        EXPECT_EQ (editor->getLeftLevel() < before, c.falling) << c.sinceLastBlockMs << " ms";
+    }
+    for (int tick = 0; tick < 20; ++tick)
+        editor->timerTick();
+    EXPECT_EQ (editor->getLeftVUMeter()->getFrame(), 0);
+    EXPECT_EQ (editor->getRightVUMeter()->getFrame(), 0);
+    EXPECT_EQ (editor->getLeftLevel(), 0.0f);
+
+    // Blocks again: the meters follow the core at once.
+    *clock.ahead = 0;
+    processLoudBlock (*product);
+    editor->timerTick();
+    EXPECT_GT (editor->getLeftVUMeter()->getFrame(), 0);
+    product->releaseResources();
+}
+
+TEST_F (EffectEditorTest, MetersShownAgainStandWhereTheAudioLeftThem)
+{
+    ASSERT_NE (editor, nullptr);
+    SteppedClock clock;
+    editor->setMeterClock (clock);
+    product->prepareToPlay (44100.0, 512);
+    processLoudBlock (*product);
+    editor->timerTick();
+    ASSERT_GT (editor->getLeftVUMeter()->getFrame(), 0);
+
+    // Hidden while the audio goes on: the core keeps measuring, and the
+    // editor shows its levels the moment it is shown again.
+    editor->setVisible (false);
+    product->core->setMeterLevels (1.0f, 1.0f);
+    product->markBlockProcessed();
+    editor->setVisible (true);
+    EXPECT_EQ (editor->getLeftVUMeter()->getFrame(), 11);
+    EXPECT_EQ (editor->getRightVUMeter()->getFrame(), 11);
+
+    // Hidden, and the blocks stop: shown a second later, the meters rest.
+    editor->setVisible (false);
+    *clock.ahead = 1000;
+    editor->setVisible (true);
+    EXPECT_EQ (editor->getLeftVUMeter()->getFrame(), 0);
+    EXPECT_EQ (editor->getRightVUMeter()->getFrame(), 0);
+    product->releaseResources();
+}
+
+TEST_F (EffectEditorTest, EditorsOfTheProcessShareOneDecodedSkin)
+{
+    ASSERT_NE (editor, nullptr);
+    std::unique_ptr<Halvenor> otherProduct (Halvenor::createProcessor());
+    otherProduct->setUp (folder);
+    otherProduct->initialise();
+    HalvenorEditor other (otherProduct.get());
+    ASSERT_TRUE (other.getBackground().isValid());
+    EXPECT_EQ (other.getBackground().getPixelData(), editor->getBackground().getPixelData());
+    for (const char* name : { "EarlySizeKnob", "LeftVUMeter" })
+    {
+        auto* mine = dynamic_cast<BaseGFXController*> (BasePluginEditor::findChildByName (editor, name));
+        auto* theirs = dynamic_cast<BaseGFXController*> (BasePluginEditor::findChildByName (&other, name));
+        ASSERT_NE (mine, nullptr) << name;
+        ASSERT_NE (theirs, nullptr) << name;
+        ASSERT_TRUE (mine->getStrip().isValid()) << name;
+        EXPECT_EQ (mine->getStrip().getPixelData(), theirs->getStrip().getPixelData()) << name;
+    }
 }
 
 TEST_F (EffectEditorTest, CurrentQualityReachesTheEngineAtOnce)
@@ -273,6 +385,7 @@ TEST_F (EffectEditorTest, WithoutASkinThePanelsDockUnderTheGenericLayoutAndLevel
     EXPECT_EQ (plain.getContentHeight(), 800 + panelHeight);
 
     product->active.store (1);
+    product->markBlockProcessed();
     product->core->setMeterLevels (0.5f, 0.5f);
     plain.timerTick();
     EXPECT_EQ (plain.getLeftLevel(), 0.5f);

@@ -90,7 +90,7 @@ TEST (ReverbEngine, RateChangeRecomputesBassCutWithItsOwnScale)
 }
 
 //==============================================================================
-TEST (ReverbEngine, DecayEstimates)
+TEST (ReverbEngine, DecayEstimateIsTheTimeAt44100HzAtEveryRate)
 {
     struct Case
     {
@@ -98,14 +98,51 @@ TEST (ReverbEngine, DecayEstimates)
         float xFader;
         double seconds, tolerance;
     };
-    for (const Case c : { Case { 44100.0, 0.5f, 4.4348, 5e-5 }, Case { 48000.0, 0.5f, 4.8270, 5e-5 },
-                          Case { 44100.0, 0.0f, 0.67885, 5e-6 } })
+    for (const Case c : { Case { 44100.0, 0.5f, 4.4348, 5e-5 }, Case { 48000.0, 0.5f, 4.4348, 5e-5 },
+                          Case { 96000.0, 0.5f, 4.4348, 5e-5 }, Case { 22050.0, 0.5f, 4.4348, 5e-5 },
+                          Case { 44100.0, 0.0f, 0.67885, 5e-6 }, Case { 96000.0, 0.0f, 0.67885, 5e-6 } })
     {
         ReverbEngine engine;
         applyDefaults (engine);
         engine.parameterChanged (14, c.xFader);
         engine.setSampleRate (c.rate);
         EXPECT_NEAR (engine.getDecayEstimateSeconds(), c.seconds, c.tolerance) << c.rate << " Hz, X Fader " << c.xFader;
+        // A knob moved after the rate change reads on the same scale.
+        engine.parameterChanged (8, defaultValues[8]);
+        EXPECT_NEAR (engine.getDecayEstimateSeconds(), c.seconds, c.tolerance) << c.rate << " Hz, after a change";
+    }
+}
+
+TEST (ReverbEngine, DecayEstimateDependsOnTheSettingsNotTheWayThere)
+{
+    // The lines glide to a new length over many blocks; the readout must
+    // not follow them, nor depend on how many steps led to the setting.
+    for (const int size : { 0, 6 })
+    {
+        SCOPED_TRACE (size == 0 ? "Early Size" : "Late Size");
+        for (const float xFader : { 0.0f, 0.5f })
+        {
+            ReverbEngine oneJump, manySteps;
+            for (ReverbEngine* engine : { &oneJump, &manySteps })
+            {
+                prepare (*engine, 96000.0);
+                engine->parameterChanged (14, xFader);
+            }
+            oneJump.parameterChanged (size, 0.95f);
+            std::vector<float> silence (4096, 0.0f);
+            for (int step = 1; step <= 15; ++step)
+            {
+                manySteps.parameterChanged (size, step == 15 ? 0.95f : 0.5f + 0.03f * (float) step);
+                auto left = silence, right = silence;
+                manySteps.processStereo (left.data(), right.data(), (int) left.size());
+            }
+            EXPECT_EQ (oneJump.getDecayEstimateSeconds(), manySteps.getDecayEstimateSeconds()) << "X Fader " << xFader;
+            ReverbEngine direct;
+            applyDefaults (direct);
+            direct.parameterChanged (14, xFader);
+            direct.parameterChanged (size, 0.95f);
+            EXPECT_EQ (direct.getDecayEstimateSeconds(), oneJump.getDecayEstimateSeconds()) << "X Fader " << xFader;
+        }
     }
 }
 

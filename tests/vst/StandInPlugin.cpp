@@ -110,6 +110,8 @@ public:
 private:
     Parameter& parameter;
     SharedText& text;
+    // Host automation from other threads reaches the knob while this lives.
+    RelayedAsyncTrigger::Demand relayDemand;
     juce::Slider knob;
     juce::TextEditor textField;
     juce::TextButton growButton;

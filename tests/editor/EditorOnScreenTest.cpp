@@ -1,0 +1,137 @@
+// The product's editor in a real window on a private Xvfb server, lent and
+// taken back as the host's window opens and closes: the tooltip window (whose
+// timer polls the mouse) and the relay of parameter changes from other
+// threads exist only while the editor is on screen, and a change made by the
+// host while the window was closed shows as soon as it opens again. Needs
+// the xvfb package.
+
+#include "XvfbWindowTest.h"
+#include "WidgetHarness.h"
+
+#include "GFXKnob.h"
+#include "Halvenor.h"
+#include "HalvenorEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace
+{
+class EditorOnScreenTest : public XvfbWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        XvfbWindowTest::SetUp();
+        if (IsSkipped())
+            return;
+        folder = juce::File::createTempFile ("halvenor-editor-on-screen");
+        folder.createDirectory();
+        product.reset (Halvenor::createProcessor());
+        product->setUp (folder);
+        product->initialise();
+        product->createEditorComponent();
+        editor = dynamic_cast<HalvenorEditor*> (product->getEditorComponent());
+        window = std::make_unique<juce::Component> ("Host window");
+        window->setBounds (50, 50, 800, 600);
+    }
+
+    void TearDown() override
+    {
+        if (editor != nullptr && editor->getParentComponent() == window.get())
+            close();
+        window.reset();
+        product.reset();
+        folder.deleteRecursively();
+        if (gui != nullptr)
+            widgets::pumpMessages();
+        XvfbWindowTest::TearDown();
+    }
+
+    // As the wrapper lends the editor to the host's window and takes it back.
+    void open()
+    {
+        editor->setVisible (true);
+        window->addAndMakeVisible (*editor);
+        if (! window->isOnDesktop())
+            window->addToDesktop (0);
+        window->setVisible (true);
+        widgets::pumpMessages();
+    }
+
+    void close()
+    {
+        editor->setVisible (false);
+        window->removeChildComponent (editor);
+        widgets::pumpMessages();
+    }
+
+    static bool pumpUntil (const std::function<bool()>& done)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+        while (! done() && juce::Time::getMillisecondCounter() < deadline)
+        {
+            widgets::pumpMessages();
+            juce::Thread::sleep (2);
+        }
+        return done();
+    }
+
+    juce::File folder;
+    std::unique_ptr<Halvenor> product;
+    HalvenorEditor* editor = nullptr;
+    std::unique_ptr<juce::Component> window;
+};
+} // namespace
+
+TEST_F (EditorOnScreenTest, TooltipAndRelayOnlyWhileShown)
+{
+    if (IsSkipped())
+        return;
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getTooltipWindow(), nullptr) << "made with the processor, not yet shown";
+    EXPECT_FALSE (RelayedAsyncTrigger::isRelayRunning());
+
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE (round);
+        open();
+        ASSERT_TRUE (editor->isShowing());
+        auto* tooltip = editor->getTooltipWindow();
+        ASSERT_NE (tooltip, nullptr);
+        EXPECT_EQ (tooltip->getParentComponent(), editor);
+        EXPECT_EQ (editor->getIndexOfChildComponent (tooltip), editor->getNumChildComponents() - 1) << "in front";
+        EXPECT_TRUE (RelayedAsyncTrigger::isRelayRunning());
+
+        close();
+        EXPECT_EQ (editor->getTooltipWindow(), nullptr);
+        EXPECT_FALSE (RelayedAsyncTrigger::isRelayRunning()) << "nothing polls for a closed window";
+    }
+}
+
+TEST_F (EditorOnScreenTest, AChangeFromTheHostWhileClosedShowsWhenTheWindowOpens)
+{
+    if (IsSkipped())
+        return;
+    ASSERT_NE (editor, nullptr);
+    auto* knob = dynamic_cast<GFXKnob*> (BasePluginEditor::findChildByName (editor, "EarlySizeKnob"));
+    ASSERT_NE (knob, nullptr);
+    auto* parameter = knob->getLinkedParameter();
+    ASSERT_NE (parameter, nullptr);
+
+    open();
+    // While shown, automation from another thread reaches the knob.
+    std::thread ([&] { parameter->setNormalisedValue (0.25f, true); }).join();
+    EXPECT_TRUE (pumpUntil ([&] { return std::abs (knob->getValue() - 0.25) < 1e-6; }));
+
+    close();
+    std::thread ([&] { parameter->setNormalisedValue (0.75f, true); }).join();
+    widgets::pumpMessages();
+    EXPECT_NEAR (knob->getValue(), 0.25, 1e-6) << "nothing delivered to a closed editor";
+
+    open();
+    EXPECT_TRUE (pumpUntil ([&] { return std::abs (knob->getValue() - 0.75) < 1e-6; }));
+}
