@@ -8,7 +8,9 @@
 //   with --editors (DISPLAY must name a server): every editor opened in an X
 //     window of the program's own, the growth per editor, and the CPU while
 //     they sit idle with an effEditIdle every 40 ms, as Linux hosts send;
-//   with --xserver-pid PID, that server's CPU over the same two holds.
+//   with --xserver-pid PID, that server's CPU over the same two holds;
+//   the sockets the process holds (its X connections) with the editors
+//   closed, open, and after they closed.
 // No toolkit here: the host side must not share anything with the plug-in.
 
 #include "VstInterface.h"
@@ -98,6 +100,20 @@ Memory readMemory()
             memory.pssKb = value;
     }
     return memory;
+}
+
+/** Sockets the process holds open: in these runs, connections to the X server. */
+int countSockets()
+{
+    int sockets = 0;
+    for (int fd = 0; fd < 4096; ++fd)
+    {
+        char target[64] = {};
+        const auto link = "/proc/self/fd/" + std::to_string (fd);
+        if (readlink (link.c_str(), target, sizeof (target) - 1) > 0 && std::strncmp (target, "socket:", 7) == 0)
+            ++sockets;
+    }
+    return sockets;
 }
 
 double processCpuSeconds()
@@ -282,6 +298,7 @@ int main (int argc, char** argv)
         std::printf ("further_create_ms %.2f\n", furtherCreateMs / further);
     }
     std::printf ("total_rss_kb %ld\n", afterAll.rssKb);
+    std::printf ("sockets_closed %d\n", countSockets());
     std::fflush (stdout);
 
     // Idle: no audio, no editor, the host's thread asleep.
@@ -351,6 +368,8 @@ int main (int argc, char** argv)
             }
         });
         std::printf ("editors_opened %d\n", opened);
+        // Less the host's own connection.
+        std::printf ("sockets_open %d\n", countSockets() - 1);
         std::printf ("editor_rss_kb %.0f\n", (double) (withEditors.rssKb - beforeEditors.rssKb) / std::max (1, opened));
         std::printf ("editors_idle_cpu_percent %.3f\n", open.processPercent);
         if (open.serverPercent >= 0)
@@ -365,6 +384,7 @@ int main (int argc, char** argv)
         }
         XSync (display, False);
         XCloseDisplay (display);
+        std::printf ("sockets_after_close %d\n", countSockets());
     }
 
     for (auto* effect : effects)

@@ -78,16 +78,18 @@ done
 echo "Instances at 48000 Hz, $idle s idle holds, under Xvfb $DISPLAY"
 echo "memory: growth per further instance (after the first); time: VSTPluginMain + effOpen"
 echo "CPU: % of one core for the host process [and the X server], idle, editors opened by the host and idled every 40 ms"
-printf '%-7s %5s %10s %10s %9s %10s %10s %9s %17s %17s\n' \
-    "module" "count" "first MB" "+RSS MB" "+PSS MB" "first ms" "+ms" "editor MB" "CPU closed [X]" "CPU editors [X]"
+echo "X conns: sockets the plug-ins hold before any editor opened / with all open / after all closed"
+printf '%-7s %5s %10s %10s %9s %10s %10s %9s %17s %17s %9s\n' \
+    "module" "count" "first MB" "+RSS MB" "+PSS MB" "first ms" "+ms" "editor MB" "CPU closed [X]" "CPU editors [X]" "X conns"
 for count in $counts; do
     for name in plugin peer; do
         mb() { local kb; kb="$(value "$name" "$count" "$1")"; [ -n "$kb" ] && python3 -c "print('%.1f' % ($kb / 1024))" || echo "-"; }
         ms() { local v; v="$(value "$name" "$count" "$1")"; echo "${v:--}"; }
         cpu() { local p s; p="$(value "$name" "$count" "$1")"; s="$(value "$name" "$count" "$2")"; echo "${p:--} [${s:--}]"; }
-        printf '%-7s %5s %10s %10s %9s %10s %10s %9s %17s %17s\n' "$name" "$count" \
+        printf '%-7s %5s %10s %10s %9s %10s %10s %9s %17s %17s %9s\n' "$name" "$count" \
             "$(mb first_rss_kb)" "$(mb further_rss_kb)" "$(mb further_pss_kb)" "$(ms first_create_ms)" "$(ms further_create_ms)" \
-            "$(mb editor_rss_kb)" "$(cpu idle_cpu_percent idle_server_cpu_percent)" "$(cpu editors_idle_cpu_percent editors_idle_server_cpu_percent)"
+            "$(mb editor_rss_kb)" "$(cpu idle_cpu_percent idle_server_cpu_percent)" "$(cpu editors_idle_cpu_percent editors_idle_server_cpu_percent)" \
+            "$(ms sockets_closed)/$(ms sockets_open)/$(ms sockets_after_close)"
     done
 done
 

@@ -195,6 +195,11 @@ struct UnansweringCase
     Authority authority;
 };
 
+void PrintTo (const UnansweringCase& unansweringCase, std::ostream* out)
+{
+    *out << unansweringCase.label;
+}
+
 class UnansweringDisplay : public ::testing::TestWithParam<UnansweringCase>
 {
 };
@@ -319,6 +324,11 @@ enum class EditorHistory
     neverOpened,
     openedAndClosed
 };
+
+void PrintTo (EditorHistory history, std::ostream* out)
+{
+    *out << (history == EditorHistory::neverOpened ? "no editor ever opened" : "editor opened and closed");
+}
 
 class ServerLoss : public ::testing::TestWithParam<EditorHistory>
 {
@@ -561,6 +571,11 @@ enum class NotAWindow
     madeUpId,
     inputOnlyWindow
 };
+
+void PrintTo (NotAWindow parent, std::ostream* out)
+{
+    *out << (parent == NotAWindow::madeUpId ? "a made-up id" : "an InputOnly window");
+}
 
 class EditorParent : public ::testing::TestWithParam<NotAWindow>
 {
