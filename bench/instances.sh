@@ -78,9 +78,9 @@ done
 echo "Instances at 48000 Hz, $idle s idle holds, under Xvfb $DISPLAY"
 echo "memory: growth per further instance (after the first); time: VSTPluginMain + effOpen"
 echo "CPU: % of one core for the host process [and the X server], idle, editors opened by the host and idled every 40 ms"
-echo "X conns: sockets the plug-ins hold before any editor opened / with all open / after all closed"
+echo "sockets: what the plug-ins hold (X connections, and a toolkit's own socket pair) before any editor opened / with all open / after all closed"
 printf '%-7s %5s %10s %10s %9s %10s %10s %9s %17s %17s %9s\n' \
-    "module" "count" "first MB" "+RSS MB" "+PSS MB" "first ms" "+ms" "editor MB" "CPU closed [X]" "CPU editors [X]" "X conns"
+    "module" "count" "first MB" "+RSS MB" "+PSS MB" "first ms" "+ms" "editor MB" "CPU closed [X]" "CPU editors [X]" "sockets"
 for count in $counts; do
     for name in plugin peer; do
         mb() { local kb; kb="$(value "$name" "$count" "$1")"; [ -n "$kb" ] && python3 -c "print('%.1f' % ($kb / 1024))" || echo "-"; }
