@@ -40,6 +40,7 @@ constexpr int blockSize = 512;
 constexpr int blocksAfterResume = 16;
 // Linux hosts idle open editors every 20-50 ms; Ardour uses 40.
 constexpr int editorIdleIntervalMs = 40;
+constexpr double editorSettleSeconds = 3.0;
 
 using Clock = std::chrono::steady_clock;
 
@@ -345,8 +346,8 @@ int main (int argc, char** argv)
             opened += editor.open ? 1 : 0;
             windows.push_back (editor);
         }
-        // Let every editor draw before the hold.
-        hold (2.0, 0, editorIdleIntervalMs, [&] {
+        // Let every editor draw before the hold (software GL editors take a while).
+        hold (editorSettleSeconds, 0, editorIdleIntervalMs, [&] {
             for (auto& editor : windows)
                 if (editor.open)
                     editor.effect->dispatcher (editor.effect, vst2::effEditIdle, 0, 0, nullptr, 0.0f);
