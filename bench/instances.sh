@@ -10,6 +10,7 @@
 # usage: bench/instances.sh [BUILD_DIR]   (default: build)
 #   IDLE_SECONDS   length of each idle hold (default 5)
 #   COUNTS         instance counts (default "1 8 32")
+#   REPEATS        runs per count; each figure is the least of them (default 1)
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -17,6 +18,7 @@ build="$(cd "${1:-$here/../build}" && pwd)"
 peer=/usr/lib/lxvst/DragonflyHallReverb-vst.so
 idle="${IDLE_SECONDS:-5}"
 counts="${COUNTS:-1 8 32}"
+repeats="${REPEATS:-1}"
 
 if [ ! -f "$peer" ]; then
     echo "installing dragonfly-reverb-vst" >&2
@@ -58,13 +60,16 @@ if [ "$server" -eq 0 ]; then
 fi
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-# One run: "key value" lines into $work/NAME-COUNT.
+# REPEATS runs per count: "key value" lines into $work/NAME-COUNT.N.
 run() { # name plugin count
-    "$bench" --count "$3" --idle "$idle" --editors --xserver-pid "$server" "$2" >"$work/$1-$3" 2>"$work/$1-$3.err" \
-        || { echo "$1 with $3 instances failed:" >&2; cat "$work/$1-$3.err" >&2; }
+    for repeat in $(seq "$repeats"); do
+        "$bench" --count "$3" --idle "$idle" --editors --xserver-pid "$server" "$2" >"$work/$1-$3.$repeat" 2>"$work/err-$1-$3" \
+            || { echo "$1 with $3 instances failed:" >&2; cat "$work/err-$1-$3" >&2; }
+    done
 }
+# The least of the runs: other load on the machine only ever adds.
 value() { # name count key
-    sed -n "s/^$3 //p" "$work/$1-$2" 2>/dev/null | head -n 1
+    cat "$work/$1-$2".* 2>/dev/null | sed -n "s/^$3 //p" | sort -g | head -n 1
 }
 ratio() { # a b
     python3 -c "import sys; a, b = sys.argv[1], sys.argv[2]; print('%.2f' % (float(a) / float(b)) if a and b and float(b) != 0 else '-')" "$1" "$2"
@@ -75,7 +80,7 @@ for count in $counts; do
     run peer "$peer" "$count"
 done
 
-echo "Instances at 48000 Hz, $idle s idle holds, under Xvfb $DISPLAY"
+echo "Instances at 48000 Hz, $idle s idle holds, least of $repeats run(s), under Xvfb $DISPLAY"
 echo "memory: growth per further instance (after the first); time: VSTPluginMain + effOpen"
 echo "CPU: % of one core for the host process [and the X server], idle, editors opened by the host and idled every 40 ms"
 echo "sockets: what the plug-ins hold (X connections, and a toolkit's own socket pair) before any editor opened / with all open / after all closed"
