@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class GFXAnimation;
 class GFXButton;
@@ -60,8 +61,23 @@ public:
     // Layout hooks for the generic layout and the status bar.
     virtual bool hasGapAfter (int parameterIndex);
     virtual bool hasRowBreakAfter (int parameterIndex);
-    /** The work of each timer tick while visible; derived editors extend it. */
+    /** The work of each timer tick while on screen; derived editors extend it. */
     virtual void timerTick();
+
+    /** Whether the editor is on screen: in a host window that is on the
+        desktop. The editor tells itself through editorShown and editorHidden
+        whenever that changes. */
+    bool isOnScreen() const noexcept { return onScreen; }
+    /** Called when the editor comes on screen: the fonts and the tooltip
+        window are installed, the 25 ms timer starts and one tick runs at
+        once. Derived editors extend it (calling this one first). */
+    virtual void editorShown();
+    /** Called when the editor leaves the screen (its window closes): the timer
+        stops and everything that holds the toolkit's display (fonts resolved
+        through the desktop, the tooltip window) is released, so the display
+        can close while the editor waits hidden. Derived editors extend it
+        (calling this one last). */
+    virtual void editorHidden();
     virtual bool hasStatusBar();
 
     // PersistentEditor: run by the start-up right after construction.
@@ -97,6 +113,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void childBoundsChanged (juce::Component* child) override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
     void timerCallback() override;
 
     // Parameter::Listener: the controls show the values, the editor nothing.
@@ -155,9 +173,13 @@ private:
     /** Makes, places, listens to and links one generic control. */
     void addDefaultLayoutControl (Parameter& parameter, int column, int y);
 
-    // The embedded faces stay the toolkit's fonts for as long as anything
-    // of the editor can draw text, so they come before everything else.
-    ScopedFrameworkFonts frameworkFonts;
+    void updateOnScreen();
+
+    // The embedded faces are the toolkit's fonts while the editor is built
+    // and while it is on screen, so they come before everything else. Hidden,
+    // it installs nothing: that would keep the toolkit's desktop, and with it
+    // the display, alive.
+    std::optional<ScopedFrameworkFonts> frameworkFonts;
     // The look and feel comes next so that it dies after every component
     // that may still ask for it; the destructor clears it first.
     DefaultLookAndFeel lookAndFeel;
@@ -186,6 +208,7 @@ private:
     juce::OwnedArray<GFXKnob> debugKnobs;
     juce::OwnedArray<GFXButton> debugButtons;
     std::atomic<bool> learnNoticePending { false };
+    bool onScreen = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasePluginEditor)
 };
