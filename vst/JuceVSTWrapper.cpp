@@ -846,8 +846,16 @@ void JuceVSTWrapper::closeEditor()
     // A drag in progress ends with its window: the host gets its end now.
     processor->endOpenGestures();
 
-    // The host's window goes: no size request reaches it from here on.
+    // The host's window goes: no size request reaches it from here on, not
+    // even one held back before.
     hostWindowOpen = false;
+    {
+        const std::lock_guard<std::mutex> lock (deferredMutex);
+        const auto sizeRequest = [] (const HostCall& call) { return call.opcode == audioMasterSizeWindow; };
+        const auto dropped = std::remove_if (deferredCalls.begin(), deferredCalls.end(), sizeRequest);
+        numDeferredCalls -= (int) std::distance (dropped, deferredCalls.end());
+        deferredCalls.erase (dropped, deferredCalls.end());
+    }
     window->removeComponentListener (this);
     processor->editorBeingDeleted (window);
     // Deleting the window hands the persistent editor back and leaves the desktop.

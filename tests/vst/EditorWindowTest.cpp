@@ -8,6 +8,8 @@
 #include "VirtualDisplay.h"
 #include "VstTestSupport.h"
 
+#include <X11/Xlib.h>
+
 #include <atomic>
 #include <chrono>
 #include <dirent.h>
@@ -327,6 +329,8 @@ TEST_P (EditorWindowConcurrency, ClosingTheWindowDuringADragEndsTheGesture)
         window.moveTo (knobX + knobSize / 2, knobY + knobSize / 2 - 20);
         EXPECT_TRUE (idleUntil (window, [&] { return (*instance)->countHostCalls (vst2::audioMasterBeginEdit) > 0; }));
         window.close();
+        // The end is held back while the close waits, and comes right after.
+        EXPECT_TRUE (idleUntil (window, [&] { return (*instance)->countHostCalls (vst2::audioMasterEndEdit) > 0; }));
         window.release();
         window.idleFor (100);
         EXPECT_EQ (window.countChildWindows(), 0);
@@ -433,6 +437,59 @@ TEST_P (EditorWindowConcurrency, TheLastWindowClosedReleasesTheXConnection)
             EXPECT_TRUE (waitUntil ([&] { return countSockets() == withoutEditor; }));
         }
     });
+}
+
+TEST_P (EditorWindowConcurrency, IdsThatAreNoDrawableWindowAreRefused)
+{
+    auto instance = createInstance();
+    onGuiThread ([&] {
+        vsthost::EditorDisplay display;
+        auto* x = display.get();
+        const auto inputOnly = XCreateWindow (x, DefaultRootWindow (x), 0, 0, 10, 10, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+        XSync (x, False);
+
+        // No window has the first id; the second one can show nothing. The X
+        // error the first raises in the plug-in must not end the process.
+        for (const std::uintptr_t id : { std::uintptr_t { 0x7ffffff1 }, std::uintptr_t { inputOnly } })
+            EXPECT_EQ ((*instance)->dispatch (vst2::effEditOpen, 0, 0, reinterpret_cast<void*> (id)), 0) << id;
+        XDestroyWindow (x, inputOnly);
+        XSync (x, False);
+
+        // A real window opens afterwards.
+        vsthost::EditorWindow window (**instance, display);
+        EXPECT_TRUE (window.open());
+        EXPECT_TRUE (window.waitForStillPicture());
+    });
+}
+
+TEST_P (EditorWindowConcurrency, ClosingThePluginDuringADragEndsTheGesture)
+{
+    std::atomic<int> begins { 0 }, ends { 0 };
+    vsthost::HostSettings settings;
+    settings.onHostCall = [&] (vst2::VstInt32 opcode) {
+        begins += opcode == vst2::audioMasterBeginEdit ? 1 : 0;
+        ends += opcode == vst2::audioMasterEndEdit ? 1 : 0;
+    };
+    auto instance = createInstance (settings);
+    onGuiThread ([&] {
+        vsthost::EditorDisplay display;
+        auto window = std::make_unique<vsthost::EditorWindow> (**instance, display);
+        ASSERT_TRUE (window->open());
+        ASSERT_TRUE (window->waitForStillPicture());
+        window->press (knobX + knobSize / 2, knobY + knobSize / 2);
+        window->moveTo (knobX + knobSize / 2, knobY + knobSize / 2 - 20);
+        EXPECT_TRUE (idleUntil (*window, [&] { return begins.load() > 0; }));
+
+        // effClose with the window open and the button down: the end comes
+        // before the effect is gone, and nothing after it.
+        window->forgetEditor();
+        instance.reset();
+        EXPECT_EQ (ends.load(), begins.load());
+        // The button stays down: the window's idling needs the plug-in.
+        window.reset();
+    });
+    EXPECT_EQ (begins.load(), 1);
+    EXPECT_EQ (ends.load(), 1);
 }
 
 TEST_P (EditorWindowConcurrency, ClosingThePluginWithItsWindowOpenLeavesNoWindow)

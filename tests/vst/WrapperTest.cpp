@@ -4,6 +4,8 @@
 #include "VstTestSupport.h"
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <cmath>
 #include <random>
@@ -493,6 +495,20 @@ TEST_P (Wrapper, SampleRatesBeyondAnyInterfaceAreIgnored)
                 loudest = std::max (loudest, std::abs (sample));
         EXPECT_GT (loudest, 0.0f) << rate;
     }
+}
+
+TEST_P (StandIn, TheMessageThreadCarriesItsName)
+{
+    // Thread names longer than 15 characters are refused.
+    bool found = false;
+    for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task"))
+    {
+        std::ifstream comm (task.path() / "comm");
+        std::string name;
+        std::getline (comm, name);
+        found = found || name == "plugin messages";
+    }
+    EXPECT_TRUE (found);
 }
 
 TEST_P (StandIn, EditorRectIsThePersistentEditorsSize)
