@@ -7,19 +7,8 @@
 
 #include <atomic>
 
-namespace juce
-{
-// The toolkit resolves typefaces through this hook; its look and feel points
-// it at the desktop's default look and feel.
-using GetTypefaceForFont = Typeface::Ptr (*) (const Font&);
-extern GetTypefaceForFont juce_getTypefaceForFont;
-} // namespace juce
-
 namespace
 {
-// The toolkit's typeface hook while the display is closed (message thread).
-juce::GetTypefaceForFont parkedTypefaceHook = nullptr;
-
 // The handler that was there before ours; ours passes errors of other threads to it.
 std::atomic<XErrorHandler> hostErrorHandler { nullptr };
 bool filterInstalled = false; // message thread only
@@ -51,25 +40,35 @@ bool open()
     if (isOpen())
         return true;
 
+    // Made once; it connects as it is made. One disconnected before (or that
+    // found no server then) connects again the way it did.
+    const bool made = juce::XWindowSystem::getInstanceWithoutCreating() != nullptr;
     auto* windowSystem = juce::XWindowSystem::getInstance();
-    if (windowSystem == nullptr || ! windowSystem->isX11Available() || windowSystem->getDisplay() == nullptr)
+    if (made && windowSystem->getDisplay() == nullptr)
     {
-        // Nothing half open stays behind: the next editor tries again.
-        juce::XWindowSystem::deleteInstance();
-        return false;
+        windowSystem->xIsAvailable = juce::X11Symbols::getInstance()->loadAllSymbols();
+        if (windowSystem->xIsAvailable && ! windowSystem->initialiseXDisplay())
+        {
+            // Connected but unusable (no visual it can draw with): closed again.
+            if (windowSystem->display != nullptr)
+                windowSystem->destroyXDisplay();
+            windowSystem->xIsAvailable = false;
+        }
+        if (! windowSystem->xIsAvailable)
+            juce::X11Symbols::deleteInstance();
     }
+    if (! isOpen())
+        return false;
 
-    if (parkedTypefaceHook != nullptr && juce::juce_getTypefaceForFont == nullptr)
-        juce::juce_getTypefaceForFont = parkedTypefaceHook;
-    parkedTypefaceHook = nullptr;
-    juce::Desktop::getInstance();
+    // A desktop kept from an earlier connection learns the screens again.
+    const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays()).refresh();
     return true;
 }
 
 bool isOpen()
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    return windowSystem != nullptr && windowSystem->getDisplay() != nullptr;
+    return windowSystem != nullptr && windowSystem->isX11Available() && windowSystem->getDisplay() != nullptr;
 }
 
 bool isDrawableWindow (unsigned long windowId)
@@ -87,17 +86,19 @@ bool isDrawableWindow (unsigned long windowId)
 
 void close()
 {
-    if (juce::XWindowSystem::getInstanceWithoutCreating() == nullptr && juce::Desktop::instance == nullptr)
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    if (windowSystem == nullptr || ! windowSystem->isX11Available())
         return;
 
-    // The desktop first: its settings watcher and mouse sources use the window
-    // system. Its destructor is private (built without access checks here).
-    delete juce::Desktop::instance;
-    juce::XWindowSystem::deleteInstance();
-
-    if (juce::juce_getTypefaceForFont != nullptr)
-        parkedTypefaceHook = juce::juce_getTypefaceForFont;
-    juce::juce_getTypefaceForFont = nullptr;
+    // The window system stays, as the toolkit leaves it when it finds no
+    // server: everything that asks it later (the mouse position when a
+    // viewport goes, a cursor freed with its component, the desktop made for
+    // a look and feel) gets the toolkit's no-X answers instead of a new
+    // connection.
+    windowSystem->xSettings.reset();
+    windowSystem->destroyXDisplay();
+    windowSystem->xIsAvailable = false;
+    juce::X11Symbols::deleteInstance();
 }
 
 void flush()

@@ -13,8 +13,9 @@ namespace editordisplay
 void installErrorFilter();
 
 /** Opens the toolkit's connection to the X server when it is not open yet,
-    and the toolkit's desktop with it; false when there is no server to open
-    it to (nothing is left behind then, and a later call tries again). */
+    and makes the toolkit's desktop or has it find the screens again; false
+    when there is no server to open it to (nothing is left behind then, and a
+    later call tries again). */
 bool open();
 
 /** Whether the connection is open. */
@@ -25,11 +26,10 @@ bool isOpen();
     error here, which the filter drops. */
 bool isDrawableWindow (unsigned long windowId);
 
-/** Closes the connection again: deletes the toolkit's desktop and its X
-    window system (which own the connection, its settings watcher and its
-    cursors). Call with no window on the desktop. Until the next open, text
-    is measured with the system's faces rather than through the desktop's
-    look and feel, which would make the desktop again. */
+/** Closes the connection again. Call with no window on the desktop. The
+    toolkit's X window system and desktop stay, in the state the toolkit
+    gives them without a server, so nothing that asks them makes a
+    connection until the next open. */
 void close();
 
 /** Sends the requests the connection holds to the server now, so the host

@@ -439,6 +439,32 @@ TEST_P (EditorWindowConcurrency, TheLastWindowClosedReleasesTheXConnection)
     });
 }
 
+TEST_P (EditorWindowConcurrency, TheProductsHiddenEditorTouchesNoDisplayUntilItCloses)
+{
+    // Another instance keeps the library's toolkit running throughout.
+    const Instance keeper { productModulePath() };
+    auto instance = std::make_unique<Instance> (productModulePath());
+    onGuiThread ([&] {
+        vsthost::EditorDisplay display;
+        const int withoutEditor = countSockets();
+        {
+            vsthost::EditorWindow window (**instance, display);
+            ASSERT_TRUE (window.open());
+            ASSERT_TRUE (window.waitForStillPicture());
+            window.close();
+        }
+        EXPECT_TRUE (waitUntil ([&] { return countSockets() == withoutEditor; }));
+
+        // The hidden editor hears parameters and restores, and goes with its
+        // instance, without connecting again.
+        (*instance)->setChunk (false, (*instance)->getChunk (false));
+        for (int slot = 0; slot < (*instance)->getNumParameters(); ++slot)
+            (*instance)->setParameter (slot, 0.3f);
+        instance.reset();
+        EXPECT_EQ (countSockets(), withoutEditor);
+    });
+}
+
 TEST_P (EditorWindowConcurrency, IdsThatAreNoDrawableWindowAreRefused)
 {
     auto instance = createInstance();
