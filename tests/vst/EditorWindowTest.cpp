@@ -346,7 +346,7 @@ TEST_P (EditorWindowConcurrency, CallsHeldBackWhileTheHostWaitsComeAfterInOrder)
     // takes it again in every callback: a callback made while the closing
     // thread waits for the plug-in would never get it. Such a callback waits
     // 10 s here and is counted, rather than hanging the test.
-    std::recursive_timed_mutex hostLock;
+    std::mutex hostLock;
     std::atomic<int> callsThatWouldDeadlock { 0 };
     vsthost::HostSettings settings;
     settings.onHostCall = [&] (vst2::VstInt32 opcode) {
@@ -354,9 +354,18 @@ TEST_P (EditorWindowConcurrency, CallsHeldBackWhileTheHostWaitsComeAfterInOrder)
                              || opcode == vst2::audioMasterEndEdit || opcode == vst2::audioMasterSizeWindow;
         if (! fromEditor)
             return;
-        std::unique_lock<std::recursive_timed_mutex> lock (hostLock, std::defer_lock);
-        if (! lock.try_lock_for (std::chrono::seconds (10)))
-            ++callsThatWouldDeadlock;
+        // Polled: timed locks are not seen by the thread sanitizer.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+        while (! hostLock.try_lock())
+        {
+            if (std::chrono::steady_clock::now() > end)
+            {
+                ++callsThatWouldDeadlock;
+                return;
+            }
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+        hostLock.unlock();
     };
     auto instance = createInstance (settings);
     withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
@@ -366,7 +375,7 @@ TEST_P (EditorWindowConcurrency, CallsHeldBackWhileTheHostWaitsComeAfterInOrder)
         EXPECT_TRUE (idleUntil (window, [&] { return (*instance)->countHostCalls (vst2::audioMasterAutomate) > 0; }));
 
         {
-            const std::lock_guard<std::recursive_timed_mutex> lock (hostLock);
+            const std::lock_guard<std::mutex> lock (hostLock);
             window.close();
         }
         // The gesture the closed window left open ends once the close returned.
