@@ -73,7 +73,7 @@ void runMessageLoop (std::promise<void>& ready)
     pthread_setname_np (pthread_self(), "plugin messages");
     onMessageThread = true;
     stopRequested = false;
-    // The toolkit connects to X as soon as a component asks for its look and feel.
+    // The toolkit's X connection, open while an editor window is, lives on this thread.
     editordisplay::installErrorFilter();
     try
     {

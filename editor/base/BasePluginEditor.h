@@ -26,13 +26,15 @@ class GFXKnob;
 class GFXMultiStateButton;
 class GFXPanel;
 
-/** The framework's main editor component, created once with the processor
-    and lent to the host's window while it is open. Installs the framework
-    look and feel; owns the status bar, a tooltip window and the options and
+/** The framework's main editor component, created once per processor when
+    the host first opens an editor window, and lent to the host's window
+    while it is open. Installs the framework look and feel; owns the status
+    bar, a tooltip window (while on screen) and the options and
     about windows; builds its controls from the embedded skin or, without
     one, from a generic layout; dispatches the named events the controls
     raise; shows parameter values and MIDI-learn prompts in the status bar;
-    drives the MIDI activity light from its 25 ms timer.
+    drives the MIDI activity light from its 25 ms timer, which runs while
+    the editor is on screen.
 
     Message thread only, except midiLearnStateChanged, which may arrive on
     any thread that switches learn mode: off the message thread it only
@@ -80,7 +82,7 @@ public:
     virtual void editorHidden();
     virtual bool hasStatusBar();
 
-    // PersistentEditor: run by the start-up right after construction.
+    // PersistentEditor: run right after construction, when the editor is built.
     void createDefaultLayout() override;
     void createDebugPanel() override;
 
