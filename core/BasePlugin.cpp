@@ -9,9 +9,11 @@
 
 namespace
 {
+// Depth of the host restores running on this thread.
+thread_local int hostRestoreDepth = 0;
+
 constexpr juce::uint32 stateBlobMagic = 0x21324356; // "VC2!" little-endian
 constexpr int stateBlobHeaderBytes = 8;
-constexpr int editorTimerMilliseconds = 25;
 constexpr int numDebugParameters = 12;
 constexpr int firstDebugParameterIndex = 300000;
 constexpr int firstDebugEventId = 10000;
@@ -29,6 +31,8 @@ BasePlugin::BasePlugin()
         value.store (0.0f);
     for (auto& flag : hostWriting)
         flag.store (0);
+    for (auto& count : openGestures)
+        count.store (0);
 
     parameters.loadFromResource ("parameters.xml");
     midiControl = std::make_unique<MidiControl> (&parameters);
@@ -61,28 +65,41 @@ void BasePlugin::setUp (const juce::File& pluginFolderOverride)
         createDebugParameters();
 }
 
-void BasePlugin::createEditorComponent()
+void BasePlugin::publishInitialValues()
 {
-    editor = createPluginEditor();
-
-    if (editor != nullptr)
-    {
-        if (auto* steps = dynamic_cast<PersistentEditor*> (editor.get()))
-        {
-            steps->createDefaultLayout();
-            if (isDebugMode())
-                steps->createDebugPanel();
-        }
-
-        editor->sendLookAndFeelChange();
-
-        if (auto* timer = dynamic_cast<juce::Timer*> (editor.get()))
-            timer->startTimer (editorTimerMilliseconds);
-    }
-
     // Also without an editor: the engine and the preset layer need every value once.
     parameters.notifyAll();
 }
+
+juce::Component* BasePlugin::createEditorComponent()
+{
+    if (editor != nullptr)
+        return editor.get();
+
+    editor = createPluginEditor();
+    if (editor == nullptr)
+        return nullptr;
+
+    if (auto* steps = dynamic_cast<PersistentEditor*> (editor.get()))
+    {
+        steps->createDefaultLayout();
+        if (isDebugMode())
+            steps->createDebugPanel();
+    }
+
+    editor->sendLookAndFeelChange();
+
+    // The controls show the current values; the engine and the presets have
+    // them already, and hearing them again could store presets or reach the host.
+    const juce::ScopedReadLock lock (parameters.getLock());
+    for (int i = 0; i < parameters.getNumParameters(); ++i)
+        if (auto* parameter = parameters.getParameterAt (i))
+            parameter->postAsyncUpdate();
+
+    return editor.get();
+}
+
+juce::Point<int> BasePlugin::getInitialEditorSize() const { return {}; }
 
 void BasePlugin::createDebugParameters()
 {
@@ -230,7 +247,7 @@ void BasePlugin::parameterChanged (Parameter* parameter)
 
     const float value = parameter->getNormalisedValue();
 
-    if (hostWriting[(size_t) slot].load() == 0)
+    if (hostWriting[(size_t) slot].load() == 0 && hostRestoreDepth == 0)
         if (auto* listener = hostListener.load())
             listener->hostParameterChanged (slot, value);
 }
@@ -238,18 +255,42 @@ void BasePlugin::parameterChanged (Parameter* parameter)
 void BasePlugin::parameterChangeGestureBegin (Parameter* parameter)
 {
     const int slot = getHostSlotOfIndex (parameter->getIndex());
-    if (slot >= 0)
-        if (auto* listener = hostListener.load())
-            listener->hostGestureBegin (slot);
+    if (! isSlotBelow (slot, maxHostSlots))
+        return;
+    if (auto* listener = hostListener.load())
+    {
+        openGestures[(size_t) slot].fetch_add (1);
+        listener->hostGestureBegin (slot);
+    }
 }
 
 void BasePlugin::parameterChangeGestureEnd (Parameter* parameter)
 {
     const int slot = getHostSlotOfIndex (parameter->getIndex());
-    if (slot >= 0)
-        if (auto* listener = hostListener.load())
-            listener->hostGestureEnd (slot);
+    if (! isSlotBelow (slot, maxHostSlots))
+        return;
+    // A gesture ended already (its window closed) ends nothing more.
+    auto& open = openGestures[(size_t) slot];
+    for (int count = open.load(); count > 0;)
+        if (open.compare_exchange_weak (count, count - 1))
+        {
+            if (auto* listener = hostListener.load())
+                listener->hostGestureEnd (slot);
+            return;
+        }
 }
+
+void BasePlugin::endOpenGestures()
+{
+    for (int slot = 0; slot < maxHostSlots; ++slot)
+        for (int count = openGestures[(size_t) slot].exchange (0); count > 0; --count)
+            if (auto* listener = hostListener.load())
+                listener->hostGestureEnd (slot);
+}
+
+BasePlugin::ScopedHostRestore::ScopedHostRestore() noexcept { ++hostRestoreDepth; }
+BasePlugin::ScopedHostRestore::~ScopedHostRestore() { --hostRestoreDepth; }
+bool BasePlugin::ScopedHostRestore::isActive() noexcept { return hostRestoreDepth > 0; }
 
 //==============================================================================
 const juce::String BasePlugin::getName() const { return getPluginName(); }
@@ -259,7 +300,7 @@ void BasePlugin::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
 
 juce::AudioProcessorEditor* BasePlugin::createEditor()
 {
-    if (editor == nullptr)
+    if (createEditorComponent() == nullptr)
         return nullptr;
 
     return new AudioProcessorEditorWrapper (*this, *editor);

@@ -19,7 +19,10 @@
     reads and writes the user settings file beside the module.
 
     Start-up (the entry point): construct, setUp, initialise,
-    createEditorComponent. The layers above fill in the virtual operations. */
+    publishInitialValues. The persistent editor is built later, when the host
+    first opens an editor window (the toolkit cannot build components without
+    its display), and kept from then on. The layers above fill in the virtual
+    operations. */
 class BasePlugin : public juce::AudioProcessor,
                    public juce::AsyncUpdater,
                    public Parameter::Listener,
@@ -61,9 +64,21 @@ public:
         application and creates the debug parameters in debug mode. */
     void setUp (const juce::File& pluginFolderOverride = {});
 
-    /** Creates the persistent editor, starts its timer and makes every parameter
-        notify its listeners once. */
-    void createEditorComponent();
+    /** Makes every parameter notify its listeners once, so the engine and the
+        preset layer receive every value. The start-up's last step. */
+    void publishInitialValues();
+
+    /** Message thread, with the toolkit's display open: builds the persistent
+        editor when there is none yet (layout, debug panel, look-and-feel
+        change) and makes every parameter post its asynchronous update, so
+        the new controls show the current values at once; the synchronous
+        listeners are not called again. The editor's timer runs while it is on
+        screen. Returns the editor (null when the product has none). */
+    juce::Component* createEditorComponent();
+
+    /** The size the editor will have when built; 0 x 0 when unknown. Any
+        thread; builds nothing and touches no display. */
+    virtual juce::Point<int> getInitialEditorSize() const;
 
     //==============================================================================
     // Operations the layers above fill in.
@@ -102,6 +117,25 @@ public:
     const juce::String getParameterText (int slot) override;
     void setParameter (int slot, float value) override;
     bool isParameterAutomatable (int slot) const override;
+
+    /** While one lives on a thread, the parameter changes made on that thread
+        are the host's own writes (a state or program restore): the engine and
+        the editor hear them, the host is not told of them. Nests. */
+    class ScopedHostRestore
+    {
+    public:
+        ScopedHostRestore() noexcept;
+        ~ScopedHostRestore();
+        static bool isActive() noexcept;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE (ScopedHostRestore)
+    };
+
+    /** Sends an end to the host for every begin of a gesture still open (a
+        control dragged while its window closes); a later end of such a
+        gesture reaches the host as nothing. */
+    void endOpenGestures();
 
     /** The wrapper registers here; null detaches. */
     void setHostListener (HostListener* listener) noexcept { hostListener.store (listener); }
@@ -179,7 +213,7 @@ public:
     ParameterManager& getParameterManager() noexcept { return parameters; }
     MidiControl& getMidiControl() noexcept { return *midiControl; }
     EventsMap& getEventsMap() noexcept { return events; }
-    /** The persistent editor, or null before createEditorComponent. */
+    /** The persistent editor, or null before the first editor window opened. */
     juce::Component* getEditorComponent() const noexcept { return editor.get(); }
     /** 1 after MIDI activity; the editor's timer reads and clears it. Any thread. */
     std::atomic<int>& getMidiActivityFlag() noexcept { return midiActivity; }
@@ -205,6 +239,8 @@ private:
     juce::CriticalSection hostSlotOfIndexLock;
     std::array<std::atomic<float>, maxHostSlots> lastHostValues {};
     std::array<std::atomic<int>, maxHostSlots> hostWriting {};
+    // Begins sent to the host and not yet ended, per slot.
+    std::array<std::atomic<int>, maxHostSlots> openGestures {};
 
     std::unique_ptr<MidiControl> midiControl;
     EventsMap events;

@@ -1,7 +1,7 @@
 #pragma once
 
-/** The steps the start-up runs on the persistent editor right after
-    constructing it, before its timer starts. The editor layer implements
+/** The steps run on the persistent editor right after it is built (when the
+    host first opens an editor window), before it is shown. The editor layer implements
     them; the processor base only knows this interface, so core stays below
     the editor in the link graph. Message thread. */
 class PersistentEditor

@@ -47,6 +47,11 @@ std::unique_ptr<juce::Component> Halvenor::createPluginEditor()
     return std::make_unique<HalvenorEditor> (this);
 }
 
+juce::Point<int> Halvenor::getInitialEditorSize() const
+{
+    return HalvenorEditor::getExpectedSize();
+}
+
 juce::String Halvenor::formatOneDecimal (double value)
 {
     char text[64];

@@ -20,6 +20,8 @@ public:
     int getNumHostParameters() const override { return numHostParameters; }
     /** The product's editor. */
     std::unique_ptr<juce::Component> createPluginEditor() override;
+    /** The product editor's size, from its skin. */
+    juce::Point<int> getInitialEditorSize() const override;
     std::unique_ptr<Core> createCore() override;
     bool hasQualitySetting() const override { return true; }
     bool qualityChangeNeedsRestart() const override { return false; }

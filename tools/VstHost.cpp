@@ -111,6 +111,8 @@ std::intptr_t Plugin::dispatch (vst2::VstInt32 opcode, vst2::VstInt32 index, std
 
 std::intptr_t Plugin::answer (vst2::VstInt32 opcode, vst2::VstInt32 index, std::intptr_t value, void* ptr, float opt)
 {
+    if (settings.onHostCall)
+        settings.onHostCall (opcode);
     {
         const std::lock_guard<std::mutex> lock (eventsMutex);
         ++hostCalls[opcode];

@@ -3,6 +3,7 @@
 #include "VstInterface.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -69,6 +70,9 @@ struct HostSettings
     std::intptr_t versionAnswer = vst2::vstVersion; // 0 makes a plug-in refuse to start
     double tempo = 120.0;
     bool playing = true;
+    /** Tests: told of every call the plug-in makes to the host, on the
+        plug-in's calling thread, before it is answered. */
+    std::function<void (vst2::VstInt32 opcode)> onHostCall;
 };
 
 /** One effect instance, closed when destroyed. */

@@ -37,8 +37,68 @@ void installErrorFilter()
 
 bool open()
 {
+    if (isOpen())
+        return true;
+
+    // Made once; it connects as it is made. One disconnected before (or that
+    // found no server then) connects again the way it did.
+    const bool made = juce::XWindowSystem::getInstanceWithoutCreating() != nullptr;
     auto* windowSystem = juce::XWindowSystem::getInstance();
+    if (made && windowSystem->getDisplay() == nullptr)
+    {
+        windowSystem->xIsAvailable = juce::X11Symbols::getInstance()->loadAllSymbols();
+        if (windowSystem->xIsAvailable && ! windowSystem->initialiseXDisplay())
+        {
+            // Connected but unusable (no visual it can draw with): closed again.
+            if (windowSystem->display != nullptr)
+                windowSystem->destroyXDisplay();
+            windowSystem->xIsAvailable = false;
+        }
+        if (! windowSystem->xIsAvailable)
+            juce::X11Symbols::deleteInstance();
+    }
+    if (! isOpen())
+        return false;
+
+    // A desktop kept from an earlier connection learns the screens again.
+    const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays()).refresh();
+    return true;
+}
+
+bool isOpen()
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
     return windowSystem != nullptr && windowSystem->isX11Available() && windowSystem->getDisplay() != nullptr;
+}
+
+bool isDrawableWindow (unsigned long windowId)
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    if (display == nullptr || windowId == 0)
+        return false;
+
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (display, (::Window) windowId, &attributes) == 0)
+        return false;
+    return attributes.c_class != InputOnly;
+}
+
+void close()
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    if (windowSystem == nullptr || ! windowSystem->isX11Available())
+        return;
+
+    // The window system stays, as the toolkit leaves it when it finds no
+    // server: everything that asks it later (the mouse position when a
+    // viewport goes, a cursor freed with its component, the desktop made for
+    // a look and feel) gets the toolkit's no-X answers instead of a new
+    // connection.
+    windowSystem->xSettings.reset();
+    windowSystem->destroyXDisplay();
+    windowSystem->xIsAvailable = false;
+    juce::X11Symbols::deleteInstance();
 }
 
 void flush()

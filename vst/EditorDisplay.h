@@ -12,9 +12,25 @@ namespace editordisplay
     Called when the message thread starts, before anything can use X. */
 void installErrorFilter();
 
-/** Opens the toolkit's connection to the X server when it is not open yet;
-    false when there is no server to open it to. */
+/** Opens the toolkit's connection to the X server when it is not open yet,
+    and makes the toolkit's desktop or has it find the screens again; false
+    when there is no server to open it to (nothing is left behind then, and a
+    later call tries again). */
 bool open();
+
+/** Whether the connection is open. */
+bool isOpen();
+
+/** True when the id names a window of the open display that can show
+    something (not an input-only one). An id that names nothing raises an X
+    error here, which the filter drops. */
+bool isDrawableWindow (unsigned long windowId);
+
+/** Closes the connection again. Call with no window on the desktop. The
+    toolkit's X window system and desktop stay, in the state the toolkit
+    gives them without a server, so nothing that asks them makes a
+    connection until the next open. */
+void close();
 
 /** Sends the requests the connection holds to the server now, so the host
     sees the window it is about to place. */

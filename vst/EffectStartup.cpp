@@ -24,6 +24,7 @@ int toolkitUsers = 0;
 std::thread messageThread;
 
 thread_local bool onMessageThread = false;
+std::atomic<int> hostThreadsWaiting { 0 };
 // Written and read only on the message thread.
 bool stopRequested = false;
 
@@ -68,10 +69,11 @@ struct ExitGuard
 
 void runMessageLoop (std::promise<void>& ready)
 {
-    pthread_setname_np (pthread_self(), "plug-in messages");
+    // At most 15 characters, or the name is refused.
+    pthread_setname_np (pthread_self(), "plugin messages");
     onMessageThread = true;
     stopRequested = false;
-    // The toolkit connects to X as soon as a component asks for its look and feel.
+    // The toolkit's X connection, open while an editor window is, lives on this thread.
     editordisplay::installErrorFilter();
     try
     {
@@ -105,6 +107,11 @@ void runMessageLoop (std::promise<void>& ready)
 bool isMessageThread() noexcept
 {
     return onMessageThread;
+}
+
+int waitingHostThreads() noexcept
+{
+    return hostThreadsWaiting.load();
 }
 
 void acquireToolkit()
@@ -162,6 +169,17 @@ void runOnMessageThread (const std::function<void()>& work)
     };
     auto call = std::make_shared<Call>();
 
+    struct Waiting
+    {
+        Waiting() { ++hostThreadsWaiting; }
+        ~Waiting()
+        {
+            // Answered: what the message thread held back for the host may go now.
+            if (--hostThreadsWaiting == 0)
+                JuceVSTWrapper::deliverDeferredHostCallsLater();
+        }
+    } waiting;
+
     const bool posted = juce::MessageManager::callAsync ([call, &work] {
         try
         {
@@ -210,7 +228,8 @@ vst2::AEffect* startEffectInstance (vst2::HostCallback host, const std::function
                 return;
             processor->setUp();
             processor->initialise();
-            processor->createEditorComponent();
+            // The editor waits for the host's first window, and the display with it.
+            processor->publishInitialValues();
         });
         if (processor == nullptr)
         {

@@ -8,8 +8,10 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 using namespace vst2;
 
@@ -47,6 +49,14 @@ void copyString (void* destination, const juce::String& text, int bufferBytes)
     if (destination != nullptr)
         text.copyToUTF8 (static_cast<char*> (destination), (size_t) bufferBytes);
 }
+
+// Live wrappers and their held-back host calls.
+std::mutex deferredMutex;
+std::vector<JuceVSTWrapper*> liveWrappers;
+std::atomic<int> numDeferredCalls { 0 };
+
+// Host windows open in the process; the display closes with the last one.
+int openHostWindows = 0; // message thread
 
 VstIntPtr dispatcherCallback (vst2::AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
@@ -149,8 +159,8 @@ JuceVSTWrapper::JuceVSTWrapper (HostCallback hostCallback, std::unique_ptr<BaseP
     effect.numInputs = numInputs;
     effect.numOutputs = numOutputs;
     effect.flags = effFlagsCanReplacing | effFlagsProgramChunks;
-    // A product without an editor component yet tells the host so.
-    if (processor->hasEditor() && processor->getEditorComponent() != nullptr)
+    // The editor itself is built when the host first opens it.
+    if (processor->hasEditor())
         effect.flags |= effFlagsHasEditor;
     effect.initialDelay = 0;
     effect.ioRatio = 1.0f;
@@ -160,22 +170,44 @@ JuceVSTWrapper::JuceVSTWrapper (HostCallback hostCallback, std::unique_ptr<BaseP
     effect.processReplacing = processReplacingCallback;
     effect.processDoubleReplacing = nullptr;
 
+    const auto expectedSize = processor->getInitialEditorSize();
+    storeEditorSize (expectedSize.x, expectedSize.y);
+
     processor->setHostListener (this);
     processor->addListener (this);
     processor->setPlayHead (this);
+
+    const std::lock_guard<std::mutex> lock (deferredMutex);
+    liveWrappers.push_back (this);
 }
 
 JuceVSTWrapper::~JuceVSTWrapper()
 {
     // Components, timers and asynchronous updates die where they run.
-    runOnMessageThread ([this] {
+    std::vector<HostCall> heldBack;
+    runOnMessageThread ([this, &heldBack] {
         closeEditor();
+        processor->endOpenGestures();
         processor->setHostListener (nullptr);
+        if (listenedEditor != nullptr)
+            listenedEditor->removeComponentListener (this);
+        listenedEditor = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock (deferredMutex);
+            liveWrappers.erase (std::remove (liveWrappers.begin(), liveWrappers.end(), this), liveWrappers.end());
+            numDeferredCalls -= (int) deferredCalls.size();
+            heldBack.swap (deferredCalls);
+        }
         processor->removeListener (this);
         processor->setPlayHead (nullptr);
         suspend();
         processor.reset();
     });
+    // What the message thread held back while this thread waited (the ends
+    // of open gestures) goes now, on the host's own calling thread: the
+    // effect is gone once this call returns.
+    for (const auto& call : heldBack)
+        callHost (call.opcode, call.index, call.value, nullptr, call.opt);
     effect.object = nullptr;
     effect.magic = 0;
 }
@@ -192,6 +224,57 @@ VstIntPtr JuceVSTWrapper::callHost (VstInt32 opcode, VstInt32 index, VstIntPtr v
     return host != nullptr ? host (&effect, opcode, index, value, ptr, opt) : 0;
 }
 
+void JuceVSTWrapper::callHostFromMessageThread (VstInt32 opcode, VstInt32 index, VstIntPtr value, float opt)
+{
+    if (isMessageThread())
+    {
+        const std::lock_guard<std::mutex> lock (deferredMutex);
+        // Held back while a host thread waits, and behind what is held already.
+        if (waitingHostThreads() > 0 || ! deferredCalls.empty())
+        {
+            deferredCalls.push_back ({ opcode, index, value, opt });
+            ++numDeferredCalls;
+            return;
+        }
+    }
+    callHost (opcode, index, value, nullptr, opt);
+}
+
+void JuceVSTWrapper::deliverDeferredHostCallsLater()
+{
+    if (numDeferredCalls.load() > 0)
+        juce::MessageManager::callAsync ([] { deliverDeferredHostCalls(); });
+}
+
+void JuceVSTWrapper::deliverDeferredHostCalls()
+{
+    // One call at a time: the host may close a wrapper from inside one.
+    for (;;)
+    {
+        // A host thread waiting again posts the delivery once answered.
+        if (waitingHostThreads() > 0)
+            return;
+
+        JuceVSTWrapper* target = nullptr;
+        HostCall call {};
+        {
+            const std::lock_guard<std::mutex> lock (deferredMutex);
+            for (auto* wrapper : liveWrappers)
+                if (! wrapper->deferredCalls.empty())
+                {
+                    target = wrapper;
+                    call = wrapper->deferredCalls.front();
+                    wrapper->deferredCalls.erase (wrapper->deferredCalls.begin());
+                    --numDeferredCalls;
+                    break;
+                }
+        }
+        if (target == nullptr)
+            return;
+        target->callHost (call.opcode, call.index, call.value, nullptr, call.opt);
+    }
+}
+
 //==============================================================================
 VstIntPtr JuceVSTWrapper::dispatch (VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
@@ -203,9 +286,13 @@ VstIntPtr JuceVSTWrapper::dispatch (VstInt32 opcode, VstInt32 index, VstIntPtr v
             return 0;
 
         case effSetProgram:
-            // The program comes in value; index is unused.
+            // The program comes in value; index is unused. The host's own
+            // choice: the values it changes are not reported back.
             if (value >= 0 && value < effect.numPrograms)
+            {
+                const BasePlugin::ScopedHostRestore restoring;
                 processor->setCurrentProgram ((int) value);
+            }
             return 0;
         case effGetProgram:
             return effect.numPrograms > 0 ? processor->getCurrentProgram() : 0;
@@ -252,13 +339,10 @@ VstIntPtr JuceVSTWrapper::dispatch (VstInt32 opcode, VstInt32 index, VstIntPtr v
                 suspend();
             return 0;
 
-        // The editor lives on the message thread, whichever host thread asks.
+        // The size is kept here; the rest of the editor lives on the
+        // message thread, whichever host thread asks.
         case effEditGetRect:
-        {
-            VstIntPtr result = 0;
-            runOnMessageThread ([&] { result = getEditorRect (static_cast<ERect**> (ptr)); });
-            return result;
-        }
+            return getEditorRect (static_cast<ERect**> (ptr));
         case effEditOpen:
         {
             VstIntPtr result = 0;
@@ -276,7 +360,11 @@ VstIntPtr JuceVSTWrapper::dispatch (VstInt32 opcode, VstInt32 index, VstIntPtr v
         case effGetChunk:
             return getChunk (index != 0, static_cast<void**> (ptr));
         case effSetChunk:
+        {
+            // The host restores its own state: nothing of it is reported back.
+            const BasePlugin::ScopedHostRestore restoring;
             return setChunk (index != 0, ptr, value);
+        }
 
         case effProcessEvents:
             return processEvents (static_cast<const VstEvents*> (ptr));
@@ -379,17 +467,17 @@ float JuceVSTWrapper::getParameter (int slot)
 
 void JuceVSTWrapper::hostParameterChanged (int slot, float value)
 {
-    callHost (audioMasterAutomate, slot, 0, nullptr, value);
+    callHostFromMessageThread (audioMasterAutomate, slot, 0, value);
 }
 
 void JuceVSTWrapper::hostGestureBegin (int slot)
 {
-    callHost (audioMasterBeginEdit, slot);
+    callHostFromMessageThread (audioMasterBeginEdit, slot);
 }
 
 void JuceVSTWrapper::hostGestureEnd (int slot)
 {
-    callHost (audioMasterEndEdit, slot);
+    callHostFromMessageThread (audioMasterEndEdit, slot);
 }
 
 //==============================================================================
@@ -676,34 +764,75 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> JuceVSTWrapper::getPosition() 
 }
 
 //==============================================================================
+void JuceVSTWrapper::storeEditorSize (int width, int height) noexcept
+{
+    const auto clamp = [] (int length) { return (juce::uint32) juce::jlimit (0, 0x7fff, length); };
+    editorSize = (clamp (width) << 16) | clamp (height);
+}
+
 VstIntPtr JuceVSTWrapper::getEditorRect (vst2::ERect** rect)
 {
-    auto* editor = processor->getEditorComponent();
-    if (rect == nullptr || editor == nullptr)
+    const auto size = editorSize.load();
+    const auto width = (VstInt16) (size >> 16), height = (VstInt16) (size & 0xffff);
+    if (rect == nullptr || width == 0 || height == 0)
         return 0;
 
-    // The persistent editor's own size: what it shows, status bar included.
-    editorRect = { 0, 0, (VstInt16) editor->getHeight(), (VstInt16) editor->getWidth() };
-    *rect = &editorRect;
+    // Read by the host after the call returns; each host thread has its own.
+    static thread_local vst2::ERect answer {};
+    answer = { 0, 0, height, width };
+    *rect = &answer;
     return 1;
 }
 
 VstIntPtr JuceVSTWrapper::openEditor (void* parentWindow)
 {
-    // Without the host's window, or an X server, there is nothing to embed into.
-    if (parentWindow == nullptr || processor->getEditorComponent() == nullptr || ! editordisplay::open())
+    // Without the host's window there is nothing to embed into.
+    if (parentWindow == nullptr || ! processor->hasEditor())
         return 0;
 
-    // A host that opens twice gets the editor moved to the new window.
+    // A host that opens twice gets the editor moved to the new window; the
+    // display stays open meanwhile.
+    const bool reopening = processor->getActiveEditor() != nullptr;
+    if (reopening)
+        ++openHostWindows;
     closeEditor();
-    auto* window = processor->createEditorIfNeeded();
-    if (window == nullptr)
+    if (reopening)
+        --openHostWindows;
+
+    const auto releaseUnusedDisplay = [] {
+        if (openHostWindows == 0)
+            editordisplay::close();
+    };
+
+    // Only now the display: without a server, nothing but the editor is missing.
+    if (! editordisplay::open())
         return 0;
+    if (! editordisplay::isDrawableWindow ((unsigned long) reinterpret_cast<std::uintptr_t> (parentWindow)))
+    {
+        releaseUnusedDisplay();
+        return 0;
+    }
+
+    auto* persistentEditor = processor->createEditorComponent();
+    auto* window = persistentEditor != nullptr ? processor->createEditorIfNeeded() : nullptr;
+    if (window == nullptr)
+    {
+        releaseUnusedDisplay();
+        return 0;
+    }
+    if (listenedEditor != persistentEditor)
+    {
+        listenedEditor = persistentEditor;
+        persistentEditor->addComponentListener (this);
+    }
+    storeEditorSize (persistentEditor->getWidth(), persistentEditor->getHeight());
 
     window->setOpaque (true);
     window->setVisible (true);
     window->addToDesktop (0, parentWindow);
     window->addComponentListener (this);
+    hostWindowOpen = true;
+    ++openHostWindows;
     editordisplay::flush();
     return 1;
 }
@@ -714,15 +843,37 @@ void JuceVSTWrapper::closeEditor()
     if (window == nullptr)
         return;
 
+    // A drag in progress ends with its window: the host gets its end now.
+    processor->endOpenGestures();
+
+    // The host's window goes: no size request reaches it from here on, not
+    // even one held back before.
+    hostWindowOpen = false;
+    {
+        const std::lock_guard<std::mutex> lock (deferredMutex);
+        const auto sizeRequest = [] (const HostCall& call) { return call.opcode == audioMasterSizeWindow; };
+        const auto dropped = std::remove_if (deferredCalls.begin(), deferredCalls.end(), sizeRequest);
+        numDeferredCalls -= (int) std::distance (dropped, deferredCalls.end());
+        deferredCalls.erase (dropped, deferredCalls.end());
+    }
     window->removeComponentListener (this);
     processor->editorBeingDeleted (window);
     // Deleting the window hands the persistent editor back and leaves the desktop.
     delete window;
-    editordisplay::flush();
+
+    // The last window of the process takes the X connection with it.
+    if (--openHostWindows == 0)
+        editordisplay::close();
+    else
+        editordisplay::flush();
 }
 
 void JuceVSTWrapper::componentMovedOrResized (juce::Component& component, bool, bool wasResized)
 {
-    if (wasResized)
-        callHost (audioMasterSizeWindow, component.getWidth(), component.getHeight());
+    if (! wasResized)
+        return;
+    if (&component == listenedEditor)
+        storeEditorSize (component.getWidth(), component.getHeight());
+    else if (hostWindowOpen)
+        callHostFromMessageThread (audioMasterSizeWindow, component.getWidth(), component.getHeight());
 }

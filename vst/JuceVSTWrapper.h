@@ -19,7 +19,14 @@
     under the processor's callback lock; resume and suspend take it too, so a
     host that resumes while another thread processes waits instead of racing.
     The audio thread never allocates: the MIDI buffer and scratch channels
-    are sized at resume. */
+    are sized at resume.
+
+    The editor is built at the first effEditOpen and kept; the toolkit's X
+    connection is open only while an editor window of the process is.
+    effEditGetRect answers from the size kept here, on the calling thread.
+    The host calls the message thread makes (automation, gestures, window
+    sizes) are held back while a host thread waits for the message thread,
+    and delivered in order once none does. */
 class JuceVSTWrapper : private BasePlugin::HostListener,
                        private juce::AudioProcessorListener,
                        private juce::AudioPlayHead,
@@ -42,6 +49,12 @@ public:
     void processAccumulating (float** inputs, float** outputs, int numSamples);
     void setParameter (int slot, float value);
     float getParameter (int slot);
+
+    /** Message thread: delivers, in order, the host calls held back while
+        host threads waited, unless one waits again. */
+    static void deliverDeferredHostCalls();
+    /** Any thread: posts deliverDeferredHostCalls when calls are held back. */
+    static void deliverDeferredHostCallsLater();
 
     /** Copies the processor's name for the key (channel and program are not
         passed on) into the record; true in every case. */
@@ -75,7 +88,26 @@ private:
     juce::MemoryBlock chunk;
     juce::CriticalSection chunkLock;
 
-    vst2::ERect editorRect {};
+    // The editor's size, width in the high half: read by effEditGetRect on
+    // any thread, written on the message thread.
+    std::atomic<juce::uint32> editorSize { 0 };
+    // Message thread: the host's window is open and may be resized.
+    bool hostWindowOpen = false;
+    juce::Component* listenedEditor = nullptr;
+
+    // Held back while host threads wait; under the registry's lock.
+    struct HostCall
+    {
+        vst2::VstInt32 opcode, index;
+        vst2::VstIntPtr value;
+        float opt;
+    };
+    std::vector<HostCall> deferredCalls;
+
+    void storeEditorSize (int width, int height) noexcept;
+    /** Message thread: calls the host now, or holds the call back while a
+        host thread waits for the message thread (or earlier calls are held). */
+    void callHostFromMessageThread (vst2::VstInt32 opcode, vst2::VstInt32 index, vst2::VstIntPtr value = 0, float opt = 0.0f);
 
     vst2::VstIntPtr callHost (vst2::VstInt32 opcode, vst2::VstInt32 index = 0, vst2::VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
 
@@ -89,8 +121,9 @@ private:
     vst2::VstIntPtr getPinProperties (bool isInput, int index, vst2::VstPinProperties* properties);
     vst2::VstIntPtr canDo (const char* text) const;
 
-    // Message thread only.
+    // Any thread.
     vst2::VstIntPtr getEditorRect (vst2::ERect** rect);
+    // Message thread only.
     vst2::VstIntPtr openEditor (void* parentWindow);
     void closeEditor();
 
@@ -107,8 +140,9 @@ private:
     // juce::AudioPlayHead: the host's time info.
     juce::Optional<juce::AudioPlayHead::PositionInfo> getPosition() const override;
 
-    // juce::ComponentListener, on the host's window while it is open: tells
-    // the host when the editor changes size (from the message thread).
+    // juce::ComponentListener, on the persistent editor (its size for
+    // effEditGetRect) and on the host's window while it is open (tells the
+    // host when the editor changes size).
     void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
 
     JUCE_DECLARE_NON_COPYABLE (JuceVSTWrapper)

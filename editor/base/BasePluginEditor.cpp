@@ -9,6 +9,7 @@
 namespace
 {
 constexpr int tooltipDelayMs = 850;
+constexpr int editorTimerMs = 25;
 constexpr int aboutWindowWidth = 640;
 constexpr int aboutWindowHeight = 480;
 constexpr int optionsWindowWidth = 800;
@@ -19,6 +20,10 @@ constexpr float noSkinGreyLevel = 0.9f;
 BasePluginEditor::BasePluginEditor (BasePlugin* processor, const juce::String& skinResourceName)
     : plugin (processor)
 {
+    // Built when a window first opens, so the display is there; the faces go
+    // when the editor leaves the screen.
+    frameworkFonts.emplace();
+
     if (&getLookAndFeel() != &lookAndFeel)
         setLookAndFeel (&lookAndFeel);
 
@@ -51,26 +56,6 @@ BasePluginEditor::BasePluginEditor (BasePlugin* processor, const juce::String& s
 
     setEditorSize (defaultWidth, defaultHeight);
     skinLoaded = loadSkin (skinResourceName);
-
-    showingWatcher = std::make_unique<ShowingWatcher> (*this, [this] (bool showing) { showingChanged (showing); });
-    if (showingWatcher->isShowing())
-        showingChanged (true);
-}
-
-void BasePluginEditor::showingChanged (bool showing)
-{
-    if (showing)
-    {
-        // Always on top: it stays in front of every control.
-        tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
-        tooltipWindow->setOpaque (false);
-        relayDemand = std::make_unique<RelayedAsyncTrigger::Demand>();
-    }
-    else
-    {
-        tooltipWindow.reset();
-        relayDemand.reset();
-    }
 }
 
 BasePluginEditor::~BasePluginEditor()
@@ -78,13 +63,9 @@ BasePluginEditor::~BasePluginEditor()
     // Off-thread learn notices stop at the map's lock; none is posted after this.
     plugin->getMidiControl().removeListener (this);
     plugin->getParameterManager().removeAsyncListenerFromAll (this);
-    showingWatcher.reset();
     relayDemand.reset();
     cancelPendingUpdate();
     stopTimer();
-
-    // Cleared before anything goes; the look and feel itself goes last.
-    setLookAndFeel (nullptr);
 
     debugButtons.clear();
     debugKnobs.clear();
@@ -103,6 +84,11 @@ BasePluginEditor::~BasePluginEditor()
         controllers.clear();
     }
     skinComponents.clear();
+
+    // Cleared once the children are gone: none of them asks for the toolkit's
+    // default look and feel then (which would make the desktop, and open the
+    // display, while no window is open). The look and feel itself goes last.
+    setLookAndFeel (nullptr);
 }
 
 bool BasePluginEditor::hasGapAfter (int) { return false; }
@@ -153,9 +139,54 @@ void BasePluginEditor::childBoundsChanged (juce::Component* child)
 }
 
 //==============================================================================
+void BasePluginEditor::visibilityChanged() { updateOnScreen(); }
+void BasePluginEditor::parentHierarchyChanged() { updateOnScreen(); }
+
+void BasePluginEditor::updateOnScreen()
+{
+    const bool showing = isShowing();
+    if (showing == onScreen)
+        return;
+    onScreen = showing;
+    if (showing)
+        editorShown();
+    else
+        editorHidden();
+}
+
+void BasePluginEditor::editorShown()
+{
+    if (! frameworkFonts.has_value())
+        frameworkFonts.emplace();
+
+    if (tooltipWindow == nullptr)
+    {
+        // Always on top: it stays in front of every control.
+        tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
+        tooltipWindow->setOpaque (false);
+    }
+
+    // Parameter updates from other threads flow while someone looks.
+    if (relayDemand == nullptr)
+        relayDemand = std::make_unique<RelayedAsyncTrigger::Demand>();
+
+    startTimer (editorTimerMs);
+    timerTick(); // what the meters and displays show is true at once
+}
+
+void BasePluginEditor::editorHidden()
+{
+    stopTimer();
+    // Listens to the desktop's mouse: it would make the desktop again when deleted later.
+    tooltipWindow.reset();
+    relayDemand.reset();
+    frameworkFonts.reset();
+}
+
 void BasePluginEditor::timerCallback()
 {
-    // The wrapper shows the editor only while the host's window is open.
+    // The timer runs only on screen; a tick already queued when the window
+    // closed finds the editor hidden.
     if (isVisible())
         timerTick();
 }

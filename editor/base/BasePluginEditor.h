@@ -8,7 +8,6 @@
 #include "FileDialogs.h"
 #include "GUIController.h"
 #include "MidiControlComponent.h"
-#include "OnScreenTimer.h"
 #include "OptionsWindow.h"
 #include "PersistentEditor.h"
 #include "PseudoModalComponent.h"
@@ -20,6 +19,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class GFXAnimation;
 class GFXButton;
@@ -27,13 +27,15 @@ class GFXKnob;
 class GFXMultiStateButton;
 class GFXPanel;
 
-/** The framework's main editor component, created once with the processor
-    and lent to the host's window while it is open. Installs the framework
-    look and feel; owns the status bar, a tooltip window and the options and
+/** The framework's main editor component, created once per processor when
+    the host first opens an editor window, and lent to the host's window
+    while it is open. Installs the framework look and feel; owns the status
+    bar, a tooltip window (while on screen) and the options and
     about windows; builds its controls from the embedded skin or, without
     one, from a generic layout; dispatches the named events the controls
     raise; shows parameter values and MIDI-learn prompts in the status bar;
-    drives the MIDI activity light from its 25 ms timer.
+    drives the MIDI activity light from its 25 ms timer, which runs while
+    the editor is on screen.
 
     Message thread only, except midiLearnStateChanged, which may arrive on
     any thread that switches learn mode: off the message thread it only
@@ -62,11 +64,26 @@ public:
     // Layout hooks for the generic layout and the status bar.
     virtual bool hasGapAfter (int parameterIndex);
     virtual bool hasRowBreakAfter (int parameterIndex);
-    /** The work of each timer tick while visible; derived editors extend it. */
+    /** The work of each timer tick while on screen; derived editors extend it. */
     virtual void timerTick();
+
+    /** Whether the editor is on screen: in a host window that is on the
+        desktop. The editor tells itself through editorShown and editorHidden
+        whenever that changes. */
+    bool isOnScreen() const noexcept { return onScreen; }
+    /** Called when the editor comes on screen: the fonts and the tooltip
+        window are installed, the 25 ms timer starts and one tick runs at
+        once. Derived editors extend it (calling this one first). */
+    virtual void editorShown();
+    /** Called when the editor leaves the screen (its window closes): the timer
+        stops and everything that holds the toolkit's display (fonts resolved
+        through the desktop, the tooltip window) is released, so the display
+        can close while the editor waits hidden. Derived editors extend it
+        (calling this one last). */
+    virtual void editorHidden();
     virtual bool hasStatusBar();
 
-    // PersistentEditor: run by the start-up right after construction.
+    // PersistentEditor: run right after construction, when the editor is built.
     void createDefaultLayout() override;
     void createDebugPanel() override;
 
@@ -99,6 +116,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void childBoundsChanged (juce::Component* child) override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
     void timerCallback() override;
 
     // Parameter::Listener: the controls show the values, the editor nothing.
@@ -159,13 +178,17 @@ private:
     /** Makes, places, listens to and links one generic control. */
     void addDefaultLayoutControl (Parameter& parameter, int column, int y);
 
+    void updateOnScreen();
+
     // First, so that everything after it finds it: every editor of the
     // process decodes the skin and the artwork once, into this store, and
     // draws from the same images.
     SharedResourceImages sharedImages;
-    // The embedded faces stay the toolkit's fonts for as long as anything
-    // of the editor can draw text, so they come before everything else.
-    ScopedFrameworkFonts frameworkFonts;
+    // The embedded faces are the toolkit's fonts while the editor is built
+    // and while it is on screen, so they come before everything else. Hidden,
+    // it installs nothing: that would keep the toolkit's desktop, and with it
+    // the display, alive.
+    std::optional<ScopedFrameworkFonts> frameworkFonts;
     // The look and feel comes next so that it dies after every component
     // that may still ask for it; the destructor clears it first.
     DefaultLookAndFeel lookAndFeel;
@@ -194,13 +217,11 @@ private:
     juce::OwnedArray<GFXKnob> debugKnobs;
     juce::OwnedArray<GFXButton> debugButtons;
     std::atomic<bool> learnNoticePending { false };
+    bool onScreen = false;
 
-    // While the editor is on screen: the tooltip window, whose timer polls
-    // the mouse, and the demand that keeps parameter updates from other
-    // threads flowing. Hidden, neither wakes the message thread.
-    void showingChanged (bool showing);
+    // While the editor is on screen: the demand that keeps parameter updates
+    // from other threads flowing. Hidden, it does not wake the message thread.
     std::unique_ptr<RelayedAsyncTrigger::Demand> relayDemand;
-    std::unique_ptr<ShowingWatcher> showingWatcher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasePluginEditor)
 };

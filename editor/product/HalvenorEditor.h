@@ -11,6 +11,12 @@ public:
     explicit HalvenorEditor (CorvessaEffect* plugin);
     ~HalvenorEditor() override;
 
+    /** The size the editor has once built: the skin's background with the
+        status bar below. Read from the skin and the background's header
+        alone, so it builds nothing, decodes no image and touches no display;
+        any thread. 0 x 0 when the skin names no readable background. */
+    static juce::Point<int> getExpectedSize();
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalvenorEditor)
 };

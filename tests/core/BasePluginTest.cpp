@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <thread>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -769,4 +771,77 @@ TEST_F (BasePluginTest, RefusedSettingsFilesAreLeftAlone)
     }
     EXPECT_TRUE (folder.getChildFile ("Halvenor.ini").loadFileAsString().contains ("written"));
     folder.deleteRecursively();
+}
+
+TEST_F (BasePluginTest, ChangesDuringAHostRestoreReachTheEngineButNotTheHost)
+{
+    BareProduct product (20);
+    HostRecorder host;
+    product.setHostListener (&host);
+    CountingListener engine;
+    product.getParameterManager().getParameter (4)->addListener (&engine);
+
+    {
+        const BasePlugin::ScopedHostRestore outer;
+        {
+            const BasePlugin::ScopedHostRestore nested;
+            product.getParameterManager().setNormalisedValue (4, 0.25f);
+        }
+        // Still inside the outer restore.
+        product.getParameterManager().setNormalisedValue (4, 0.5f);
+        EXPECT_TRUE (BasePlugin::ScopedHostRestore::isActive());
+
+        // Another thread's changes are not the host's restore.
+        std::thread ([&] { product.getParameterManager().setNormalisedValue (6, 0.75f); }).join();
+    }
+    EXPECT_FALSE (BasePlugin::ScopedHostRestore::isActive());
+    EXPECT_EQ (engine.calls, 2);
+    ASSERT_EQ (host.reports.size(), 1u);
+    EXPECT_EQ (host.reports[0].slot, 6);
+
+    // After the restore, changes report again.
+    product.getParameterManager().setNormalisedValue (4, 0.125f);
+    ASSERT_EQ (host.reports.size(), 2u);
+    EXPECT_EQ (host.reports[1].slot, 4);
+    product.setHostListener (nullptr);
+}
+
+TEST_F (BasePluginTest, OpenGesturesEndOnceWhenEndedFromOutside)
+{
+    BareProduct product (20);
+    HostRecorder host;
+    product.setHostListener (&host);
+    auto& manager = product.getParameterManager();
+
+    // Slot 5 twice (nested begins), slot 7 once, slot 2 begun and ended.
+    manager.getParameter (5)->beginChangeGesture();
+    manager.getParameter (5)->beginChangeGesture();
+    manager.getParameter (7)->beginChangeGesture();
+    manager.getParameter (2)->beginChangeGesture();
+    manager.getParameter (2)->endChangeGesture();
+    host.reports.clear();
+
+    product.endOpenGestures();
+    std::map<int, int> ends;
+    for (const auto& report : host.reports)
+    {
+        EXPECT_EQ (report.kind, 'e');
+        ++ends[report.slot];
+    }
+    EXPECT_EQ (ends, (std::map<int, int> { { 5, 2 }, { 7, 1 } }));
+
+    // The controls' own ends come later (mouse up): nothing more reaches the host.
+    host.reports.clear();
+    manager.getParameter (5)->endChangeGesture();
+    manager.getParameter (7)->endChangeGesture();
+    product.endOpenGestures();
+    EXPECT_TRUE (host.reports.empty());
+
+    // A new gesture works as before.
+    manager.getParameter (7)->beginChangeGesture();
+    manager.getParameter (7)->endChangeGesture();
+    ASSERT_EQ (host.reports.size(), 2u);
+    EXPECT_EQ (host.reports[0].kind, 'b');
+    EXPECT_EQ (host.reports[1].kind, 'e');
+    product.setHostListener (nullptr);
 }

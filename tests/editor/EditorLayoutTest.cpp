@@ -157,18 +157,21 @@ TEST (EditorLayoutKinds, TheBooleanToggleShowsAndWritesItsParameter)
     EXPECT_EQ (editor.getStatusBar()->getText().upToFirstOccurrenceOf (":", false, false), "Flag");
 }
 
-TEST (EditorStartUp, CreateEditorComponentBuildsLayoutStartsTimerAndShowsValues)
+TEST (EditorStartUp, CreateEditorComponentBuildsLayoutAndShowsValues)
 {
     widgets::GuiSession session;
     EditorTestPlugin plugin;
     plugin.getParameterManager().setNormalisedValue (3, 0.75f);
     plugin.createEditorComponent();
-
     auto* editor = dynamic_cast<BasePluginEditor*> (plugin.getEditorComponent());
+    // Once built the editor stays: a second request gives the same one.
+    EXPECT_EQ (plugin.createEditorComponent(), editor);
+
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getNumDefaultLayoutComponents(), 20);
-    EXPECT_TRUE (editor->isTimerRunning());
-    EXPECT_EQ (editor->getTimerInterval(), 25);
+    // Not on screen: its timer waits for a window.
+    EXPECT_FALSE (editor->isOnScreen());
+    EXPECT_FALSE (editor->isTimerRunning());
     EXPECT_EQ (editor->getDebugPanel(), nullptr);
 
     widgets::pumpMessages();
@@ -195,7 +198,7 @@ TEST (EditorStartUp, DebugModeAddsPanelOfKnobsAndButtons)
     // toolkit default while an editor lives, so the status bar (16) has its
     // height from the start.
     EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (1024 - 610, 800 + 16 - 150, 600, 140));
-    // In front of everything (the tooltip window comes only while the editor is on screen).
+    // Last: the tooltip window joins only while the editor is on screen.
     EXPECT_EQ (editor->getIndexOfChildComponent (panel), editor->getNumChildComponents() - 1);
 
     auto* knob = dynamic_cast<GFXKnob*> (BasePluginEditor::findChildByName (panel, "Debug Knob 11"));

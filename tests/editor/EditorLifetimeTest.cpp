@@ -1,5 +1,5 @@
 // The editor's look and feel outlives every component the editor deletes,
-// and no component still reaches it while they go.
+// and no component falls back to the toolkit's default while they go.
 
 #include "EditorTestSupport.h"
 
@@ -23,18 +23,21 @@ struct DeletionWatcher : public juce::ComponentListener
         ++deletions;
         if (watched.get() == nullptr)
             deadAt.add (component.getName());
-        // The lookup itself must not reach a dead object; the editor's one is cleared first.
-        if (&component.getLookAndFeel() == watched.get())
-            stillUsingAt.add (component.getName());
+        // The lookup must neither reach a dead object nor, inside the editor,
+        // fall back to the toolkit's default, which lives in the desktop (and
+        // would make it again, with the display, while no window is open).
+        if (component.getParentComponent() != nullptr
+            && &component.getLookAndFeel() == &juce::LookAndFeel::getDefaultLookAndFeel())
+            defaultAt.add (component.getName());
     }
 
     juce::WeakReference<juce::LookAndFeel> watched;
     int deletions = 0;
-    juce::StringArray deadAt, stillUsingAt;
+    juce::StringArray deadAt, defaultAt;
 };
 } // namespace
 
-TEST_F (EditorTest, LookAndFeelIsClearedFirstAndDestroyedLast)
+TEST_F (EditorTest, LookAndFeelOutlivesEveryComponentAndDiesLast)
 {
     editor->createDefaultLayout();
     editor->buildFromSkin (*xml ("<PluginEditor><Knob name='skin knob'/><Display name='skin display'/>"
@@ -52,8 +55,8 @@ TEST_F (EditorTest, LookAndFeelIsClearedFirstAndDestroyedLast)
     editor.reset();
 
     EXPECT_EQ (watchedComponents, 0);
-    EXPECT_GT (watcher.deletions, 25); // layout, skin controls, windows, bar, tooltip
+    EXPECT_GT (watcher.deletions, 25); // layout, skin controls, windows, bar
     EXPECT_TRUE (watcher.deadAt.isEmpty()) << watcher.deadAt.joinIntoString (", ");
-    EXPECT_TRUE (watcher.stillUsingAt.isEmpty()) << watcher.stillUsingAt.joinIntoString (", ");
+    EXPECT_TRUE (watcher.defaultAt.isEmpty()) << watcher.defaultAt.joinIntoString (", ");
     EXPECT_EQ (watcher.watched.get(), nullptr) << "the look and feel dies with the editor";
 }

@@ -71,3 +71,12 @@ TEST_F (HalvenorEditorTest, ToggleLearnWorksWithoutLearnButtonOrLight)
     EXPECT_FALSE (product->getMidiControl().isLearnMode());
     EXPECT_EQ (editor->getStatusBar()->getText(), "");
 }
+
+TEST_F (HalvenorEditorTest, ExpectedSizeBeforeBuildingIsTheBuiltEditorsSize)
+{
+    // Hosts ask for the size before the first window builds the editor.
+    const auto expected = HalvenorEditor::getExpectedSize();
+    EXPECT_FALSE (expected.isOrigin());
+    EXPECT_EQ (expected, juce::Point<int> (editor->getWidth(), editor->getHeight()));
+    EXPECT_EQ (product->getInitialEditorSize(), expected);
+}

@@ -23,6 +23,8 @@ protected:
         product.reset (Halvenor::createProcessor());
         product->setUp (folder);
         product->initialise();
+        product->publishInitialValues();
+        // Built later, as the first editor window does.
         product->createEditorComponent();
         editor = dynamic_cast<HalvenorEditor*> (product->getEditorComponent());
     }

@@ -17,6 +17,8 @@ protected:
         product.reset (Halvenor::createProcessor());
         product->setUp (folder);
         product->initialise();
+        product->publishInitialValues();
+        // Built later, as the first editor window does.
         product->createEditorComponent();
     }
 

@@ -9,9 +9,17 @@
 #include "VirtualDisplay.h"
 #include "VstTestSupport.h"
 
+#include <X11/Xlib.h>
+
+#include <atomic>
 #include <chrono>
+#include <dirent.h>
 #include <functional>
+#include <future>
+#include <mutex>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace vsttest;
 
@@ -43,14 +51,44 @@ protected:
     void TearDown() override { environment.reset(); }
 
     /** Ardour makes the instance on a thread that is gone before the editor opens. */
-    std::unique_ptr<Instance> createInstance()
+    std::unique_ptr<Instance> createInstance (const vsthost::HostSettings& settings = {})
     {
         std::unique_ptr<Instance> instance;
         if (GetParam() == Arrangement::ardour)
-            std::thread ([&] { instance = std::make_unique<Instance> (standInModulePath()); }).join();
+            std::thread ([&] { instance = std::make_unique<Instance> (standInModulePath(), settings); }).join();
         else
-            instance = std::make_unique<Instance> (standInModulePath());
+            instance = std::make_unique<Instance> (standInModulePath(), settings);
         return instance;
+    }
+
+    /** Sockets this process has open: the X connections among them. */
+    static int countSockets()
+    {
+        int sockets = 0;
+        if (auto* folder = opendir ("/proc/self/fd"))
+        {
+            while (auto* entry = readdir (folder))
+            {
+                struct stat info {};
+                if (entry->d_name[0] != '.' && fstatat (dirfd (folder), entry->d_name, &info, 0) == 0 && S_ISSOCK (info.st_mode))
+                    ++sockets;
+            }
+            closedir (folder);
+        }
+        return sockets;
+    }
+
+    /** Polls the condition for up to 10 s. */
+    static bool waitUntil (const std::function<bool()>& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+        while (! condition())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+        return true;
     }
 
     /** The host's GUI work: on the test's thread, or on a GUI thread of its own. */
@@ -301,6 +339,8 @@ TEST_P (EditorWindowConcurrency, ClosingTheWindowDuringADragEndsTheGesture)
         window.moveTo (knobX + knobSize / 2, knobY + knobSize / 2 - 20);
         EXPECT_TRUE (untilHostCall (window, *instance, vst2::audioMasterBeginEdit, "the drag's start of gesture"));
         window.close();
+        // The end is held back while the close waits, and comes right after.
+        EXPECT_TRUE (waitfor::until ("EndEdit calls to the host: more than 0", [&] { return (*instance)->countHostCalls (vst2::audioMasterEndEdit); }, [] (auto seen) { return seen > 0; }, waitfor::idling (window)));
         window.release();
         window.idleFor (100);
         EXPECT_EQ (window.countChildWindows(), 0);
@@ -308,6 +348,193 @@ TEST_P (EditorWindowConcurrency, ClosingTheWindowDuringADragEndsTheGesture)
 
     EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterBeginEdit), 1);
     EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterEndEdit), 1);
+}
+
+TEST_P (EditorWindowConcurrency, CallsHeldBackWhileTheHostWaitsComeAfterInOrder)
+{
+    // Like many hosts, this one holds its lock while it closes the editor and
+    // takes it again in every callback: a callback made while the closing
+    // thread waits for the plug-in would never get it. Such a callback waits
+    // 10 s here and is counted, rather than hanging the test.
+    std::mutex hostLock;
+    std::atomic<int> callsThatWouldDeadlock { 0 };
+    vsthost::HostSettings settings;
+    settings.onHostCall = [&] (vst2::VstInt32 opcode) {
+        const bool fromEditor = opcode == vst2::audioMasterAutomate || opcode == vst2::audioMasterBeginEdit
+                             || opcode == vst2::audioMasterEndEdit || opcode == vst2::audioMasterSizeWindow;
+        if (! fromEditor)
+            return;
+        // Polled: timed locks are not seen by the thread sanitizer.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+        while (! hostLock.try_lock())
+        {
+            if (std::chrono::steady_clock::now() > end)
+            {
+                ++callsThatWouldDeadlock;
+                return;
+            }
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+        hostLock.unlock();
+    };
+    auto instance = createInstance (settings);
+    withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
+        (*instance)->takeHostEvents();
+        window.press (knobX + knobSize / 2, knobY + knobSize / 2);
+        window.moveTo (knobX + knobSize / 2, knobY + knobSize / 2 - 20);
+        EXPECT_TRUE (waitfor::until ("automation calls to the host: more than 0", [&] { return (*instance)->countHostCalls (vst2::audioMasterAutomate); }, [] (auto seen) { return seen > 0; }, waitfor::idling (window)));
+
+        {
+            const std::lock_guard<std::mutex> lock (hostLock);
+            window.close();
+        }
+        // The gesture the closed window left open ends once the close returned.
+        EXPECT_TRUE (waitfor::until ("EndEdit calls to the host: exactly 1", [&] { return (*instance)->countHostCalls (vst2::audioMasterEndEdit); }, [] (auto seen) { return seen == 1; }, waitfor::idling (window)));
+        window.release();
+        window.idleFor (100);
+    });
+
+    EXPECT_EQ (callsThatWouldDeadlock.load(), 0);
+    EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterEndEdit), 1);
+    // Begin, the drag's values, then the end: the order the control made them in.
+    const auto events = gesturesAndAutomationOf ((*instance)->takeHostEvents(), knobSlot);
+    ASSERT_GE (events.size(), 3u);
+    EXPECT_EQ (events.front().kind, vsthost::HostEvent::Kind::beginEdit);
+    EXPECT_EQ (events.back().kind, vsthost::HostEvent::Kind::endEdit);
+    for (size_t i = 1; i + 1 < events.size(); ++i)
+        EXPECT_EQ (events[i].kind, vsthost::HostEvent::Kind::automate) << i;
+}
+
+TEST_P (EditorWindowConcurrency, EditorRectAnswersWhileTheMessageThreadIsInTheHost)
+{
+    // The host keeps the message thread in its gesture callback until another
+    // of its threads has the editor's size.
+    std::atomic<vsthost::Plugin*> plugin { nullptr };
+    std::atomic<int> blockedCalls { 0 }, answers { 0 };
+    vsthost::HostSettings settings;
+    settings.onHostCall = [&] (vst2::VstInt32 opcode) {
+        auto* target = plugin.load();
+        if (opcode != vst2::audioMasterBeginEdit || target == nullptr)
+            return;
+        ++blockedCalls;
+        auto asked = std::async (std::launch::async, [target] {
+            vst2::ERect* rect = nullptr;
+            const bool sized = target->dispatch (vst2::effEditGetRect, 0, 0, &rect) == 1 && rect != nullptr;
+            return sized && rect->right - rect->left == editorWidth && rect->bottom - rect->top == editorHeight;
+        });
+        if (asked.wait_for (std::chrono::seconds (10)) == std::future_status::ready && asked.get())
+            ++answers;
+    };
+    auto instance = createInstance (settings);
+    plugin = &**instance;
+    withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
+        window.drag (knobX + knobSize / 2, knobY + knobSize / 2, knobX + knobSize / 2, knobY + knobSize / 2 - 30);
+        EXPECT_TRUE (waitfor::until ("EndEdit calls to the host: more than 0", [&] { return (*instance)->countHostCalls (vst2::audioMasterEndEdit); }, [] (auto seen) { return seen > 0; }, waitfor::idling (window)));
+        window.close();
+    });
+    plugin = nullptr;
+
+    EXPECT_EQ (blockedCalls.load(), 1);
+    EXPECT_EQ (answers.load(), 1);
+}
+
+TEST_P (EditorWindowConcurrency, TheLastWindowClosedReleasesTheXConnection)
+{
+    auto instance = createInstance();
+    onGuiThread ([&] {
+        vsthost::EditorDisplay display;
+        vsthost::EditorWindow window (**instance, display);
+        const int withoutEditor = countSockets();
+        for (int round = 0; round < 2; ++round)
+        {
+            SCOPED_TRACE (round);
+            // Opening connects; reopening after a release connects again.
+            ASSERT_TRUE (window.open());
+            ASSERT_TRUE (window.waitForStillPicture());
+            EXPECT_GT (countSockets(), withoutEditor);
+            window.close();
+            EXPECT_TRUE (waitUntil ([&] { return countSockets() == withoutEditor; }));
+        }
+    });
+}
+
+TEST_P (EditorWindowConcurrency, TheProductsHiddenEditorTouchesNoDisplayUntilItCloses)
+{
+    // Another instance keeps the library's toolkit running throughout.
+    const Instance keeper { productModulePath() };
+    auto instance = std::make_unique<Instance> (productModulePath());
+    onGuiThread ([&] {
+        vsthost::EditorDisplay display;
+        const int withoutEditor = countSockets();
+        {
+            vsthost::EditorWindow window (**instance, display);
+            ASSERT_TRUE (window.open());
+            ASSERT_TRUE (window.waitForStillPicture());
+            window.close();
+        }
+        EXPECT_TRUE (waitUntil ([&] { return countSockets() == withoutEditor; }));
+
+        // The hidden editor hears parameters and restores, and goes with its
+        // instance, without connecting again.
+        (*instance)->setChunk (false, (*instance)->getChunk (false));
+        for (int slot = 0; slot < (*instance)->getNumParameters(); ++slot)
+            (*instance)->setParameter (slot, 0.3f);
+        instance.reset();
+        EXPECT_EQ (countSockets(), withoutEditor);
+    });
+}
+
+TEST_P (EditorWindowConcurrency, IdsThatAreNoDrawableWindowAreRefused)
+{
+    auto instance = createInstance();
+    onGuiThread ([&] {
+        vsthost::EditorDisplay display;
+        auto* x = display.get();
+        const auto inputOnly = XCreateWindow (x, DefaultRootWindow (x), 0, 0, 10, 10, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+        XSync (x, False);
+
+        // No window has the first id; the second one can show nothing. The X
+        // error the first raises in the plug-in must not end the process.
+        for (const std::uintptr_t id : { std::uintptr_t { 0x7ffffff1 }, std::uintptr_t { inputOnly } })
+            EXPECT_EQ ((*instance)->dispatch (vst2::effEditOpen, 0, 0, reinterpret_cast<void*> (id)), 0) << id;
+        XDestroyWindow (x, inputOnly);
+        XSync (x, False);
+
+        // A real window opens afterwards.
+        vsthost::EditorWindow window (**instance, display);
+        EXPECT_TRUE (window.open());
+        EXPECT_TRUE (window.waitForStillPicture());
+    });
+}
+
+TEST_P (EditorWindowConcurrency, ClosingThePluginDuringADragEndsTheGesture)
+{
+    std::atomic<int> begins { 0 }, ends { 0 };
+    vsthost::HostSettings settings;
+    settings.onHostCall = [&] (vst2::VstInt32 opcode) {
+        begins += opcode == vst2::audioMasterBeginEdit ? 1 : 0;
+        ends += opcode == vst2::audioMasterEndEdit ? 1 : 0;
+    };
+    auto instance = createInstance (settings);
+    onGuiThread ([&] {
+        vsthost::EditorDisplay display;
+        auto window = std::make_unique<vsthost::EditorWindow> (**instance, display);
+        ASSERT_TRUE (window->open());
+        ASSERT_TRUE (window->waitForStillPicture());
+        window->press (knobX + knobSize / 2, knobY + knobSize / 2);
+        window->moveTo (knobX + knobSize / 2, knobY + knobSize / 2 - 20);
+        EXPECT_TRUE (waitfor::until ("BeginEdit calls to the host: more than 0", [&] { return begins.load(); }, [] (auto seen) { return seen > 0; }, waitfor::idling (*window)));
+
+        // effClose with the window open and the button down: the end comes
+        // before the effect is gone, and nothing after it.
+        window->forgetEditor();
+        instance.reset();
+        EXPECT_EQ (ends.load(), begins.load());
+        // The button stays down: the window's idling needs the plug-in.
+        window.reset();
+    });
+    EXPECT_EQ (begins.load(), 1);
+    EXPECT_EQ (ends.load(), 1);
 }
 
 TEST_P (EditorWindowConcurrency, ClosingThePluginWithItsWindowOpenLeavesNoWindow)

@@ -141,6 +141,9 @@ public:
     int getNumPluginOutputs() override { return 2; }
     bool acceptsMidi() const override { return true; }
 
+    // The editor's size before the host first opens it.
+    juce::Point<int> getInitialEditorSize() const override { return { 320, 240 }; }
+
     int getNumPrograms() override { return (int) programNames.size(); }
     int getCurrentProgram() override { return currentProgram; }
     void setCurrentProgram (int index) override { currentProgram = index; }

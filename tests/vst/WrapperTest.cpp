@@ -4,6 +4,9 @@
 #include "VstTestSupport.h"
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <cmath>
 #include <random>
 
@@ -82,22 +85,39 @@ TEST_P (Wrapper, HostWritesAreNotEchoed)
     EXPECT_TRUE (instance->takeHostEvents().empty());
 }
 
-TEST_P (Wrapper, RestoredChunkReachesTheHostAsAutomation)
+TEST_P (Wrapper, HostRestoresAreNotReportedBack)
 {
+    // The host's own writes: a session it opens is not modified by them.
     instance->setParameter (8, 0.25f);
-    const auto chunk = instance->getChunk (false);
-    ASSERT_GT (chunk.size(), 10u);
+    const auto pluginChunk = instance->getChunk (false);
+    const auto programChunk = instance->getChunk (true);
+    ASSERT_GT (pluginChunk.size(), 10u);
 
-    instance->setParameter (8, 0.75f);
-    instance->takeHostEvents();
-    EXPECT_EQ (instance->setChunk (false, chunk), 1);
-
-    EXPECT_NEAR (instance->getParameter (8), 0.25f, 1e-6f);
-    bool reported = false;
-    for (const auto& event : automationOnly (instance->takeHostEvents()))
-        if (event.index == 8)
-            reported = std::abs (event.value - 0.25f) < 1e-6f;
-    EXPECT_TRUE (reported);
+    // Whether the restore changes the value back (the product's program
+    // chunk holds its current preset's values, not the slot's last write).
+    struct Case
+    {
+        const char* restore;
+        std::function<void()> run;
+        bool changesValue;
+    };
+    const Case cases[] = {
+        { "plug-in chunk", [&] { EXPECT_EQ (instance->setChunk (false, pluginChunk), 1); }, true },
+        { "program chunk", [&] { instance->setChunk (true, programChunk); }, programChunk.size() > 10u },
+        { "program", [&] { instance->dispatch (vst2::effSetProgram, 0, 1); }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.restore);
+        instance->setParameter (8, 0.75f);
+        instance->takeHostEvents();
+        const int automatedBefore = instance->countHostCalls (vst2::audioMasterAutomate);
+        c.run();
+        if (c.changesValue)
+            EXPECT_LT (instance->getParameter (8), 0.5f);
+        EXPECT_EQ (instance->countHostCalls (vst2::audioMasterAutomate), automatedBefore);
+        EXPECT_TRUE (automationOnly (instance->takeHostEvents()).empty());
+    }
 }
 
 TEST_P (Wrapper, ChunksRoundTripIntoAnotherInstance)
@@ -353,6 +373,18 @@ TEST_P (StandIn, FloodOfEventsIsCutNotAllocated)
     EXPECT_TRUE (allFinite (vsthost::render (*instance, input, 64, 64)));
 }
 
+TEST_P (Product, MidiProgramChangeReachesTheHostAfterARestore)
+{
+    // A restore reports nothing; a program chosen by MIDI is the user's and does.
+    instance->setChunk (false, instance->getChunk (false));
+    prepare (44100.0, 64);
+    instance->takeHostEvents();
+    instance->sendMidi ({ vsthost::MidiEvent { 0, { 0xc0, 3, 0 } } });
+    vsthost::Channels input (2, std::vector<float> (64, 0.0f));
+    vsthost::render (*instance, input, 64, 64);
+    EXPECT_FALSE (automationOnly (instance->takeHostEvents()).empty());
+}
+
 TEST_P (Product, MappedMidiControllerReachesTheHost)
 {
     // Map controller 7 to "Late Feedback" through a restored state.
@@ -463,6 +495,20 @@ TEST_P (Wrapper, SampleRatesBeyondAnyInterfaceAreIgnored)
                 loudest = std::max (loudest, std::abs (sample));
         EXPECT_GT (loudest, 0.0f) << rate;
     }
+}
+
+TEST_P (StandIn, TheMessageThreadCarriesItsName)
+{
+    // Thread names longer than 15 characters are refused.
+    bool found = false;
+    for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task"))
+    {
+        std::ifstream comm (task.path() / "comm");
+        std::string name;
+        std::getline (comm, name);
+        found = found || name == "plugin messages";
+    }
+    EXPECT_TRUE (found);
 }
 
 TEST_P (StandIn, EditorRectIsThePersistentEditorsSize)
