@@ -4,6 +4,7 @@
 #include "SkinXml.h"
 #include "TextNumbers.h"
 #include "XmlAttributes.h"
+#include "ListenerWalk.h"
 
 namespace
 {
@@ -233,16 +234,5 @@ void GFXDisplay::updateScrollOffset()
 void GFXDisplay::notifyDisplayListeners (void (GFXDisplayListener::*callback) (GFXDisplay*))
 {
     // Last added first; a listener may remove others while being called.
-    for (int position = displayListeners.size();;)
-    {
-        if (--position < 0)
-            return;
-        if (position >= displayListeners.size())
-        {
-            position = displayListeners.size() - 1;
-            if (position < 0)
-                return;
-        }
-        (displayListeners.getUnchecked (position)->*callback) (this);
-    }
+    callLastToFirst (displayListeners, [this, callback] (GFXDisplayListener& l) { (l.*callback) (this); });
 }

@@ -1,6 +1,7 @@
 #include "TabbedComponentEx.h"
 
 #include "DefaultLookAndFeel.h"
+#include "ListenerWalk.h"
 
 namespace
 {
@@ -31,18 +32,7 @@ void TabbedComponentEx::addListener (Listener* listener)
 void TabbedComponentEx::currentTabChanged (int newCurrentTabIndex, const juce::String&)
 {
     // Last to first; a listener may remove itself or others while being called.
-    for (int position = listeners.size();;)
-    {
-        if (--position < 0)
-            break;
-        if (position >= listeners.size())
-        {
-            position = listeners.size() - 1;
-            if (position < 0)
-                break;
-        }
-        listeners.getUnchecked (position)->tabChanged (this);
-    }
+    callLastToFirst (listeners, [this] (Listener& l) { l.tabChanged (this); });
 
     auto* page = getTabContentComponent (newCurrentTabIndex);
     if (page != nullptr && &page->getLookAndFeel() != &getLookAndFeel())

@@ -4,6 +4,7 @@
 #include "PersistentEditor.h"
 #include "Resources.h"
 #include "XmlAttributes.h"
+#include "ListenerWalk.h"
 
 #include <cstring>
 
@@ -333,12 +334,10 @@ void BasePlugin::setCurrentProgramStateInformation (const void* data, int sizeIn
 void BasePlugin::handleAsyncUpdate()
 {
     if (stateRestored.exchange (0) == 1)
-        for (int i = stateListeners.size(); --i >= 0;)
-            stateListeners.getUnchecked (i)->pluginStateRestored();
+        callLastToFirst (stateListeners, [] (StateListener& l) { l.pluginStateRestored(); });
 
     if (stateSaved.exchange (0) == 1)
-        for (int i = stateListeners.size(); --i >= 0;)
-            stateListeners.getUnchecked (i)->pluginStateSaved (this);
+        callLastToFirst (stateListeners, [this] (StateListener& l) { l.pluginStateSaved (this); });
 }
 
 void BasePlugin::addStateListener (StateListener* listener)

@@ -2,6 +2,7 @@
 
 #include "MidiNoteNames.h"
 #include "TextNumbers.h"
+#include "ListenerWalk.h"
 
 #include <cmath>
 #include <cstdio>
@@ -288,16 +289,7 @@ void Parameter::removeAsyncListener (Listener* listener)
 template <typename Callback>
 void Parameter::forEachListener (Callback&& callback)
 {
-    // Last to first; re-limiting the position before each call lets a
-    // listener remove itself (or others) without upsetting the walk.
-    for (int i = listeners.size() - 1; i >= 0; --i)
-    {
-        i = std::min (i, listeners.size() - 1);
-        if (i < 0)
-            break;
-        if (auto* listener = listeners.get (i))
-            callback (*listener);
-    }
+    callLastToFirst (listeners, callback);
 }
 
 void Parameter::callListeners()
@@ -325,13 +317,7 @@ void Parameter::notifyChanged (bool notify)
 
 void Parameter::handleAsyncUpdate()
 {
-    for (int i = asyncListeners.size() - 1; i >= 0; --i)
-    {
-        i = std::min (i, asyncListeners.size() - 1);
-        if (i < 0)
-            break;
-        asyncListeners.getUnchecked (i)->parameterChanged (this);
-    }
+    callLastToFirst (asyncListeners, [this] (Listener& l) { l.parameterChanged (this); });
 }
 
 //==============================================================================

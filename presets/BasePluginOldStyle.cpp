@@ -2,6 +2,7 @@
 #include "BasePluginOldStyle.h"
 
 #include "PresetXml.h"
+#include "ListenerWalk.h"
 
 namespace
 {
@@ -193,8 +194,7 @@ void BasePluginOldStyle::applyCurrentPreset()
     if (auto* name = manager.getParameter (currentPresetNameIndex))
         name->setText (preset->getName(), true);
 
-    for (int i = presetManagerListeners.size(); --i >= 0;)
-        presetManagerListeners.getUnchecked (i)->presetApplied();
+    callLastToFirst (presetManagerListeners, [] (PresetManagerListener& l) { l.presetApplied(); });
 }
 
 BasePluginOldStyle::Preset* BasePluginOldStyle::getPreset (int index) const

@@ -2,6 +2,7 @@
 
 #include "DefaultLookAndFeel.h"
 #include "PopupMenuExComponent.h"
+#include "ListenerWalk.h"
 
 namespace
 {
@@ -86,13 +87,8 @@ void ComboBoxEx::popupMenuItemSelected (PopupMenuEx* chosenFrom, int itemId, boo
 
     // A listener may remove itself, or delete this combo box.
     const juce::Component::SafePointer<ComboBoxEx> self (this);
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        if (self == nullptr)
-            return;
-        if (auto* listener = listeners[i])
-            listener->comboBoxChanged (this);
-    }
+    callLastToFirstWhile ([&self] { return self != nullptr; }, listeners,
+                          [this] (Listener& l) { l.comboBoxChanged (this); });
 }
 
 void ComboBoxEx::paint (juce::Graphics& g)

@@ -1,4 +1,5 @@
 #include "ModalTextEditor.h"
+#include "ListenerWalk.h"
 
 /** Ends the edit when the old parent or one of its ancestors is hidden,
     re-parented or deleted. */
@@ -72,9 +73,7 @@ template <typename Callback>
 void ModalTextEditor::callListeners (Callback&& callback)
 {
     // Last to first; a listener may change the list while being called.
-    for (int position = listeners.size(); --position >= 0;)
-        if (position < listeners.size())
-            callback (*listeners.getUnchecked (position));
+    callLastToFirst (listeners, callback);
 }
 
 void ModalTextEditor::focusGained (FocusChangeType)

@@ -1,6 +1,7 @@
 #include "PopupMenuEx.h"
 
 #include "PopupMenuExComponent.h"
+#include "ListenerWalk.h"
 
 PopupMenuEx::PopupMenuEx()
     : component (std::make_unique<PopupMenuComponent> (*this))
@@ -109,11 +110,6 @@ void PopupMenuEx::itemChosen (int id, bool ticked)
 
     // A listener may remove itself, or delete this menu with its owner.
     const juce::WeakReference<PopupMenuEx> self (this);
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        if (self == nullptr)
-            return;
-        if (auto* listener = listeners[i])
-            listener->popupMenuItemSelected (this, id, ticked);
-    }
+    callLastToFirstWhile ([&self] { return self != nullptr; }, listeners,
+                          [this, id, ticked] (Listener& l) { l.popupMenuItemSelected (this, id, ticked); });
 }
