@@ -2,6 +2,7 @@
 
 #include "DefaultLookAndFeel.h"
 #include "ListenerWalk.h"
+#include "SpecifiedColour.h"
 
 namespace
 {
@@ -69,9 +70,7 @@ void TabbedComponentEx::resized()
 
 juce::Colour TabbedComponentEx::colourFor (int colourId, juce::Colour fallback) const
 {
-    if (isColourSpecified (colourId) || getLookAndFeel().isColourSpecified (colourId))
-        return findColour (colourId);
-    return fallback;
+    return specifiedColourOr (*this, colourId, fallback);
 }
 
 void TabbedComponentEx::paint (juce::Graphics& g)

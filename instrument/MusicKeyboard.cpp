@@ -1,7 +1,7 @@
 #include "MusicKeyboard.h"
 
 #include "DefaultLookAndFeel.h"
-#include "InstrumentSkin.h"
+#include "SkinXml.h"
 #include "MusicKeyboardKey.h"
 #include "Resources.h"
 #include "SkinXml.h"
