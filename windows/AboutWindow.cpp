@@ -43,7 +43,7 @@ void AboutWindow::lookAndFeelChanged()
 {
     WindowComponent::lookAndFeelChanged();
 
-    auto* lookAndFeel = dynamic_cast<DefaultLookAndFeel*> (&getLookAndFeel());
+    auto* lookAndFeel = readLookAndFeel();
     if (lookAndFeel == nullptr || link == nullptr)
         return;
 

@@ -36,7 +36,7 @@ void MidiControlComponent::ListComponent::setVisibleColumns (int numVisible)
 
 void MidiControlComponent::ListComponent::lookAndFeelChanged()
 {
-    auto* lookAndFeel = dynamic_cast<DefaultLookAndFeel*> (&getLookAndFeel());
+    auto* lookAndFeel = lookAndFeelFollower.read();
     if (lookAndFeel == nullptr)
         return;
 
