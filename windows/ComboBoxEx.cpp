@@ -1,13 +1,14 @@
 #include "ComboBoxEx.h"
 
 #include "DefaultLookAndFeel.h"
+#include "GreyLevel.h"
 #include "PopupMenuExComponent.h"
 #include "ListenerWalk.h"
 
 namespace
 {
 constexpr juce::uint32 fillColour = 0xFFE3E3E3;
-constexpr juce::uint32 dividerColour = 0xFFBFBFBF; // grey level 0.75
+constexpr juce::uint32 dividerColour = greyLevelArgb (0.75f);
 constexpr float cornerSize = 4.0f;
 constexpr float outlineThickness = 1.0f;
 constexpr float fontHeight = 13.0f;
