@@ -1,4 +1,5 @@
 #include "DefaultResourceCheckBox.h"
+
 #include "ListenerWalk.h"
 
 DefaultResourceCheckBox::DefaultResourceCheckBox()

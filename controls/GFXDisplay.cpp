@@ -1,10 +1,10 @@
 #include "GFXDisplay.h"
 
+#include "ListenerWalk.h"
 #include "Resources.h"
 #include "SkinXml.h"
 #include "TextNumbers.h"
 #include "XmlAttributes.h"
-#include "ListenerWalk.h"
 
 namespace
 {

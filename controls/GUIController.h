@@ -2,8 +2,8 @@
 
 #include "BlinkingComponent.h"
 
-#include "Parameter.h"
 #include "ListenerWalk.h"
+#include "Parameter.h"
 
 #include <juce_core/juce_core.h>
 

@@ -2,8 +2,8 @@
 
 #include "DefaultLookAndFeel.h"
 #include "FileDialogs.h"
-#include "TextButtonEx.h"
 #include "ListenerWalk.h"
+#include "TextButtonEx.h"
 
 PathComponent::PathComponent()
     : browseButton (std::make_unique<TextButtonEx> ("Browse", browseButtonStyle))

@@ -1,10 +1,10 @@
 #include "BasePlugin.h"
 
 #include "DocumentReader.h"
+#include "ListenerWalk.h"
 #include "PersistentEditor.h"
 #include "Resources.h"
 #include "XmlAttributes.h"
-#include "ListenerWalk.h"
 
 #include <cstring>
 

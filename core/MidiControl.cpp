@@ -1,9 +1,9 @@
 #include "MidiControl.h"
 
 #include "DocumentReader.h"
+#include "ListenerWalk.h"
 #include "TextNumbers.h"
 #include "XmlAttributes.h"
-#include "ListenerWalk.h"
 
 
 namespace

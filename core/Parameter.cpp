@@ -1,8 +1,8 @@
 #include "Parameter.h"
 
+#include "ListenerWalk.h"
 #include "MidiNoteNames.h"
 #include "TextNumbers.h"
-#include "ListenerWalk.h"
 
 #include <cmath>
 #include <cstdio>

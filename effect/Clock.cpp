@@ -1,4 +1,5 @@
 #include "Clock.h"
+
 #include "ListenerWalk.h"
 
 #include <climits>

@@ -1,12 +1,12 @@
 #include "MusicKeyboard.h"
 
 #include "DefaultLookAndFeel.h"
-#include "SkinXml.h"
+#include "ListenerWalk.h"
 #include "MusicKeyboardKey.h"
 #include "Resources.h"
 #include "SkinXml.h"
+#include "SkinXml.h"
 #include "XmlAttributes.h"
-#include "ListenerWalk.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "ParameterModulationMatrix.h"
+
 #include "ListenerWalk.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 // The preset bank model: selection, storing, clipboard, groups and reordering.
 #include "BasePluginOldStyle.h"
 
-#include "PresetXml.h"
 #include "ListenerWalk.h"
+#include "PresetXml.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include "DefaultLookAndFeel.h"
 #include "GreyLevel.h"
-#include "PopupMenuExComponent.h"
 #include "ListenerWalk.h"
+#include "PopupMenuExComponent.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "PopupMenuEx.h"
 
-#include "PopupMenuExComponent.h"
 #include "ListenerWalk.h"
+#include "PopupMenuExComponent.h"
 
 PopupMenuEx::PopupMenuEx()
     : component (std::make_unique<PopupMenuComponent> (*this))
