@@ -1,6 +1,7 @@
 #include "CheckBox.h"
 
 #include "DefaultLookAndFeel.h"
+#include "ListenerWalk.h"
 
 CheckBox::CheckBox()
     : button (std::make_unique<juce::ImageButton>())
@@ -80,7 +81,5 @@ void CheckBox::buttonClicked (juce::Button* clicked)
         return;
 
     // Last added first, so a listener may remove itself.
-    for (int i = listeners.size(); --i >= 0;)
-        if (auto* listener = listeners[i])
-            listener->checkBoxChanged (this);
+    callLastToFirst (listeners, [this] (Listener& l) { l.checkBoxChanged (this); });
 }

@@ -1,5 +1,7 @@
 #include "DefaultResourceCheckBox.h"
 
+#include "ListenerWalk.h"
+
 DefaultResourceCheckBox::DefaultResourceCheckBox()
 {
     checkBox.addListener (this);
@@ -39,9 +41,7 @@ void DefaultResourceCheckBox::removeListener (Listener* listener)
 
 void DefaultResourceCheckBox::notifyListeners()
 {
-    for (int i = listeners.size(); --i >= 0;)
-        if (auto* listener = listeners[i])
-            listener->defaultResourceChanged (this);
+    callLastToFirst (listeners, [this] (Listener& l) { l.defaultResourceChanged (this); });
 }
 
 void DefaultResourceCheckBox::updatePathEnablement()

@@ -55,11 +55,8 @@ void GFXButton::loadFromXml (const juce::XmlElement& element, ParameterManager& 
     // Derived controls read their own tags and skip these.
     if (hasSkinTag (element, "Button"))
     {
-        const auto clickEvent = getAttributeIgnoringCase (element, "clickEvent");
-        if (clickEvent == "onPress")
-            setTriggeredOnMouseDown (true);
-        else if (clickEvent == "onRelease")
-            setTriggeredOnMouseDown (false);
+        if (const auto onPress = readClickOnPress (element))
+            setTriggeredOnMouseDown (*onPress);
 
         const auto autorepeat = getAttributeIgnoringCase (element, "autorepeat");
         if (autorepeat == "yes")

@@ -1,5 +1,6 @@
 #include "GFXDisplay.h"
 
+#include "ListenerWalk.h"
 #include "Resources.h"
 #include "SkinXml.h"
 #include "TextNumbers.h"
@@ -230,16 +231,5 @@ void GFXDisplay::updateScrollOffset()
 void GFXDisplay::notifyDisplayListeners (void (GFXDisplayListener::*callback) (GFXDisplay*))
 {
     // Last added first; a listener may remove others while being called.
-    for (int position = displayListeners.size();;)
-    {
-        if (--position < 0)
-            return;
-        if (position >= displayListeners.size())
-        {
-            position = displayListeners.size() - 1;
-            if (position < 0)
-                return;
-        }
-        (displayListeners.getUnchecked (position)->*callback) (this);
-    }
+    callLastToFirst (displayListeners, [this, callback] (GFXDisplayListener& l) { (l.*callback) (this); });
 }

@@ -3,6 +3,8 @@
 
 #include "GFXDisplay.h"
 
+#include "AncestorWatcher.h"
+
 #include <utility>
 
 namespace
@@ -11,46 +13,22 @@ constexpr int editingCaretPeriodMs = 500;
 } // namespace
 
 /** Ends the edit when the window the display was lifted from goes: its
-    parent or an ancestor hidden, re-parented or deleted. */
-class GFXDisplay::ParentWatcher : private juce::ComponentListener
+    parent or an ancestor hidden, re-parented or deleted. The edit's end
+    deletes the watcher. */
+class GFXDisplay::ParentWatcher : public AncestorWatcher
 {
 public:
-    ParentWatcher (GFXDisplay& displayToEnd, juce::Component& parent) : display (displayToEnd)
+    ParentWatcher (GFXDisplay& display, juce::Component& parent)
+        : AncestorWatcher (parent,
+                           [&display] (juce::Component* beingDeleted)
+                           {
+                               // The display cannot go back into a parent that is going.
+                               if (beingDeleted != nullptr && beingDeleted == display.savedParent.getComponent())
+                                   display.savedParent = nullptr;
+                               display.finishEditing();
+                           })
     {
-        for (auto* component = &parent; component != nullptr; component = component->getParentComponent())
-        {
-            component->addComponentListener (this);
-            watched.add (component);
-        }
     }
-
-    ~ParentWatcher() override
-    {
-        for (auto& component : watched)
-            if (component != nullptr)
-                component->removeComponentListener (this);
-    }
-
-private:
-    // Each ends with the edit's end, which deletes this watcher.
-    void componentVisibilityChanged (juce::Component& component) override
-    {
-        if (! component.isVisible())
-            display.finishEditing();
-    }
-
-    void componentParentHierarchyChanged (juce::Component&) override { display.finishEditing(); }
-
-    void componentBeingDeleted (juce::Component& component) override
-    {
-        // The display cannot go back into a parent that is going.
-        if (&component == display.savedParent.getComponent())
-            display.savedParent = nullptr;
-        display.finishEditing();
-    }
-
-    GFXDisplay& display;
-    juce::Array<juce::Component::SafePointer<juce::Component>> watched;
 };
 
 void GFXDisplay::ParentWatcherDeleter::operator() (ParentWatcher* watcher) const

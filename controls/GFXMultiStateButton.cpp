@@ -73,11 +73,8 @@ void GFXMultiStateButton::loadFromXml (const juce::XmlElement& element, Paramete
                 setImage (image, style == flatStyle ? statesNum : threeDFramesPerState * statesNum);
         }
 
-        const auto clickEvent = getAttributeIgnoringCase (element, "clickEvent");
-        if (clickEvent == "onPress")
-            setTriggeredOnMouseDown (true);
-        else if (clickEvent == "onRelease")
-            setTriggeredOnMouseDown (false);
+        if (const auto onPress = readClickOnPress (element))
+            setTriggeredOnMouseDown (*onPress);
 
         // The button never turns itself on, so the toolkit's group has nothing to tell.
         setRadioGroupId (getLeadingInteger (getAttributeIgnoringCase (element, "radioGroupId")),

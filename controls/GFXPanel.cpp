@@ -11,12 +11,6 @@ namespace
 constexpr float backgroundGreyLevel = 0.9f;
 constexpr int backgroundFrame = 0;
 
-/** True when the text, leading blanks skipped, starts with 1, t, T, y or Y. */
-bool readsAsTrue (const juce::String& text)
-{
-    const auto first = text.trimStart()[0];
-    return first == '1' || first == 't' || first == 'T' || first == 'y' || first == 'Y';
-}
 } // namespace
 
 GFXPanel::GFXPanel (const juce::String& name, const ControlFactory* controlFactory)

@@ -67,11 +67,8 @@ void GFXToggleButton::loadFromXml (const juce::XmlElement& element, ParameterMan
                 setImage (image, style == flatStyle ? flatFrames : threeDFrames);
         }
 
-        const auto clickEvent = getAttributeIgnoringCase (element, "clickEvent");
-        if (clickEvent == "onPress")
-            setTriggeredOnMouseDown (true);
-        else if (clickEvent == "onRelease")
-            setTriggeredOnMouseDown (false);
+        if (const auto onPress = readClickOnPress (element))
+            setTriggeredOnMouseDown (*onPress);
 
         setRadioGroup (getLeadingInteger (getAttributeIgnoringCase (element, "radioGroupId")));
 

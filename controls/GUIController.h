@@ -2,6 +2,7 @@
 
 #include "BlinkingComponent.h"
 
+#include "ListenerWalk.h"
 #include "Parameter.h"
 
 #include <juce_core/juce_core.h>
@@ -78,18 +79,7 @@ protected:
     template <typename Callback>
     void callListeners (Callback&& callback)
     {
-        for (int position = listeners.size();;)
-        {
-            if (--position < 0)
-                return;
-            if (position >= listeners.size())
-            {
-                position = listeners.size() - 1;
-                if (position < 0)
-                    return;
-            }
-            callback (*listeners.getUnchecked (position));
-        }
+        callLastToFirst (listeners, callback);
     }
 
 private:

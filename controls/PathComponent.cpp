@@ -2,6 +2,7 @@
 
 #include "DefaultLookAndFeel.h"
 #include "FileDialogs.h"
+#include "ListenerWalk.h"
 #include "TextButtonEx.h"
 
 PathComponent::PathComponent()
@@ -35,9 +36,7 @@ void PathComponent::setPath (const juce::String& newPath, bool notify)
     updateTextLayout();
 
     if (notify)
-        for (int i = listeners.size(); --i >= 0;)
-            if (auto* listener = listeners[i])
-                listener->pathChanged (this);
+        callLastToFirst (listeners, [this] (Listener& l) { l.pathChanged (this); });
 }
 
 void PathComponent::addListener (Listener* listener)

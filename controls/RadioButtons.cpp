@@ -1,6 +1,7 @@
 #include "RadioButtons.h"
 
 #include "DefaultLookAndFeel.h"
+#include "ListenerWalk.h"
 
 RadioButtons::RadioButtons (const juce::String& groupTitle, const juce::StringArray& options)
     : title (groupTitle),
@@ -51,9 +52,7 @@ void RadioButtons::removeListener (Listener* listener)
 
 void RadioButtons::notifyListeners()
 {
-    for (int i = listeners.size(); --i >= 0;)
-        if (auto* listener = listeners[i])
-            listener->radioButtonsChanged (this);
+    callLastToFirst (listeners, [this] (Listener& l) { l.radioButtonsChanged (this); });
 }
 
 void RadioButtons::buttonClicked (juce::Button* button)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "TextNumbers.h"
 #include "XmlAttributes.h"
 
 #include <juce_core/juce_core.h>
+
+#include <optional>
 
 // Skin elements and attributes are matched without regard to ASCII case;
 // values are compared as written unless a control says otherwise.
@@ -28,4 +31,36 @@ inline juce::String getSkinAttribute (const juce::XmlElement& element, const juc
                                       const juce::String& defaultValue = {})
 {
     return hasAttributeIgnoringCase (element, name) ? getAttributeIgnoringCase (element, name) : defaultValue;
+}
+
+/** True when the text, leading blanks skipped, starts with 1, t, T, y or Y. */
+inline bool readsAsTrue (const juce::String& text)
+{
+    const auto first = text.trimStart()[0];
+    return first == '1' || first == 't' || first == 'T' || first == 'y' || first == 'Y';
+}
+
+/** The attribute (any case) as an integer: its leading figures, 0 for text
+    without any and for a missing attribute. */
+inline int readInteger (const juce::XmlElement& element, const char* name)
+{
+    return getLeadingInteger (getAttributeIgnoringCase (element, name));
+}
+
+/** The same, with defaultValue for a missing attribute. */
+inline int readInteger (const juce::XmlElement& element, const char* name, int defaultValue)
+{
+    return hasAttributeIgnoringCase (element, name) ? readInteger (element, name) : defaultValue;
+}
+
+/** A button's "clickEvent": true for "onPress" (it acts when pressed), false
+    for "onRelease", nothing for any other value or none. */
+inline std::optional<bool> readClickOnPress (const juce::XmlElement& element)
+{
+    const auto clickEvent = getAttributeIgnoringCase (element, "clickEvent");
+    if (clickEvent == "onPress")
+        return true;
+    if (clickEvent == "onRelease")
+        return false;
+    return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "StatusBar.h"
 
 #include "DefaultLookAndFeel.h"
+#include "SpecifiedColour.h"
 
 namespace
 {
@@ -62,9 +63,7 @@ void StatusBar::lookAndFeelChanged()
 
 juce::Colour StatusBar::colourFor (int colourId, juce::Colour fallback) const
 {
-    if (isColourSpecified (colourId) || getLookAndFeel().isColourSpecified (colourId))
-        return findColour (colourId);
-    return fallback;
+    return specifiedColourOr (*this, colourId, fallback);
 }
 
 void StatusBar::paint (juce::Graphics& g)

@@ -1,6 +1,8 @@
 #include "TabbedComponentEx.h"
 
 #include "DefaultLookAndFeel.h"
+#include "ListenerWalk.h"
+#include "SpecifiedColour.h"
 
 namespace
 {
@@ -31,18 +33,7 @@ void TabbedComponentEx::addListener (Listener* listener)
 void TabbedComponentEx::currentTabChanged (int newCurrentTabIndex, const juce::String&)
 {
     // Last to first; a listener may remove itself or others while being called.
-    for (int position = listeners.size();;)
-    {
-        if (--position < 0)
-            break;
-        if (position >= listeners.size())
-        {
-            position = listeners.size() - 1;
-            if (position < 0)
-                break;
-        }
-        listeners.getUnchecked (position)->tabChanged (this);
-    }
+    callLastToFirst (listeners, [this] (Listener& l) { l.tabChanged (this); });
 
     auto* page = getTabContentComponent (newCurrentTabIndex);
     if (page != nullptr && &page->getLookAndFeel() != &getLookAndFeel())
@@ -79,9 +70,7 @@ void TabbedComponentEx::resized()
 
 juce::Colour TabbedComponentEx::colourFor (int colourId, juce::Colour fallback) const
 {
-    if (isColourSpecified (colourId) || getLookAndFeel().isColourSpecified (colourId))
-        return findColour (colourId);
-    return fallback;
+    return specifiedColourOr (*this, colourId, fallback);
 }
 
 void TabbedComponentEx::paint (juce::Graphics& g)

@@ -2,6 +2,7 @@
 
 #include "BuiltInImages.h"
 #include "DefaultLookAndFeel.h"
+#include "SpecifiedColour.h"
 
 namespace
 {
@@ -174,12 +175,11 @@ void WindowComponent::buttonClicked (juce::Button* button)
 
 juce::Colour WindowComponent::frameColour (int colourId) const
 {
-    if (isColourSpecified (colourId) || getLookAndFeel().isColourSpecified (colourId))
-        return findColour (colourId, false);
+    auto fallback = juce::Colours::black;
     for (const auto& entry : defaultColours)
         if (entry.id == colourId)
-            return juce::Colour (entry.argb);
-    return juce::Colours::black;
+            fallback = juce::Colour (entry.argb);
+    return specifiedColourOr (*this, colourId, fallback);
 }
 
 void WindowComponent::paint (juce::Graphics& g)

@@ -1,6 +1,7 @@
 #include "BasePlugin.h"
 
 #include "DocumentReader.h"
+#include "ListenerWalk.h"
 #include "PersistentEditor.h"
 #include "Resources.h"
 #include "XmlAttributes.h"
@@ -374,12 +375,10 @@ void BasePlugin::setCurrentProgramStateInformation (const void* data, int sizeIn
 void BasePlugin::handleAsyncUpdate()
 {
     if (stateRestored.exchange (0) == 1)
-        for (int i = stateListeners.size(); --i >= 0;)
-            stateListeners.getUnchecked (i)->pluginStateRestored();
+        callLastToFirst (stateListeners, [] (StateListener& l) { l.pluginStateRestored(); });
 
     if (stateSaved.exchange (0) == 1)
-        for (int i = stateListeners.size(); --i >= 0;)
-            stateListeners.getUnchecked (i)->pluginStateSaved (this);
+        callLastToFirst (stateListeners, [this] (StateListener& l) { l.pluginStateSaved (this); });
 }
 
 void BasePlugin::addStateListener (StateListener* listener)

@@ -1,10 +1,10 @@
 #include "MidiControl.h"
 
 #include "DocumentReader.h"
+#include "ListenerWalk.h"
 #include "TextNumbers.h"
 #include "XmlAttributes.h"
 
-#include <algorithm>
 
 namespace
 {
@@ -19,14 +19,7 @@ bool isValidController (int controller) noexcept
 template <typename Callback>
 void callListeners (juce::Array<MidiControl::Listener*>& listeners, Callback&& callback)
 {
-    // Last to first, re-limited each time, so a listener may remove itself.
-    for (int i = listeners.size() - 1; i >= 0; --i)
-    {
-        i = juce::jmin (i, listeners.size() - 1);
-        if (i < 0)
-            break;
-        callback (*listeners.getUnchecked (i));
-    }
+    callLastToFirst (listeners, callback);
 }
 } // namespace
 

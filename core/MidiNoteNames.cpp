@@ -86,6 +86,11 @@ bool isWhiteKey (int note)
     return note >= 0 && semitones[note % semitonesPerOctave].white;
 }
 
+bool isBlackKey (int note)
+{
+    return note >= 0 && ! isWhiteKey (note);
+}
+
 int getWhiteKeyIndex (int note)
 {
     return note < 0 ? 0 : semitones[note % semitonesPerOctave].whiteKeyIndex;

@@ -21,6 +21,9 @@ juce::String getOctaveText (int note);
 /** False for a negative note. */
 bool isWhiteKey (int note);
 
+/** A black key of the piano; false for a negative note. */
+bool isBlackKey (int note);
+
 /** 0..6: the white key at or just below the note within its octave; 0 for a
     negative note. */
 int getWhiteKeyIndex (int note);

@@ -1,5 +1,6 @@
 #include "Parameter.h"
 
+#include "ListenerWalk.h"
 #include "MidiNoteNames.h"
 #include "TextNumbers.h"
 
@@ -330,16 +331,7 @@ void Parameter::removeAsyncListener (Listener* listener)
 template <typename Callback>
 void Parameter::forEachListener (Callback&& callback)
 {
-    // Last to first; re-limiting the position before each call lets a
-    // listener remove itself (or others) without upsetting the walk.
-    for (int i = listeners.size() - 1; i >= 0; --i)
-    {
-        i = std::min (i, listeners.size() - 1);
-        if (i < 0)
-            break;
-        if (auto* listener = listeners.get (i))
-            callback (*listener);
-    }
+    callLastToFirst (listeners, callback);
 }
 
 void Parameter::callListeners()
@@ -367,13 +359,7 @@ void Parameter::notifyChanged (bool notify)
 
 void Parameter::handleAsyncUpdate()
 {
-    for (int i = asyncListeners.size() - 1; i >= 0; --i)
-    {
-        i = std::min (i, asyncListeners.size() - 1);
-        if (i < 0)
-            break;
-        asyncListeners.getUnchecked (i)->parameterChanged (this);
-    }
+    callLastToFirst (asyncListeners, [this] (Listener& l) { l.parameterChanged (this); });
 }
 
 //==============================================================================

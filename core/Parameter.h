@@ -155,6 +155,7 @@ private:
         int size() const noexcept { return count.load (std::memory_order_acquire); }
         /** Null when position is no longer valid. */
         Listener* get (int position) const noexcept;
+        Listener* operator[] (int position) const noexcept { return get (position); }
 
     private:
         int indexOf (Listener* listener) const noexcept;

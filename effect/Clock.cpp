@@ -1,5 +1,7 @@
 #include "Clock.h"
 
+#include "ListenerWalk.h"
+
 #include <climits>
 #include <cmath>
 
@@ -216,16 +218,7 @@ void Clock::handleAsyncUpdate()
     // Walk from the end so that a listener may remove itself while called.
     const auto callAll = [this] (void (Listener::*callback) (Clock*))
     {
-        for (int i = listeners.size() - 1; i >= 0; --i)
-        {
-            if (i >= listeners.size())
-            {
-                i = listeners.size() - 1;
-                if (i < 0)
-                    break;
-            }
-            (listeners.getUnchecked (i)->*callback) (this);
-        }
+        callLastToFirst (listeners, [this, callback] (Listener& l) { (l.*callback) (this); });
     };
 
     if (runningChanged.exchange (0) == 1)

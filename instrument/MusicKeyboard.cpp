@@ -1,9 +1,10 @@
 #include "MusicKeyboard.h"
 
 #include "DefaultLookAndFeel.h"
-#include "InstrumentSkin.h"
+#include "ListenerWalk.h"
 #include "MusicKeyboardKey.h"
 #include "Resources.h"
+#include "SkinXml.h"
 #include "SkinXml.h"
 #include "XmlAttributes.h"
 
@@ -66,14 +67,7 @@ template <typename Callback>
 void MusicKeyboard::callKeyListeners (Callback&& callback)
 {
     // Last added first; a listener may remove itself or others meanwhile.
-    for (int position = keyListeners.size(); --position >= 0;)
-    {
-        if (position >= keyListeners.size())
-            position = keyListeners.size() - 1;
-        if (position < 0)
-            return;
-        callback (*keyListeners.getUnchecked (position));
-    }
+    callLastToFirst (keyListeners, callback);
 }
 
 void MusicKeyboard::sendKeyPressed (int note)

@@ -1,7 +1,7 @@
 #include "MusicKeyboardKey.h"
 
 #include "DefaultLookAndFeel.h"
-#include "InstrumentSkin.h"
+#include "MidiNoteNames.h"
 
 #include <limits>
 
@@ -23,7 +23,7 @@ MusicKeyboard::Key::Key (MusicKeyboard& owner, int noteNumber)
 
 bool MusicKeyboard::Key::isBlack() const noexcept
 {
-    return isSharp (note);
+    return isBlackKey (note);
 }
 
 void MusicKeyboard::Key::setPressed (bool shouldBePressed)

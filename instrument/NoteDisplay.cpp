@@ -1,6 +1,6 @@
 #include "NoteDisplay.h"
 
-#include "InstrumentSkin.h"
+#include "SkinXml.h"
 #include "MidiNoteNames.h"
 #include "Resources.h"
 #include "SkinXml.h"

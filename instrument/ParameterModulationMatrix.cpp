@@ -1,5 +1,7 @@
 #include "ParameterModulationMatrix.h"
 
+#include "ListenerWalk.h"
+
 #include <cmath>
 
 namespace
@@ -47,14 +49,7 @@ template <typename Callback>
 void ParameterModulationMatrix::callListeners (Callback&& callback)
 {
     // Last added first; a listener may remove itself or others meanwhile.
-    for (int position = listeners.size(); --position >= 0;)
-    {
-        if (position >= listeners.size())
-            position = listeners.size() - 1;
-        if (position < 0)
-            return;
-        callback (*listeners.getUnchecked (position));
-    }
+    callLastToFirst (listeners, callback);
 }
 
 void ParameterModulationMatrix::addRow (const Row& row)

@@ -2,7 +2,7 @@
 
 #include "BuiltInImages.h"
 #include "DefaultLookAndFeel.h"
-#include "InstrumentSkin.h"
+#include "SkinXml.h"
 #include "ParameterManager.h"
 #include "ParameterModulatorRow.h"
 #include "PitchScaler.h"

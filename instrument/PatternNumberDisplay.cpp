@@ -1,6 +1,6 @@
 #include "PatternNumberDisplay.h"
 
-#include "InstrumentSkin.h"
+#include "SkinXml.h"
 #include "MidiNoteNames.h"
 #include "PatternNumberDisplayDigit.h"
 #include "Resources.h"
@@ -98,7 +98,7 @@ void PatternNumberDisplay::updateDigits()
         {
             case noteMode:
                 frames = { prefixFrame, firstLetterFrame + getWhiteKeyIndex (value),
-                           isSharp (value) ? sharpFrame : naturalFrame,
+                           isBlackKey (value) ? sharpFrame : naturalFrame,
                            (int) (n / semitonesPerOctave + firstFigureFrame) };
                 break;
             case numericMode:

@@ -1,3 +1,4 @@
+#include "GreyLevel.h"
 #include "PatternNumberDisplayDigit.h"
 
 namespace
@@ -38,7 +39,7 @@ void PatternNumberDisplay::PatternNumberDisplayDigit::paint (juce::Graphics& g)
     }
 
     const auto bounds = getLocalBounds();
-    g.setColour (juce::Colour::greyLevel (cellGreyLevel));
+    g.setColour (greyLevel (cellGreyLevel));
     g.fillRect (bounds);
     g.setColour (juce::Colours::black);
     g.drawRect (bounds, 1);

@@ -1,6 +1,7 @@
 // The preset bank model: selection, storing, clipboard, groups and reordering.
 #include "BasePluginOldStyle.h"
 
+#include "ListenerWalk.h"
 #include "PresetXml.h"
 
 namespace
@@ -193,8 +194,7 @@ void BasePluginOldStyle::applyCurrentPreset()
     if (auto* name = manager.getParameter (currentPresetNameIndex))
         name->setText (preset->getName(), true);
 
-    for (int i = presetManagerListeners.size(); --i >= 0;)
-        presetManagerListeners.getUnchecked (i)->presetApplied();
+    callLastToFirst (presetManagerListeners, [] (PresetManagerListener& l) { l.presetApplied(); });
 }
 
 BasePluginOldStyle::Preset* BasePluginOldStyle::getPreset (int index) const

@@ -1,6 +1,7 @@
 #include "AboutWindow.h"
 
 #include "DefaultLookAndFeel.h"
+#include "SpecifiedColour.h"
 
 namespace
 {
@@ -42,7 +43,7 @@ void AboutWindow::lookAndFeelChanged()
 {
     WindowComponent::lookAndFeelChanged();
 
-    auto* lookAndFeel = dynamic_cast<DefaultLookAndFeel*> (&getLookAndFeel());
+    auto* lookAndFeel = readLookAndFeel();
     if (lookAndFeel == nullptr || link == nullptr)
         return;
 
@@ -82,9 +83,7 @@ void AboutWindow::resized()
 juce::Colour AboutWindow::textColour() const
 {
     constexpr int colourId = DefaultLookAndFeel::aboutTextColourId;
-    if (isColourSpecified (colourId) || getLookAndFeel().isColourSpecified (colourId))
-        return findColour (colourId, false);
-    return juce::Colours::black; // readable on the toolkit-default grey
+    return specifiedColourOr (*this, colourId, juce::Colours::black); // readable on the toolkit-default grey
 }
 
 void AboutWindow::paint (juce::Graphics& g)

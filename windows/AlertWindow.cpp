@@ -63,7 +63,7 @@ void AlertWindow::lookAndFeelChanged()
     // The frame's handler too: without it the close button has no pictures.
     WindowComponent::lookAndFeelChanged();
 
-    if (auto* lookAndFeel = dynamic_cast<DefaultLookAndFeel*> (&getLookAndFeel()))
+    if (auto* lookAndFeel = readLookAndFeel())
     {
         messageLabel.setFont (lookAndFeel->getCheckBoxTypeface());
         fitToContent();

@@ -282,6 +282,8 @@ void ColumnBrowser::dragOperationEnded (const juce::DragAndDropTarget::SourceDet
 
 void ColumnBrowser::lookAndFeelChanged()
 {
+    // Any look gives the thickness; the reading notes the one taken.
+    lookAndFeelFollower.read();
     setScrollBarThickness (getLookAndFeel().getDefaultScrollbarWidth());
     juce::Viewport::lookAndFeelChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LabelWithModalTextEditor.h"
+#include "LookAndFeelFollower.h"
 
 #include <memory>
 
@@ -91,6 +92,8 @@ private:
     std::unique_ptr<Column> keptDragSource;
     ListColumn* dragSourceColumn = nullptr;
     std::unique_ptr<DragImageCleaner> dragImageCleaner;
+
+    LookAndFeelFollower lookAndFeelFollower { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ColumnBrowser)
 };
@@ -273,6 +276,8 @@ private:
 
     ListColumn& owner;
     bool refreshing = false;
+
+    LookAndFeelFollower lookAndFeelFollower { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (List)
 };

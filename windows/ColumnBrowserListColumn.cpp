@@ -83,7 +83,7 @@ void ColumnBrowser::ListColumn::List::lookAndFeelChanged()
 
 void ColumnBrowser::ListColumn::List::copyBackgroundColour()
 {
-    if (dynamic_cast<DefaultLookAndFeel*> (&getLookAndFeel()) != nullptr)
+    if (lookAndFeelFollower.read() != nullptr)
         setColour (juce::ListBox::backgroundColourId, findColour (ColumnBrowser::panelFillColourId));
 }
 

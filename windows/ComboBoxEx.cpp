@@ -1,12 +1,14 @@
 #include "ComboBoxEx.h"
 
 #include "DefaultLookAndFeel.h"
+#include "GreyLevel.h"
+#include "ListenerWalk.h"
 #include "PopupMenuExComponent.h"
 
 namespace
 {
 constexpr juce::uint32 fillColour = 0xFFE3E3E3;
-constexpr juce::uint32 dividerColour = 0xFFBFBFBF; // grey level 0.75
+constexpr juce::uint32 dividerColour = greyLevelArgb (0.75f);
 constexpr float cornerSize = 4.0f;
 constexpr float outlineThickness = 1.0f;
 constexpr float fontHeight = 13.0f;
@@ -86,13 +88,8 @@ void ComboBoxEx::popupMenuItemSelected (PopupMenuEx* chosenFrom, int itemId, boo
 
     // A listener may remove itself, or delete this combo box.
     const juce::Component::SafePointer<ComboBoxEx> self (this);
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        if (self == nullptr)
-            return;
-        if (auto* listener = listeners[i])
-            listener->comboBoxChanged (this);
-    }
+    callLastToFirstWhile ([&self] { return self != nullptr; }, listeners,
+                          [this] (Listener& l) { l.comboBoxChanged (this); });
 }
 
 void ComboBoxEx::paint (juce::Graphics& g)

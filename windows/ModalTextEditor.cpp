@@ -1,46 +1,23 @@
 #include "ModalTextEditor.h"
 
+#include "AncestorWatcher.h"
+#include "ListenerWalk.h"
+
 /** Ends the edit when the old parent or one of its ancestors is hidden,
-    re-parented or deleted. */
-class ModalTextEditor::ParentWatcher : private juce::ComponentListener
+    re-parented or deleted. The edit's end deletes the watcher. */
+class ModalTextEditor::ParentWatcher : public AncestorWatcher
 {
 public:
-    ParentWatcher (ModalTextEditor& editorToEnd, juce::Component& parent)
-        : editor (editorToEnd)
+    ParentWatcher (ModalTextEditor& editor, juce::Component& parent)
+        : AncestorWatcher (parent,
+                           [&editor] (juce::Component* beingDeleted)
+                           {
+                               if (beingDeleted != nullptr && beingDeleted == editor.oldParent.getComponent())
+                                   editor.forgetParent();
+                               editor.endEdit();
+                           })
     {
-        for (auto* component = &parent; component != nullptr; component = component->getParentComponent())
-        {
-            component->addComponentListener (this);
-            watched.add (component);
-        }
     }
-
-    ~ParentWatcher() override
-    {
-        for (auto& component : watched)
-            if (component != nullptr)
-                component->removeComponentListener (this);
-    }
-
-private:
-    // Each callback ends with the edit's end, which deletes this watcher.
-    void componentVisibilityChanged (juce::Component& component) override
-    {
-        if (! component.isVisible())
-            editor.endEdit();
-    }
-
-    void componentParentHierarchyChanged (juce::Component&) override { editor.endEdit(); }
-
-    void componentBeingDeleted (juce::Component& component) override
-    {
-        if (&component == editor.oldParent.getComponent())
-            editor.forgetParent();
-        editor.endEdit();
-    }
-
-    ModalTextEditor& editor;
-    juce::Array<juce::Component::SafePointer<juce::Component>> watched;
 };
 
 //==============================================================================
@@ -72,9 +49,7 @@ template <typename Callback>
 void ModalTextEditor::callListeners (Callback&& callback)
 {
     // Last to first; a listener may change the list while being called.
-    for (int position = listeners.size(); --position >= 0;)
-        if (position < listeners.size())
-            callback (*listeners.getUnchecked (position));
+    callLastToFirst (listeners, callback);
 }
 
 void ModalTextEditor::focusGained (FocusChangeType)

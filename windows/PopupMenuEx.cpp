@@ -1,5 +1,6 @@
 #include "PopupMenuEx.h"
 
+#include "ListenerWalk.h"
 #include "PopupMenuExComponent.h"
 
 PopupMenuEx::PopupMenuEx()
@@ -109,11 +110,6 @@ void PopupMenuEx::itemChosen (int id, bool ticked)
 
     // A listener may remove itself, or delete this menu with its owner.
     const juce::WeakReference<PopupMenuEx> self (this);
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        if (self == nullptr)
-            return;
-        if (auto* listener = listeners[i])
-            listener->popupMenuItemSelected (this, id, ticked);
-    }
+    callLastToFirstWhile ([&self] { return self != nullptr; }, listeners,
+                          [this, id, ticked] (Listener& l) { l.popupMenuItemSelected (this, id, ticked); });
 }

@@ -158,7 +158,7 @@ void PopupMenuEx::Window::mouseWheelMove (const juce::MouseEvent& event, const j
 
 void PopupMenuEx::Window::lookAndFeelChanged()
 {
-    if (auto* framework = dynamic_cast<DefaultLookAndFeel*> (&getLookAndFeel()))
+    if (auto* framework = lookAndFeelFollower.read())
     {
         font = framework->getCheckBoxTypeface();
         updateSize();

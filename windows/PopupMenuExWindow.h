@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LookAndFeelFollower.h"
 #include "PopupMenuEx.h"
 
 #include <limits>
@@ -67,6 +68,8 @@ private:
     const Item* highlightedItem = nullptr;
     int maximumRows = std::numeric_limits<int>::max();
     int firstVisibleRow = 0;
+
+    LookAndFeelFollower lookAndFeelFollower { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Window)
 };

@@ -4,6 +4,7 @@
 #include "GFXButton.h"
 #include "GFXKnob.h"
 #include "GFXPanel.h"
+#include "GreyLevel.h"
 #include "InstrumentControls.h"
 
 namespace
@@ -120,7 +121,7 @@ void BasePluginEditor::paint (juce::Graphics& g)
         return;
     }
 
-    g.fillAll (juce::Colour::greyLevel (noSkinGreyLevel));
+    g.fillAll (greyLevel (noSkinGreyLevel));
     g.drawText (plugin->getPluginName(), getLocalBounds(), juce::Justification::topLeft, false);
 }
 

@@ -84,7 +84,7 @@ void MidiControlComponent::setFileDialogs (FileDialogs* dialogs)
 //==============================================================================
 void MidiControlComponent::lookAndFeelChanged()
 {
-    auto* lookAndFeel = dynamic_cast<DefaultLookAndFeel*> (&getLookAndFeel());
+    auto* lookAndFeel = lookAndFeelFollower.read();
     if (lookAndFeel == nullptr)
         return;
 

@@ -5,6 +5,7 @@
 #include "ComponentRow.h"
 #include "DefaultResourceCheckBox.h"
 #include "FileType.h"
+#include "LookAndFeelFollower.h"
 #include "MidiControl.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -100,6 +101,8 @@ private:
     std::unique_ptr<Kelvo::AlertWindow> questionBox;
     FileType fileType;
     FileDialogs* fileDialogs = nullptr;
+
+    LookAndFeelFollower lookAndFeelFollower { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiControlComponent)
 };

@@ -1,6 +1,7 @@
 #include "MidiControlListComponent.h"
 
 #include "DefaultLookAndFeel.h"
+#include "GreyLevel.h"
 
 namespace
 {
@@ -8,7 +9,7 @@ const juce::Colour outlineColour (0xFFFFFFFF);
 const juce::Colour headerColour (0xFF6E6E6E);
 const juce::Colour bodyColour (0xFFE3E3E3);
 const juce::Colour ccHeaderColour (0xFF5B5B5B);
-const juce::Colour ccBodyColour (0xFFBFBFBF);
+const juce::Colour ccBodyColour = greyLevel (0.75f);
 const juce::Colour rowLineColour (0xFF6E6E6E);
 const juce::Colour selectedRowColour = juce::Colour (0xFF5B5B5B).withAlpha (0.5f);
 } // namespace
@@ -36,7 +37,7 @@ void MidiControlComponent::ListComponent::setVisibleColumns (int numVisible)
 
 void MidiControlComponent::ListComponent::lookAndFeelChanged()
 {
-    auto* lookAndFeel = dynamic_cast<DefaultLookAndFeel*> (&getLookAndFeel());
+    auto* lookAndFeel = lookAndFeelFollower.read();
     if (lookAndFeel == nullptr)
         return;
 

@@ -81,5 +81,7 @@ private:
     juce::Font headerFont { defaultFontHeight };
     juce::Font rowFont { defaultFontHeight };
 
+    LookAndFeelFollower lookAndFeelFollower { *this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ListComponent)
 };

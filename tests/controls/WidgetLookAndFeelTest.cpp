@@ -4,7 +4,7 @@
 // toolkit's own look left as the default, it ends up as it is when the
 // framework look is the default from the start.
 
-#include "WidgetHarness.h"
+#include "LookAndFeelFollowing.h"
 
 #include "CheckBox.h"
 #include "ComponentRow.h"
@@ -54,12 +54,7 @@ int roundedWidth (const juce::Font& font, const juce::String& text)
     return juce::roundToInt (font.getStringWidthFloat (text));
 }
 
-struct WidgetCase
-{
-    const char* name;
-    std::function<std::unique_ptr<juce::Component>()> make;
-    std::function<juce::String (juce::Component&)> metrics;
-};
+using WidgetCase = widgets::LookAndFeelCase;
 
 const juce::StringArray threeOptions { "Factory bank", "Last bank", "A file" };
 
@@ -187,72 +182,13 @@ std::vector<WidgetCase> widgetCases()
     };
 }
 
-/** The toolkit's own look stays the default throughout; only the parent
-    gets the framework look. */
-class WidgetLookAndFeelTest : public ::testing::Test
-{
-protected:
-    ~WidgetLookAndFeelTest() override
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-        juce::Typeface::clearTypefaceCache();
-        for (auto* parent : { &framework, &plain })
-            parent->setLookAndFeel (nullptr);
-    }
-
-    /** The metrics of a widget made while the framework look is the
-        default, the way the editor's process-wide default provides it. */
-    juce::String metricsWithFrameworkDefault (const WidgetCase& c)
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel (&defaultLook);
-        juce::Typeface::clearTypefaceCache();
-        auto widget = c.make();
-        const auto metrics = c.metrics (*widget);
-        widget.reset();
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-        juce::Typeface::clearTypefaceCache();
-        return metrics;
-    }
-
-    widgets::GuiSession session;
-    DefaultLookAndFeel defaultLook;
-    DefaultLookAndFeel parentLook;
-    juce::LookAndFeel_V4 otherLook;
-    juce::Component framework, plain;
-};
+using WidgetLookAndFeelTest = widgets::LookAndFeelFollowingTest;
 } // namespace
 
 TEST_F (WidgetLookAndFeelTest, WidgetAddedUnderTheFrameworkLookTakesItsMetrics)
 {
-    framework.setLookAndFeel (&parentLook);
     for (const auto& c : widgetCases())
-    {
-        SCOPED_TRACE (c.name);
-        const auto expected = metricsWithFrameworkDefault (c);
-        ASSERT_EQ (dynamic_cast<DefaultLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
-
-        auto direct = c.make();
-        // Made under the toolkit's look, the widget has none of the framework's metrics yet.
-        EXPECT_NE (c.metrics (*direct), expected);
-        framework.addAndMakeVisible (*direct);
-        EXPECT_EQ (c.metrics (*direct), expected) << "added directly";
-
-        // Inside a holder added afterwards, as the editor's pages come.
-        auto nested = c.make();
-        juce::Component holder;
-        holder.addAndMakeVisible (*nested);
-        EXPECT_NE (c.metrics (*nested), expected);
-        framework.addAndMakeVisible (holder);
-        EXPECT_EQ (c.metrics (*nested), expected) << "added inside a holder";
-
-        // Moved on under another look, it keeps what it has.
-        plain.setLookAndFeel (&otherLook);
-        plain.addAndMakeVisible (*direct);
-        EXPECT_EQ (c.metrics (*direct), expected) << "moved under another look";
-        plain.removeChildComponent (direct.get());
-        framework.removeChildComponent (&holder);
-        holder.removeChildComponent (nested.get());
-    }
+        expectFollowsTheParentsLook (c);
 }
 
 TEST_F (WidgetLookAndFeelTest, SpecifiedSizesUnderAParentWithTheFrameworkLook)

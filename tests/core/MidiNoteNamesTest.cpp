@@ -44,12 +44,14 @@ TEST (MidiNoteNames, KeysLettersAndOctaves)
     for (int note = 0; note < 128; ++note)
     {
         EXPECT_EQ (isWhiteKey (note), white[note % 12]) << note;
+        EXPECT_EQ (isBlackKey (note), ! white[note % 12]) << note;
         EXPECT_EQ (getWhiteKeyIndex (note), whiteIndex[note % 12]) << note;
     }
     EXPECT_EQ (getWhiteKeyIndex (61), 0);
     EXPECT_EQ (getWhiteKeyIndex (71), 6);
     EXPECT_FALSE (isWhiteKey (66));
     EXPECT_FALSE (isWhiteKey (-2));
+    EXPECT_FALSE (isBlackKey (-2));
     EXPECT_EQ (getWhiteKeyIndex (-2), 0);
 
     EXPECT_EQ (getNoteLetter (66), "F");

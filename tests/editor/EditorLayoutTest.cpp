@@ -49,7 +49,8 @@ TEST_F (EditorTest, BarHeightChangeResizesEditor)
 TEST_F (EditorTest, WithoutBackgroundPaintsGreyAndProductName)
 {
     const auto image = widgets::paintToImage (*editor);
-    EXPECT_TRUE (widgets::coloursClose (image.getPixelAt (600, 500), juce::Colour::greyLevel (0.9f)));
+    // Grey level 0.9 by the framework's rule: 229, not the toolkit's rounded 230.
+    EXPECT_EQ (image.getPixelAt (600, 500).getARGB(), 0xFFE5E5E5u);
 
     // The name in the top-left corner: some pixel there is dark.
     bool darkPixel = false;

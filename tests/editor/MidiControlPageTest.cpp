@@ -4,6 +4,7 @@
 
 #include "EditorTestSupport.h"
 #include "FakeFileDialogs.h"
+#include "LookAndFeelFollowing.h"
 #include "WidgetHarness.h"
 
 #include "DefaultLookAndFeel.h"
@@ -511,4 +512,50 @@ TEST_F (MidiControlPageInEditorTest, EditorShowsThePageAsATabAndNotesTheDefaultM
     // The editor's learn event reaches the page's box.
     map().setLearnMode (true);
     EXPECT_TRUE (page->getLearnModeBox().getToggleState());
+}
+
+//==============================================================================
+namespace
+{
+juce::String describeImages (juce::ImageButton& button)
+{
+    return button.getNormalImage().getBounds().toString() + " " + button.getDownImage().getBounds().toString();
+}
+
+juce::String listMetrics (juce::Component& c)
+{
+    auto& list = dynamic_cast<MidiControlComponent::ListComponent&> (c);
+    list.setSize (400, 150);
+    return "scroll bar " + list.getScrollBar().getBounds().toString() + ", table " + list.getTableArea().toString()
+         + ", rows " + juce::String (list.getRowsPerColumn());
+}
+
+/** The page's parts under the toolkit's own look as the default. */
+class MidiControlPageLookAndFeelTest : public widgets::LookAndFeelFollowingTest
+{
+protected:
+    ParameterManager parameters;
+    MidiControl map { &parameters };
+};
+} // namespace
+
+TEST_F (MidiControlPageLookAndFeelTest, ThePageAndItsListTakeTheLookTheyAreUnder)
+{
+    MidiControlComponent owner (&map, ".hvccmap", "*.hvccmap");
+    const widgets::LookAndFeelCase cases[] = {
+        { "page", [this] { return std::make_unique<MidiControlComponent> (&map, ".hvccmap", "*.hvccmap"); },
+          [] (juce::Component& c)
+          {
+              auto& page = dynamic_cast<MidiControlComponent&> (c);
+              juce::String text;
+              for (auto* button : { &page.getDeleteButton(), &page.getClearButton(), &page.getLoadButton(),
+                                    &page.getSaveButton() })
+                  text << describeImages (*button) << ", ";
+              return text + listMetrics (page.getList());
+          } },
+        { "list", [this, &owner] { return std::make_unique<MidiControlComponent::ListComponent> (owner, &map); },
+          listMetrics },
+    };
+    for (const auto& c : cases)
+        expectFollowsTheParentsLook (c);
 }

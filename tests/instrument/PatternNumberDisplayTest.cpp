@@ -215,7 +215,8 @@ TEST_F (PatternNumberDisplayTest, StripLessDigitsPaintGreyCellsWithText)
     display->setValue (60);
     display->setVisible (true);
     const auto image = widgets::paintToImage (*display);
-    EXPECT_TRUE (widgets::coloursClose (image.getPixelAt (3, 3), juce::Colour::greyLevel (0.9f)));
+    // Grey level 0.9 by the framework's rule: 229, not the toolkit's rounded 230.
+    EXPECT_EQ (image.getPixelAt (3, 3).getARGB(), 0xFFE5E5E5u);
     EXPECT_TRUE (widgets::coloursClose (image.getPixelAt (0, 20), juce::Colours::black));
 
     int darkInSecondDigit = 0;

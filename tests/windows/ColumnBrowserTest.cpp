@@ -2,6 +2,7 @@
 // drags), list geometry and painting, the drop-zone rules, renaming, and a
 // drop handed to the right column. Drops are sent to the columns directly.
 
+#include "LookAndFeelFollowing.h"
 #include "WidgetHarness.h"
 
 #include "ColumnBrowser.h"
@@ -383,3 +384,44 @@ TEST_F (ColumnBrowserTest, ItemsShowTextBoldAndSelectionAndBlankRowsBelow)
         EXPECT_TRUE (blank->getLabel().getText().isEmpty());
 }
 } // namespace
+
+//==============================================================================
+namespace
+{
+juce::String browserMetrics (juce::Component& c)
+{
+    auto& browser = dynamic_cast<TreeBrowser&> (c);
+    juce::String text = "scroll bar " + juce::String (browser.getScrollBarThickness());
+    for (int index = 0; index < browser.getNumColumns(); ++index)
+    {
+        auto& list = dynamic_cast<TreeColumn&> (*browser.getColumn (index)).getList();
+        text << ", list fill " << list.findColour (juce::ListBox::backgroundColourId).toString();
+    }
+    return text;
+}
+
+std::unique_ptr<TreeBrowser> makeBrowser (int columns)
+{
+    auto browser = std::make_unique<TreeBrowser>();
+    browser->setSize (600, 200);
+    if (columns > 0)
+        browser->showColumn (new TreeColumn (browser.get(), columns - 1));
+    return browser;
+}
+} // namespace
+
+using ColumnBrowserLookAndFeelTest = widgets::LookAndFeelFollowingTest;
+
+TEST_F (ColumnBrowserLookAndFeelTest, TheBrowserAndItsListsTakeTheLookTheyAreUnder)
+{
+    // The scroll bar's thickness comes from whichever look the browser is under.
+    expectFollowsTheParentsLook ({ "browser with two columns", [] { return makeBrowser (2); }, browserMetrics, false });
+
+    // A column shown once the browser is in place: its list takes the look too.
+    const auto expected = metricsWithFrameworkDefault ({ "", [] { return makeBrowser (2); }, browserMetrics });
+    framework.setLookAndFeel (&parentLook);
+    auto browser = makeBrowser (0);
+    framework.addAndMakeVisible (*browser);
+    browser->showColumn (new TreeColumn (browser.get(), 1));
+    EXPECT_EQ (browserMetrics (*browser), expected);
+}

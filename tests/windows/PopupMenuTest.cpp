@@ -2,6 +2,7 @@
 // ticks; opening, rows under the mouse, levels opened by hovering and by
 // clicking, choosing, closing; and how both are drawn.
 
+#include "LookAndFeelFollowing.h"
 #include "WidgetHarness.h"
 
 #include "ComboBoxEx.h"
@@ -610,4 +611,43 @@ TEST_F (PopupMenuTest, ComboBoxDrawsItsFaceDividerAndArrow)
     }
     EXPECT_EQ (darkLeft, 0);
     EXPECT_GT (darkText, 10);
+}
+
+//==============================================================================
+using PopupWindowLookAndFeelTest = widgets::LookAndFeelFollowingTest;
+
+TEST_F (PopupWindowLookAndFeelTest, AMenuWindowTakesTheLookItIsUnder)
+{
+    PopupMenuEx menu;
+    for (const char* text : { "Dry", "Wet", "Early and late" })
+        menu.addItem (menu.getNumItems() + 1, text);
+    PopupMenuEx::PopupMenuComponent owner (menu);
+
+    const widgets::LookAndFeelCase window {
+        "menu window",
+        [&] { return std::make_unique<PopupMenuEx::Window> (owner, menu); },
+        [] (juce::Component& c)
+        {
+            // Text widths depend on where the toolkit resolves the face, which
+            // the default look decides: the width is checked against the font's.
+            auto& shown = dynamic_cast<PopupMenuEx::Window&> (c);
+            int widest = 0;
+            for (const char* text : { "Dry", "Wet", "Early and late" })
+                widest = juce::jmax (widest, juce::roundToInt (shown.getFont().getStringWidthFloat (text)));
+            return shown.getFont().toString() + ", height " + juce::String (shown.getHeight())
+                 + (shown.getWidth() == 12 + widest ? ", fits" : ", does not fit");
+        }
+    };
+    expectFollowsTheParentsLook (window);
+
+    // A level opened in a menu already in place.
+    const auto expected = metricsWithFrameworkDefault (window);
+    framework.setLookAndFeel (&parentLook);
+    framework.setSize (800, 600);
+    owner.setBounds (framework.getLocalBounds());
+    framework.addAndMakeVisible (owner);
+    owner.openWindow (&menu);
+    ASSERT_EQ (owner.getNumWindows(), 1);
+    EXPECT_EQ (window.metrics (*owner.getWindow (0)), expected);
+    framework.removeChildComponent (&owner);
 }

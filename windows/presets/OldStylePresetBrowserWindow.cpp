@@ -117,7 +117,7 @@ void OldStylePresetBrowserWindow::lookAndFeelChanged()
 {
     WindowComponent::lookAndFeelChanged();
 
-    if (auto* lookAndFeel = dynamic_cast<DefaultLookAndFeel*> (&getLookAndFeel()))
+    if (auto* lookAndFeel = readLookAndFeel())
     {
         using Kind = DefaultLookAndFeel::ImageButtonKind;
         const std::pair<juce::ImageButton*, int> kinds[] = {
