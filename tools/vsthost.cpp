@@ -6,7 +6,7 @@
 // In the editor session every step waits for its effect: the editor drawn
 // after opening, each action's change to the picture, a parameter or a host
 // call, then the picture at rest. A machine under load may take long for
-// either; a wait that runs out ends the tool with a message instead of going
+// any of them; a wait that runs out ends the tool with a message instead of going
 // on with a picture or parameters taken too early.
 
 #include "AudioFile.h"
@@ -23,10 +23,10 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
-#include <stdexcept>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
