@@ -253,11 +253,26 @@ bool EditorWindow::waitForStillPicture (int stillMs, int maxMs)
     {
         idleFor (stillMs);
         Image next = capture();
-        if (next.width == last.width && next.height == last.height && next.rgb == last.rgb)
+        if (next.sameAs (last))
             return true;
         last = std::move (next);
     }
     return false;
+}
+
+bool EditorWindow::waitForChange (const Image& before, int maxMs, const std::function<bool()>& otherSign)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (maxMs);
+    for (;;)
+    {
+        // Looked at once more after the deadline: a slow last step may have brought it.
+        const bool late = std::chrono::steady_clock::now() > end;
+        if (! capture().sameAs (before) || (otherSign && otherSign()))
+            return true;
+        if (late)
+            return false;
+        idleFor (20);
+    }
 }
 
 Image EditorWindow::capture()

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct Image
     std::array<std::uint8_t, 3> pixel (int x, int y) const;
     /** Pixels that differ between the two within the rectangle (same size images). */
     static int countDifferences (const Image& a, const Image& b, int x, int y, int width, int height);
+    /** Same size and the same pixels. */
+    bool sameAs (const Image& other) const noexcept { return width == other.width && height == other.height && rgb == other.rgb; }
 };
 
 /** Writes the image as an 8-bit RGB PNG file. Throws std::runtime_error. */
@@ -85,6 +88,10 @@ public:
     /** Idles until two pictures taken stillMs apart are equal, at most
         maxMs; true when the picture came to rest. */
     bool waitForStillPicture (int stillMs = 300, int maxMs = 10000);
+    /** Idles until the picture differs from before (its size included) or
+        otherSign, when given, holds, at most maxMs: an action's effect,
+        which a loaded machine may take long to show. True when it came. */
+    bool waitForChange (const Image& before, int maxMs, const std::function<bool()>& otherSign = {});
 
     XID getWindowId() const noexcept { return window; }
     int getWidth() const noexcept { return width; }

@@ -3,6 +3,11 @@
 // set parameters, print identity and parameters, the editor session (open,
 // clicks and drags in their order, picture, hold, close, cycles), render,
 // print parameters again, save chunks.
+// In the editor session every step waits for its effect: the editor drawn
+// after opening, each action's change to the picture, a parameter or a host
+// call, then the picture at rest. A machine under load may take long for
+// any of them; a wait that runs out ends the tool with a message instead of going
+// on with a picture or parameters taken too early.
 
 #include "AudioFile.h"
 #include "EditorHost.h"
@@ -21,8 +26,10 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -55,6 +62,12 @@ const char* usage =
     "  --click X,Y              click at a point of the editor (repeatable, in order)\n"
     "  --ctrl-click X,Y         the same with the Control key held\n"
     "  --drag X1,Y1:X2,Y2       drag between two points of the editor (repeatable, in order)\n"
+    "  --expect-none            the next --click, --ctrl-click or --drag changes nothing:\n"
+    "                           after it, wait only for the picture to rest\n"
+    "  --wait SECONDS           how long to wait for the editor to draw itself, for each\n"
+    "                           action's effect and for the picture to rest (default:\n"
+    "                           $HALVENOR_WAIT_SECONDS, else 30); exit status 3 when the\n"
+    "                           editor or an action changed nothing within it\n"
     "  --editor-shot FILE.png   write the editor's picture after the clicks and drags\n"
     "  --hold SECONDS           keep the session (and the editor) open that long\n"
     "  --play                   during the hold, play generated noise in real time\n"
@@ -64,8 +77,14 @@ struct EditorAction
 {
     bool isDrag = false;
     bool withControl = false;
+    bool expectNone = false;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::string text; // as given, for messages
 };
+
+// Exit statuses.
+constexpr int failed = 1;
+constexpr int nothingChanged = 3;
 
 struct Options
 {
@@ -76,6 +95,7 @@ struct Options
     std::string editorShot;
     double holdSeconds = 0.0;
     int editorCycles = 0;
+    double waitSeconds = 30.0;
     std::vector<std::pair<std::string, float>> settings;
     std::string loadChunk, loadProgram, saveChunk, saveProgram;
     std::string midiFile, inputFile, generate, outputFile;
@@ -83,11 +103,19 @@ struct Options
     int channels = -1, blockSize = 512;
 };
 
-[[noreturn]] void fail (const std::string& message)
+[[noreturn]] void fail (const std::string& message, int status = failed)
 {
     std::cerr << "vsthost: " << message << "\n";
-    std::exit (1);
+    std::exit (status);
 }
+
+/** A wait of the editor session that ran out; thrown so that the session
+    closes the editor on its own thread before the tool ends. */
+struct WaitRanOut : std::runtime_error
+{
+    WaitRanOut (const std::string& message, int exitStatus) : std::runtime_error (message), status (exitStatus) {}
+    int status;
+};
 
 double toNumber (const std::string& text, const std::string& option)
 {
@@ -132,9 +160,25 @@ void parsePoint (const std::string& text, const std::string& option, int& x, int
     y = (int) second;
 }
 
+double toWaitSeconds (const std::string& text, const std::string& option)
+{
+    const double seconds = toNumber (text, option);
+    if (seconds <= 0 || seconds > 86400)
+        fail (option + " wants more than 0 and at most 86400 seconds, got " + text);
+    return seconds;
+}
+
 Options parse (int argc, char** argv)
 {
     Options options;
+    bool waitGiven = false;
+    bool expectNone = false;
+    const auto addAction = [&] (EditorAction action, const std::string& option, const std::string& text) {
+        action.expectNone = std::exchange (expectNone, false);
+        action.text = option + " " + text;
+        options.editorActions.push_back (action);
+    };
+
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -184,18 +228,13 @@ Options parse (int argc, char** argv)
                 fail ("--editor-thread wants main or ardour, got " + mode);
             options.ardourThreads = mode == "ardour";
         }
-        else if (arg == "--click")
+        else if (arg == "--click" || arg == "--ctrl-click")
         {
+            const std::string at = value();
             EditorAction click;
-            parsePoint (value(), arg, click.x1, click.y1);
-            options.editorActions.push_back (click);
-        }
-        else if (arg == "--ctrl-click")
-        {
-            EditorAction click;
-            click.withControl = true;
-            parsePoint (value(), arg, click.x1, click.y1);
-            options.editorActions.push_back (click);
+            click.withControl = arg == "--ctrl-click";
+            parsePoint (at, arg, click.x1, click.y1);
+            addAction (click, arg, at);
         }
         else if (arg == "--drag")
         {
@@ -207,7 +246,13 @@ Options parse (int argc, char** argv)
             drag.isDrag = true;
             parsePoint (points.substr (0, colon), arg, drag.x1, drag.y1);
             parsePoint (points.substr (colon + 1), arg, drag.x2, drag.y2);
-            options.editorActions.push_back (drag);
+            addAction (drag, arg, points);
+        }
+        else if (arg == "--expect-none") expectNone = true;
+        else if (arg == "--wait")
+        {
+            options.waitSeconds = toWaitSeconds (value(), arg);
+            waitGiven = true;
         }
         else if (arg == "--editor-shot") options.editorShot = value();
         else if (arg == "--hold") options.holdSeconds = toNumber (value(), arg);
@@ -222,6 +267,11 @@ Options parse (int argc, char** argv)
 
     if (options.pluginPath.empty())
         fail (std::string ("no plug-in given\n") + usage);
+    if (expectNone)
+        fail ("--expect-none wants a --click, --ctrl-click or --drag after it");
+    // Only the editor session waits: a stray value troubles nothing else.
+    if (const char* wait = std::getenv ("HALVENOR_WAIT_SECONDS"); options.editor && ! waitGiven && wait != nullptr && *wait != 0)
+        options.waitSeconds = toWaitSeconds (wait, "HALVENOR_WAIT_SECONDS");
     if (! options.inputFile.empty() && ! options.generate.empty())
         fail ("--input and --generate exclude each other");
     if (options.sampleRate <= 0 || options.blockSize <= 0 || options.lengthSeconds < 0 || options.tailSeconds < 0)
@@ -438,6 +488,87 @@ private:
     }
 };
 
+std::vector<float> parameterValues (vsthost::Plugin& plugin)
+{
+    std::vector<float> values;
+    for (int i = 0; i < plugin.getNumParameters(); ++i)
+        values.push_back (plugin.getParameter (i));
+    return values;
+}
+
+std::string sizeText (const vsthost::Image& picture)
+{
+    return std::to_string (picture.width) + " x " + std::to_string (picture.height);
+}
+
+/** The waits of the editor session, all with the same deadline. */
+class SessionWaits
+{
+public:
+    SessionWaits (vsthost::EditorWindow& editorWindow, vsthost::Plugin& hostedPlugin, double seconds)
+        : window (editorWindow), plugin (hostedPlugin), waitMs ((int) std::ceil (seconds * 1000.0)), secondsText (format (seconds))
+    {
+    }
+
+    /** The window was black before the editor opened in it. */
+    void untilDrawn()
+    {
+        vsthost::Image empty;
+        empty.width = window.getWidth();
+        empty.height = window.getHeight();
+        empty.rgb.assign ((size_t) empty.width * (size_t) empty.height * 3, 0);
+        if (! window.waitForChange (empty, waitMs))
+            throw WaitRanOut ("waited " + secondsText + " s for the editor to draw itself; saw its window black (" + sizeText (empty) + ")",
+                              nothingChanged);
+        untilStill ("the editor opened");
+    }
+
+    /** Runs the action, then waits for what it changed, unless it is
+        expected to change nothing, and for the picture to rest. */
+    void after (const EditorAction& action, const std::function<void()>& run)
+    {
+        const auto before = window.capture();
+        const auto values = parameterValues (plugin);
+        plugin.takeHostEvents();
+        run();
+        if (! action.expectNone)
+        {
+            std::vector<vsthost::HostEvent> calls;
+            const auto otherSign = [&] {
+                for (const auto& event : plugin.takeHostEvents())
+                    calls.push_back (event);
+                return ! calls.empty() || parameterValues (plugin) != values;
+            };
+            if (! window.waitForChange (before, waitMs, otherSign))
+                throw WaitRanOut ("waited " + secondsText + " s for " + action.text
+                                      + " to change the editor's picture or a parameter or to call the host; saw the picture as before it ("
+                                      + sizeText (before) + "), the parameters as before and no host call"
+                                      + " (--expect-none before an action that changes nothing)",
+                                  nothingChanged);
+        }
+        untilStill (action.text);
+    }
+
+    void untilStill (const std::string& after)
+    {
+        if (! window.waitForStillPicture (300, waitMs))
+            throw WaitRanOut ("waited " + secondsText + " s for the editor's picture to rest after " + after + "; it kept changing", failed);
+    }
+
+private:
+    vsthost::EditorWindow& window;
+    vsthost::Plugin& plugin;
+    const int waitMs;
+    const std::string secondsText;
+
+    static std::string format (double seconds)
+    {
+        std::ostringstream text;
+        text << seconds;
+        return text.str();
+    }
+};
+
 /** The host's GUI side: the editor window with its clicks, drags, picture,
     hold and cycles; without --editor only the hold. */
 void runGuiSession (vsthost::Plugin& plugin, const Options& options, vsthost::EditorDisplay* display)
@@ -455,23 +586,22 @@ void runGuiSession (vsthost::Plugin& plugin, const Options& options, vsthost::Ed
             window = std::make_unique<vsthost::EditorWindow> (plugin, *display);
             if (! window->open())
                 fail ("the plug-in refused to open its editor");
-            std::cout << "editor: " << window->getWidth() << " x " << window->getHeight() << "\n";
-            window->waitForStillPicture();
+            std::cout << "editor: " << window->getWidth() << " x " << window->getHeight() << std::endl;
+            SessionWaits waits (*window, plugin, options.waitSeconds);
+            waits.untilDrawn();
 
             for (const auto& action : options.editorActions)
-            {
-                if (action.isDrag)
-                    window->drag (action.x1, action.y1, action.x2, action.y2);
-                else if (action.withControl)
-                    window->controlClick (action.x1, action.y1);
-                else
-                    window->click (action.x1, action.y1);
-                window->waitForStillPicture();
-            }
+                waits.after (action, [&] {
+                    if (action.isDrag)
+                        window->drag (action.x1, action.y1, action.x2, action.y2);
+                    else if (action.withControl)
+                        window->controlClick (action.x1, action.y1);
+                    else
+                        window->click (action.x1, action.y1);
+                });
 
             if (! options.editorShot.empty())
             {
-                window->waitForStillPicture();
                 vsthost::writePng (options.editorShot, window->capture());
                 std::cout << "editor picture: " << options.editorShot << " (" << window->getWidth() << " x " << window->getHeight() << ")\n";
             }
@@ -589,6 +719,10 @@ int main (int argc, char** argv)
         if (! options.saveProgram.empty())
             writeBytes (options.saveProgram, plugin.getChunk (true));
         instance.reset();
+    }
+    catch (const WaitRanOut& ranOut)
+    {
+        fail (ranOut.what(), ranOut.status);
     }
     catch (const std::exception& error)
     {

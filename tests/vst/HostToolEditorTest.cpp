@@ -80,6 +80,31 @@ TEST_P (HostToolEditor, OpensAndClosesFiftyTimes)
     EXPECT_EQ (run.output.find ("X errors"), std::string::npos) << run.output;
 }
 
+// A click in the gap between the product editor's early and late panels
+// changes nothing (the stand-in's text field would take the focus and blink
+// its caret). The tool waits for a change as long as for any, then says so
+// with a status of its own, unless told to expect none.
+TEST (HostToolEditorWaits, AnActionThatChangesNothingIsReportedUnlessExpected)
+{
+    VirtualDisplay server;
+    if (server.name.empty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_FALSE (productModulePath().empty()) << "HALVENOR_SO names no product module";
+    const DisplayEnvironment environment (server.name);
+    const std::string plugin = " '" + productModulePath() + "'";
+
+    const auto expected = runHostTool ("--editor --expect-none --click 211,160 --params-after" + plugin);
+    ASSERT_EQ (expected.status, 0) << expected.output;
+    EXPECT_NE (expected.output.find ("index\tname"), std::string::npos) << expected.output;
+
+    const auto unexpected = runHostTool ("--editor --click 211,160 --params-after" + plugin);
+    ASSERT_TRUE (WIFEXITED (unexpected.status)) << unexpected.output;
+    EXPECT_EQ (WEXITSTATUS (unexpected.status), 3) << unexpected.output;
+    EXPECT_NE (unexpected.output.find ("s for --click 211,160 to change the editor's picture"), std::string::npos) << unexpected.output;
+    // It ended there: nothing read after it.
+    EXPECT_EQ (unexpected.output.find ("index\tname"), std::string::npos) << unexpected.output;
+}
+
 TEST (HostToolEditorWithoutDisplay, EndsWithAMessage)
 {
     const DisplayEnvironment noServer ("none");

@@ -1,7 +1,10 @@
 #pragma once
 
 // The command-line host (VSTHOST_EXECUTABLE) run as a user runs it, and what
-// it prints read back.
+// it prints read back. Its editor session waits for each step's effect with
+// the tests' own deadline.
+
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,9 @@
 
 namespace vsttest
 {
-/** The host tool's exit status as pclose gives it, and its output with errors. */
+/** The host tool's exit status as pclose gives it (WEXITSTATUS for the
+    tool's own: 3 when the editor or an action changed nothing within the
+    wait), and its output with errors. */
 struct HostToolRun
 {
     int status = -1;
@@ -23,7 +28,8 @@ struct HostToolRun
 inline HostToolRun runHostTool (const std::string& arguments)
 {
     HostToolRun run;
-    const std::string command = std::string ("'") + VSTHOST_EXECUTABLE + "' " + arguments + " 2>&1";
+    const std::string command = "HALVENOR_WAIT_SECONDS=" + std::to_string (waitfor::deadline.count()) + " '" + VSTHOST_EXECUTABLE + "' "
+                                + arguments + " 2>&1";
     FILE* pipe = popen (command.c_str(), "r");
     if (pipe == nullptr)
         return run;

@@ -11,6 +11,7 @@
 
 #include "ChildWatch.h"
 #include "EditorHost.h"
+#include "EditorWaits.h"
 #include "ListeningDisplay.h"
 #include "LockingHost.h"
 #include "VirtualDisplay.h"
@@ -42,10 +43,9 @@ using isolation::Transport;
 namespace
 {
 // Generous: a case that is fine takes well under a second; one that waits
-// for a display that never answers waits for ever.
-constexpr int deadlineSeconds = 30;
-// Condition waits inside a case.
-constexpr int conditionSeconds = 10;
+// for a display that never answers waits for ever. Longer than a wait
+// inside a case, so that one that runs out reports itself.
+constexpr int deadlineSeconds = 2 * (int) waitfor::deadline.count();
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
@@ -57,18 +57,7 @@ void sleepMs (int ms)
     std::this_thread::sleep_for (std::chrono::milliseconds (ms));
 }
 
-/** Repeats work until the condition holds; false after conditionSeconds. */
-bool waitFor (const std::function<bool()>& condition, const std::function<void()>& work = [] { sleepMs (20); })
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (conditionSeconds);
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        work();
-    }
-    return true;
-}
+const auto pause = [] { sleepMs (20); };
 
 /** Stereo noise through a resumed instance, block by block. */
 class Playback
@@ -288,7 +277,7 @@ TEST (InstanceIsolation, NoRequestsToTheServerOnceTheEditorHasClosed)
                 vsthost::EditorWindow window (*instance, hostDisplay);
                 step ("effEditOpen");
                 ASSERT_TRUE (window.open());
-                ASSERT_TRUE (window.waitForStillPicture());
+                ASSERT_TRUE (waitfor::untilDrawn (window));
                 step ("editor shown");
                 step ("effEditClose");
                 window.close();
@@ -360,7 +349,7 @@ TEST_P (ServerLoss, AudioGoesOnAndTheHostExitsNormally)
                 vsthost::EditorWindow window (*plugin, hostDisplay);
                 step ("effEditOpen");
                 ASSERT_TRUE (window.open());
-                ASSERT_TRUE (window.waitForStillPicture());
+                ASSERT_TRUE (waitfor::untilDrawn (window));
                 step ("effEditClose");
                 window.close();
             }
@@ -451,8 +440,8 @@ TEST (InstanceIsolation, EditGetRectFromAThreadHoldingTheHostsAutomationLockDuri
             XSync (display, False);
             step ("effEditOpen");
             ASSERT_NE (host.dispatch (vst2::effEditOpen, 0, 0, reinterpret_cast<void*> (window)), 0);
-            ASSERT_TRUE (waitFor ([&] { return hasMappedChild (display, window); }, [&] { idleHost (host, display, 20); }))
-                << "the editor never showed in the host's window";
+            ASSERT_TRUE (waitfor::untilTrue ("the editor to show in the host's window", [&] { return hasMappedChild (display, window); },
+                                             [] { return "no mapped child window"; }, [&] { idleHost (host, display, 20); }));
             idleHost (host, display, 300);
 
             step ("pressing the knob");
@@ -461,19 +450,25 @@ TEST (InstanceIsolation, EditGetRectFromAThreadHoldingTheHostsAutomationLockDuri
             XTestFakeButtonEvent (display, 1, True, CurrentTime);
             XFlush (display);
             int dragY = knobY;
-            ASSERT_TRUE (waitFor ([&] { return host.countGestures (vst2::audioMasterBeginEdit, knobSlot) > 0 && host.countAutomation() > 0; },
-                                  [&] {
-                                      movePointer (display, window, knobX, dragY -= 2);
-                                      idleHost (host, display, 20);
-                                  }))
-                << "dragging the knob at " << knobX << "," << knobY << " started no gesture";
+            ASSERT_TRUE (waitfor::untilTrue (
+                "dragging the knob at " + std::to_string (knobX) + "," + std::to_string (knobY) + " to begin a gesture and automate",
+                [&] { return host.countGestures (vst2::audioMasterBeginEdit, knobSlot) > 0 && host.countAutomation() > 0; },
+                [&] {
+                    return std::to_string (host.countGestures (vst2::audioMasterBeginEdit, knobSlot)) + " gestures begun, "
+                           + std::to_string (host.countAutomation()) + " automation calls";
+                },
+                [&] {
+                    movePointer (display, window, knobX, dragY -= 2);
+                    idleHost (host, display, 20);
+                }));
 
             // A host thread takes the automation lock and, holding it, asks
             // for the editor's size while the drag goes on.
             std::atomic<bool> messageThreadWaited { false }, answered { false }, finished { false };
             std::thread hostThread ([&] {
                 const std::lock_guard<std::mutex> lock (host.automationLock);
-                if (! waitFor ([&] { return host.waitingForLock.load() > 0; }))
+                if (! waitfor::untilTrue ("the message thread to wait for the automation lock",
+                                          [&] { return host.waitingForLock.load() > 0; }, [] { return "no thread waiting"; }, pause))
                 {
                     finished = true;
                     return;
@@ -519,7 +514,7 @@ TEST (InstanceIsolation, ClosingTheEditorMidDragEndsTheGesture)
             vsthost::EditorWindow window (*instance, hostDisplay);
             step ("effEditOpen");
             ASSERT_TRUE (window.open());
-            ASSERT_TRUE (window.waitForStillPicture());
+            ASSERT_TRUE (waitfor::untilDrawn (window));
 
             std::vector<vsthost::HostEvent> events;
             const auto take = [&] {
@@ -538,17 +533,26 @@ TEST (InstanceIsolation, ClosingTheEditorMidDragEndsTheGesture)
             step ("pressing the knob");
             window.press (knobX, knobY);
             int dragY = knobY;
-            ASSERT_TRUE (waitFor ([&] { take(); return ! count (vsthost::HostEvent::Kind::beginEdit).empty(); },
-                                  [&] { window.moveTo (knobX, dragY -= 2); }))
-                << "dragging the knob at " << knobX << "," << knobY << " started no gesture";
+            ASSERT_TRUE (waitfor::untilTrue (
+                "dragging the knob at " + std::to_string (knobX) + "," + std::to_string (knobY) + " to begin a gesture",
+                [&] { take(); return ! count (vsthost::HostEvent::Kind::beginEdit).empty(); },
+                [&] { return std::to_string (events.size()) + " host events, no beginEdit"; },
+                [&] { window.moveTo (knobX, dragY -= 2); }));
 
             step ("effEditClose with the button held");
             window.close();
             // The end may come from the plug-in's own thread just after.
-            const bool balanced = waitFor ([&] {
-                take();
-                return count (vsthost::HostEvent::Kind::beginEdit) == count (vsthost::HostEvent::Kind::endEdit);
-            });
+            const auto balanced = waitfor::untilTrue (
+                "every gesture begun to end",
+                [&] {
+                    take();
+                    return count (vsthost::HostEvent::Kind::beginEdit) == count (vsthost::HostEvent::Kind::endEdit);
+                },
+                [&] {
+                    return std::to_string (count (vsthost::HostEvent::Kind::beginEdit).size()) + " slots with gestures begun, "
+                           + std::to_string (count (vsthost::HostEvent::Kind::endEdit).size()) + " with gestures ended";
+                },
+                pause);
             const auto begins = count (vsthost::HostEvent::Kind::beginEdit), ends = count (vsthost::HostEvent::Kind::endEdit);
             EXPECT_TRUE (balanced);
             for (const auto& [slot, begun] : begins)
@@ -628,7 +632,7 @@ TEST_P (EditorParent, EditOpenRefusesAnIdThatIsNoWindowToDrawIn)
             {
                 vsthost::EditorWindow window (*instance, hostDisplay);
                 EXPECT_TRUE (window.open());
-                EXPECT_TRUE (window.waitForStillPicture());
+                EXPECT_TRUE (waitfor::untilDrawn (window));
             }
             playback.play (8);
             playback.stop();

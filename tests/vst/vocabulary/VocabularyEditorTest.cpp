@@ -335,15 +335,33 @@ struct ModulatorInWindow
 {
     ModulatorInWindow (const SkinGeometry& skin, const std::string& module) : area (skin.modulator), instance (module) {}
 
-    bool open()
+    ::testing::AssertionResult open()
     {
-        return window.open() && window.waitForStillPicture();
+        if (! window.open())
+            return ::testing::AssertionFailure() << "the editor did not open";
+        return waitfor::untilDrawn (window);
     }
 
-    void addRows (int count)
+    /** Runs the action, waits for the picture to change, then for it to rest. */
+    ::testing::AssertionResult changes (const std::string& action, const std::function<void()>& run)
+    {
+        const auto before = window.capture();
+        run();
+        if (! window.waitForChange (before, (int) std::chrono::milliseconds (waitfor::deadline).count()))
+            return ::testing::AssertionFailure() << "waited " << waitfor::deadline.count() << " s for " << action
+                                                 << " to change the editor's picture; it stayed as before";
+        return waitfor::untilStill (window);
+    }
+
+    /** Each row shows, or makes the scroll bar show or its thumb shrink. */
+    ::testing::AssertionResult addRows (int count)
     {
         for (int i = 0; i < count; ++i)
-            window.click (area.x + modulatorButton / 2, area.y + modulatorButton / 2);
+            if (auto added = changes ("adding row " + std::to_string (i + 1),
+                                      [&] { window.click (area.x + modulatorButton / 2, area.y + modulatorButton / 2); });
+                ! added)
+                return added;
+        return ::testing::AssertionSuccess();
     }
 
     int tableX() const { return area.x + tableLeft; }
@@ -379,23 +397,21 @@ TEST_F (VocabularyEditor, ModulatorRowsBeyondTheTablesHeightScrollIntoView)
     const int contentHeight = rowPitch * (numRows - 1) + rowHeight;
     ASSERT_GT (contentHeight, skin.modulator.height);
     ASSERT_LT (rowPitch * (numRows - 2), skin.modulator.height) << "the fixture's modulator fits eight rows";
-    modulator.addRows (numRows);
-    ASSERT_TRUE (modulator.window.waitForStillPicture());
+    ASSERT_TRUE (modulator.addRows (numRows));
 
     // The scroll bar along the table's right edge: its thumb to the top and
     // back to the bottom.
     const int barX = modulator.tableRight() - 3;
     const int middle = skin.modulator.centreY();
     modulator.window.drag (barX, middle, barX, skin.modulator.y - 40);
-    ASSERT_TRUE (modulator.window.waitForStillPicture());
-    modulator.window.drag (barX, middle, barX, skin.modulator.bottom() + 40);
-    ASSERT_TRUE (modulator.window.waitForStillPicture());
+    ASSERT_TRUE (waitfor::untilStill (modulator.window));
+    ASSERT_TRUE (modulator.changes ("dragging the scroll bar's thumb to the bottom",
+                                    [&] { modulator.window.drag (barX, middle, barX, skin.modulator.bottom() + 40); }));
 
     // Scrolled down, the last row ends on the table's bottom edge, whole:
     // selected, it is light blue over all its height.
     const int lastRowTop = skin.modulator.bottom() - rowHeight;
-    modulator.window.click (modulator.gapX(), lastRowTop + rowHeight / 2);
-    EXPECT_TRUE (modulator.window.waitForStillPicture());
+    EXPECT_TRUE (modulator.changes ("selecting the last row", [&] { modulator.window.click (modulator.gapX(), lastRowTop + rowHeight / 2); }));
     const auto picture = modulator.window.capture();
     const auto blue = modulator.rowsOfColour (picture, modulator.gapX(), selectedRowColour);
     ASSERT_FALSE (blue.empty()) << "no selected row in the table";
@@ -412,16 +428,15 @@ TEST_F (VocabularyEditor, ModulatorDestinationMenuListsTheHostParametersInsideTh
     const int hostParameters = modulator.instance->getNumParameters();
     ASSERT_GT (hostParameters, 0);
     ASSERT_TRUE (modulator.open());
-    modulator.addRows (1);
-    ASSERT_TRUE (modulator.window.waitForStillPicture());
+    ASSERT_TRUE (modulator.addRows (1));
     const auto before = modulator.window.capture();
 
     // The destination selector of the first row; its menu opens below it
     // unless that would run off the editor.
     const int destinationX = modulator.gapX() + 2;
     const int rowY = skin.modulator.y;
-    modulator.window.click (destinationX + selectorWidth / 2, rowY + rowHeight / 2);
-    ASSERT_TRUE (modulator.window.waitForStillPicture());
+    ASSERT_TRUE (modulator.changes ("opening the destination menu",
+                                    [&] { modulator.window.click (destinationX + selectorWidth / 2, rowY + rowHeight / 2); }));
     const auto open = modulator.window.capture();
 
     // The menu's face, a column just inside its left edge, from its top to its bottom.
@@ -442,8 +457,8 @@ TEST_F (VocabularyEditor, ModulatorDestinationMenuListsTheHostParametersInsideTh
     EXPECT_LT (bottom, modulator.window.getHeight() - 1);
 
     // The last item is there to choose: the selector then shows its name.
-    modulator.window.click (faceX + 10, bottom - menuMargin / 2 - menuRowHeight / 2 + 3);
-    ASSERT_TRUE (modulator.window.waitForStillPicture());
+    ASSERT_TRUE (modulator.changes ("choosing the last destination",
+                                    [&] { modulator.window.click (faceX + 10, bottom - menuMargin / 2 - menuRowHeight / 2 + 3); }));
     const auto chosen = modulator.window.capture();
     EXPECT_EQ (open.pixel (faceX, top + 10), menuColour);
     EXPECT_NE (chosen.pixel (faceX, top + 10), menuColour) << "the menu closed";
