@@ -1,6 +1,8 @@
 // The toolkit's X window system declarations, as its own plug-in wrappers use them.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
+// The toolkit's hook that runs its callback for a descriptor (its VST3 wrapper uses it).
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 #include "EditorDisplay.h"
 #include "EffectStartup.h"
@@ -99,6 +101,23 @@ void close()
     windowSystem->destroyXDisplay();
     windowSystem->xIsAvailable = false;
     juce::X11Symbols::deleteInstance();
+}
+
+void dispatchQueuedEvents()
+{
+    if (! isOpen())
+        return;
+    auto* display = juce::XWindowSystem::getInstanceWithoutCreating()->getDisplay();
+
+    int queued = 0;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock xLock;
+        queued = XEventsQueued (display, QueuedAlready);
+    }
+    // The toolkit's own reader for the connection: it takes events until
+    // none is left, so the loop then sleeps with an empty queue.
+    if (queued > 0)
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (ConnectionNumber (display));
 }
 
 void flush()

@@ -32,6 +32,14 @@ bool isDrawableWindow (unsigned long windowId);
     connection until the next open. */
 void close();
 
+/** Has the toolkit handle the events Xlib already holds for the connection.
+    The toolkit reads X events only when the connection's socket becomes
+    readable; any other call that reads from it (a round trip, a pointer
+    query) can move an event into Xlib's queue and leave the socket empty,
+    and that event would wait for the next one the server sends. Does no I/O
+    when nothing is queued. Call after each step of the message loop. */
+void dispatchQueuedEvents();
+
 /** Sends the requests the connection holds to the server now, so the host
     sees the window it is about to place. */
 void flush();

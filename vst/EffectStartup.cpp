@@ -89,8 +89,13 @@ void runMessageLoop (std::promise<void>& ready)
     ready.set_value();
 
     // Sleeps in poll until a message, a timer callback or an X event comes.
+    // X events another call has already read off the socket wake no poll:
+    // they are handled before the loop sleeps again.
     while (! stopRequested)
+    {
         juce::dispatchNextMessageOnSystemQueue (false);
+        editordisplay::dispatchQueuedEvents();
+    }
 
     {
         std::unique_lock<std::mutex> lock (stopMutex);

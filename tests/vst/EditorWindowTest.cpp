@@ -31,6 +31,8 @@ constexpr int knobX = 10, knobY = 10, knobSize = 100;
 constexpr int knobSlot = 0;
 constexpr int textX = 200, textY = 32;
 constexpr int growX = 170, growY = 72;
+constexpr int probeX = 270, probeY = 72, probeSlot = 18;
+constexpr float probePressed = 0.5f, probeLost = 0.25f, probeReleased = 1.0f;
 
 enum class Arrangement
 {
@@ -271,6 +273,23 @@ TEST_P (EditorWindowConcurrency, TheEditorChangingSizeAsksTheHost)
             if (event.kind == vsthost::HostEvent::Kind::sizeWindow && event.index == editorWidth && event.extra == grownHeight)
                 asked = true;
         EXPECT_TRUE (asked);
+    });
+}
+
+// The probe reads the release into Xlib's queue with a round trip of its own,
+// leaving nothing on the socket: the release must still be handled before the
+// message loop takes its next step (else it waits for some later X event).
+TEST_P (EditorWindowConcurrency, AReleaseReadByAnotherCallIsHandledBeforeTheLoopGoesOn)
+{
+    auto instance = createInstance();
+    withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
+        const auto probe = [&] { return (*instance)->getParameter (probeSlot); };
+        window.press (probeX, probeY);
+        ASSERT_TRUE (waitfor::untilEqual ("the probe's pressed value", probe, probePressed, waitfor::idling (window)));
+        window.release();
+        ASSERT_TRUE (waitfor::until ("the probe to see the release or the loop's next step", probe,
+                                     [] (float value) { return value != probePressed; }, waitfor::idling (window)));
+        EXPECT_EQ (probe(), probeReleased) << probeLost << " means the release was left in Xlib's queue";
     });
 }
 

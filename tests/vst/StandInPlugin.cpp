@@ -12,15 +12,26 @@
 //   writes it inside a gesture when dragged, a text field whose text the
 //   plug-in state keeps ("editorText"), and a button that grows the editor
 //   by 256 pixels and shrinks it again;
+// - an invisible click probe right of that button: a press sets slot 18 to
+//   0.5 once the press has been handled, then reads the X connection until
+//   the release is in Xlib's queue (so nothing is left on the socket to wake
+//   the message loop); the release sets it to 1, unless the loop's next step
+//   came before it (0.25, for good);
 // - three programs named "Program 1" to "Program 3" that only hold their
 //   names (the product has none; the wrapper's program calls are tested here).
 
+// The toolkit's X window system declarations, for the click probe.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "BasePlugin.h"
 #include "EffectStartup.h"
 
 #include <array>
+#include <chrono>
+#include <fcntl.h>
 #include <mutex>
 #include <new>
+#include <poll.h>
+#include <unistd.h>
 #include <utility>
 
 namespace
@@ -33,6 +44,8 @@ constexpr int editorWidth = 320;
 constexpr int editorHeight = 240;
 constexpr int panelHeight = 256;
 constexpr int knobSlot = 0;
+constexpr int probeSlot = 18;
+constexpr float probePressed = 0.5f, probeLost = 0.25f, probeReleased = 1.0f;
 
 /** Written by the editor on the message thread, read by state calls on the host's. */
 class SharedText
@@ -55,14 +68,115 @@ private:
     juce::String text;
 };
 
+/** Once a press has been handled, reads from the toolkit's X connection
+    outside the toolkit's own reader until the release sits in Xlib's queue,
+    as a round trip that runs just as an event arrives does. Then it asks
+    whether the release was handled by the time the message loop takes its
+    next step: a descriptor of its own, made readable then, is seen at that
+    step's poll. A release found still waiting there counts as lost (it would
+    wait for the next event the server happens to send). */
+class ClickProbe : public juce::Component
+{
+public:
+    explicit ClickProbe (Parameter& probeParameter) : parameter (probeParameter)
+    {
+        if (pipe2 (nextStep, O_CLOEXEC | O_NONBLOCK) == 0)
+            juce::LinuxEventLoop::registerFdCallback (nextStep[0], [this] (int) { checkReleaseHandled(); });
+        else
+            nextStep[0] = nextStep[1] = -1;
+    }
+
+    ~ClickProbe() override
+    {
+        if (nextStep[0] < 0)
+            return;
+        juce::LinuxEventLoop::unregisterFdCallback (nextStep[0]);
+        ::close (nextStep[0]);
+        ::close (nextStep[1]);
+    }
+
+    void mouseDown (const juce::MouseEvent&) override
+    {
+        released = lost = false;
+        // A message runs once the toolkit's reader has returned.
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ClickProbe> (this)] {
+            if (safe != nullptr && ! safe->released)
+                safe->holdRelease();
+        });
+    }
+
+    void mouseUp (const juce::MouseEvent&) override
+    {
+        released = true;
+        if (! lost)
+            parameter.setNormalisedValue (probeReleased, true);
+    }
+
+private:
+    Parameter& parameter;
+    int nextStep[2] {};
+    bool released = false, lost = false;
+
+    void holdRelease()
+    {
+        parameter.setNormalisedValue (probePressed, true);
+        auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+        if (display == nullptr || nextStep[0] < 0)
+            return;
+        // Bounded, so a test that never releases cannot hang the plug-in.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+        while (! releaseQueued (display))
+        {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (end - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return;
+            pollfd socket { ConnectionNumber (display), POLLIN, 0 };
+            poll (&socket, 1, (int) left.count());
+        }
+        const char byte = 1;
+        [[maybe_unused]] const auto written = ::write (nextStep[1], &byte, 1);
+    }
+
+    void checkReleaseHandled()
+    {
+        char byte = 0;
+        while (::read (nextStep[0], &byte, 1) > 0)
+        {
+        }
+        if (! released)
+        {
+            lost = true;
+            parameter.setNormalisedValue (probeLost, true);
+        }
+    }
+
+    static bool releaseQueued (::Display* display)
+    {
+        juce::XWindowSystemUtilities::ScopedXLock xLock;
+        XSync (display, False); // a round trip: reads whatever the server has sent
+        bool found = false;
+        XEvent unused;
+        // A predicate that takes nothing: it only looks through the queue.
+        XCheckIfEvent (
+            display, &unused,
+            [] (::Display*, XEvent* event, XPointer seen) {
+                if (event->type == ButtonRelease)
+                    *reinterpret_cast<bool*> (seen) = true;
+                return False;
+            },
+            reinterpret_cast<XPointer> (&found));
+        return found;
+    }
+};
+
 /** The stand-in's editor, as the product's will be: shows a parameter through
     its asynchronous notification and writes it with notification inside a
     gesture; a drag cut short by the window closing still ends the gesture. */
 class StandInEditor : public juce::Component, private Parameter::Listener
 {
 public:
-    StandInEditor (Parameter& knobParameter, SharedText& sharedText)
-        : parameter (knobParameter), text (sharedText)
+    StandInEditor (Parameter& knobParameter, Parameter& probeParameter, SharedText& sharedText)
+        : parameter (knobParameter), text (sharedText), probe (probeParameter)
     {
         knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
         knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
@@ -81,6 +195,7 @@ public:
         growButton.setButtonText ("Grow");
         growButton.onClick = [this] { setSize (getWidth(), getHeight() == editorHeight ? editorHeight + panelHeight : editorHeight); };
         addAndMakeVisible (growButton);
+        addAndMakeVisible (probe);
 
         parameter.addAsyncListener (this);
         setSize (editorWidth, editorHeight);
@@ -99,6 +214,7 @@ public:
         knob.setBounds (10, 10, 100, 100);
         textField.setBounds (130, 20, 170, 24);
         growButton.setBounds (130, 60, 80, 24);
+        probe.setBounds (230, 60, 80, 24);
     }
 
     void visibilityChanged() override
@@ -115,6 +231,7 @@ private:
     juce::Slider knob;
     juce::TextEditor textField;
     juce::TextButton growButton;
+    ClickProbe probe;
     bool inGesture = false;
 
     void beginGesture()
@@ -183,9 +300,10 @@ public:
     std::unique_ptr<juce::Component> createPluginEditor() override
     {
         auto* parameter = getParameterManager().getParameter (knobSlot);
-        if (parameter == nullptr)
+        auto* probeParameter = getParameterManager().getParameter (probeSlot);
+        if (parameter == nullptr || probeParameter == nullptr)
             return nullptr;
-        return std::make_unique<StandInEditor> (*parameter, editorText);
+        return std::make_unique<StandInEditor> (*parameter, *probeParameter, editorText);
     }
 
     std::unique_ptr<juce::XmlElement> createPluginStateXml() override
