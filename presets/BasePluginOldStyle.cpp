@@ -10,6 +10,12 @@ constexpr int currentPresetNumberMaximum = 127;
 const char* const notUsedGroupName = "Not used";
 const char* const newGroupName = "New Group";
 const char* const initialPresetName = "Preset";
+
+// Set while this thread shows a preset's name in "Current Preset Name": the
+// parameter's notification of it is no rename. Renaming the current preset
+// there would rename whichever preset is current by the time the
+// notification runs, another one when a program change came between.
+thread_local bool showingPresetName = false;
 } // namespace
 
 //==============================================================================
@@ -117,7 +123,8 @@ void BasePluginOldStyle::parameterChanged (Parameter* parameter)
     // Renaming through the hidden name parameter renames the current preset.
     if (id == currentPresetNameIndex)
     {
-        setPresetName (currentPreset.load(), parameter->getText());
+        if (! showingPresetName)
+            setPresetName (currentPreset.load(), parameter->getText());
         return;
     }
 
@@ -145,8 +152,7 @@ void BasePluginOldStyle::selectPreset (int index, bool notify)
     auto& manager = getParameterManager();
     if (auto* number = manager.getParameter (currentPresetNumberIndex))
         number->setIntValue (index, notify);
-    if (auto* name = manager.getParameter (currentPresetNameIndex))
-        name->setText (getPresetName (index), notify);
+    showPresetName (getPresetName (index), notify);
 }
 
 void BasePluginOldStyle::changeCurrentPreset (int index)
@@ -191,8 +197,7 @@ void BasePluginOldStyle::applyCurrentPreset()
 
     if (auto* number = manager.getParameter (currentPresetNumberIndex))
         number->setIntValue (index, true);
-    if (auto* name = manager.getParameter (currentPresetNameIndex))
-        name->setText (preset->getName(), true);
+    showPresetName (preset->getName(), true);
 
     callLastToFirst (presetManagerListeners, [] (PresetManagerListener& l) { l.presetApplied(); });
 }
@@ -222,9 +227,22 @@ void BasePluginOldStyle::setPresetName (int index, const juce::String& newName)
 
     preset->setName (newName);
 
-    if (index == currentPreset.load())
-        if (auto* name = getParameterManager().getParameter (currentPresetNameIndex))
-            name->setText (newName, true);
+    if (index != currentPreset.load())
+        return;
+    showPresetName (newName, true);
+    // A program change may have made another preset current meanwhile; the
+    // name shown is then that one's.
+    if (const int current = currentPreset.load(); current != index)
+        showPresetName (getPresetName (current), true);
+}
+
+void BasePluginOldStyle::showPresetName (const juce::String& name, bool notify)
+{
+    if (auto* parameter = getParameterManager().getParameter (currentPresetNameIndex))
+    {
+        const juce::ScopedValueSetter<bool> showing (showingPresetName, true);
+        parameter->setText (name, notify);
+    }
 }
 
 //==============================================================================

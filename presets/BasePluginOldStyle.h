@@ -302,6 +302,9 @@ public:
     const int numNotPresetableParameters;
 
 private:
+    /** Puts a preset's name in "Current Preset Name" without that renaming anything. */
+    void showPresetName (const juce::String& name, bool notify);
+
     LockedString recentlyUsedDirectory;
     LockedString userPresetsFile;
     LockedString bankName { "Preset Bank" };

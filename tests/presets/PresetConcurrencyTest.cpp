@@ -1,5 +1,6 @@
 #include "TestProduct.h"
 
+#include <atomic>
 #include <set>
 #include <thread>
 
@@ -74,4 +75,36 @@ TEST_F (PresetConcurrencyTest, ProgramChangesEditsAndChunksRunTogether)
     for (int g = 0; g < product->getNumGroups(); ++g)
         total += product->getNumPresetsInGroup (g);
     EXPECT_EQ (total, 128);
+}
+
+// The message thread renames a preset by its index (an edit of its name in
+// the editor) while the audio thread switches between it and another one:
+// the rename reaches only the preset it names, whichever is current
+// meanwhile.
+TEST_F (PresetConcurrencyTest, ARenameDuringProgramChangesRenamesOnlyTheNamedPreset)
+{
+    auto product = makeProduct();
+    constexpr int renamed = 0, other = 3, rounds = 400000;
+    const auto otherName = product->getPresetName (other);
+    ASSERT_NE (product->getPresetName (renamed), otherName);
+
+    std::atomic<bool> renaming { true };
+    std::atomic<int> changes { 0 };
+    std::thread audio ([&]
+    {
+        for (int i = 0; renaming.load(); ++i)
+        {
+            product->changeCurrentPreset (i % 2 == 0 ? renamed : other);
+            changes.store (i + 1);
+        }
+    });
+    while (changes.load() < 100)
+        std::this_thread::yield();
+    for (int i = 0; i < rounds && product->getPresetName (other) == otherName; ++i)
+        product->setPresetName (renamed, "Renamed " + juce::String (i));
+    renaming.store (false);
+    audio.join();
+
+    EXPECT_EQ (product->getPresetName (other), otherName);
+    EXPECT_TRUE (product->getPresetName (renamed).startsWith ("Renamed "));
 }

@@ -5,6 +5,7 @@
 // toolkit's own file dialog where the desktop has none.
 
 #include "EditorHost.h"
+#include "EditorWaits.h"
 #include "VirtualDisplay.h"
 #include "VstTestSupport.h"
 
@@ -14,7 +15,8 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <functional>
+#include <set>
+#include <string>
 #include <unistd.h>
 
 #include <X11/Xlib.h>
@@ -106,17 +108,18 @@ protected:
         environment.reset();
     }
 
-    /** Idles until the condition holds; false after 10 s. */
-    bool idleUntil (const std::function<bool()>& condition)
+    /** Idles the window until the condition holds, within the shared deadline. */
+    template <typename Condition, typename Seen>
+    ::testing::AssertionResult idleUntil (const std::string& awaited, Condition&& condition, Seen&& seen)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-        while (! condition())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            window->idleFor (20);
-        }
-        return true;
+        return waitfor::untilTrue (awaited, condition, seen, waitfor::idling (*window));
+    }
+
+    /** Idles the window until read() equals expected. */
+    template <typename Read, typename Expected>
+    ::testing::AssertionResult idleUntilEqual (const std::string& awaited, Read&& read, const Expected& expected)
+    {
+        return waitfor::untilEqual (awaited, read, expected, waitfor::idling (*window));
     }
 
     /** The bank's preset names, from the saved state. */
@@ -251,6 +254,44 @@ protected:
         return count;
     }
 
+    /** The pixels of one cell of the name display. */
+    static vsthost::Image nameCell (const vsthost::Image& picture, int cell)
+    {
+        vsthost::Image part;
+        part.width = glyphWidth;
+        part.height = glyphHeight;
+        for (int y = 0; y < part.height; ++y)
+            for (int x = 0; x < part.width; ++x)
+                for (auto channel : picture.pixel (nameCellsX + cell * glyphWidth + x, nameCellsY + y))
+                    part.rgb.push_back (channel);
+        return part;
+    }
+
+    /** Colours within a cell: one for a blank, with the caret on it or not,
+        more for a character. */
+    static int coloursIn (const vsthost::Image& cell)
+    {
+        std::set<std::array<std::uint8_t, 3>> colours;
+        for (int y = 0; y < cell.height; ++y)
+            for (int x = 0; x < cell.width; ++x)
+                colours.insert (cell.pixel (x, y));
+        return (int) colours.size();
+    }
+
+    /** Until a character shows in the cell after the name: the key typed
+        last has reached the edit (the toolkit takes keys in its own time). */
+    ::testing::AssertionResult untilTypedAfter (const juce::String& name)
+    {
+        const int cell = name.length();
+        return idleUntil (
+            "the typed character to show in cell " + std::to_string (cell) + " of the name",
+            [&] { return coloursIn (nameCell (screenPicture(), cell)) > 1; },
+            [&] { return std::to_string (coloursIn (nameCell (screenPicture(), cell))) + " colour(s) there"; });
+    }
+
+    /** The bank's preset names joined, for waits and messages. */
+    std::string joinedPresetNames() { return presetNames().joinIntoString ("|").toStdString(); }
+
     /** Starts a rename with a click on the name and waits for the caret,
         in a window of the display's own. */
     void startRename()
@@ -258,10 +299,21 @@ protected:
         const int windowsBefore = mappedTopLevelWindows();
         const auto before = screenPicture();
         window->click (nameX + 40, nameY + 6);
-        ASSERT_TRUE (idleUntil ([&] {
-            return vsthost::Image::countDifferences (screenPicture(), before, nameX, nameY, nameWidth, nameHeight) > 0;
-        })) << "the caret shows";
-        EXPECT_EQ (mappedTopLevelWindows(), windowsBefore + 1) << "the name lifted into a window of its own";
+        const auto changed = [&] {
+            return vsthost::Image::countDifferences (screenPicture(), before, nameX, nameY, nameWidth, nameHeight);
+        };
+        ASSERT_TRUE (idleUntil ("the caret to show in the name", [&] { return changed() > 0; },
+                                [&] { return std::to_string (changed()) + " changed pixels"; }));
+        EXPECT_TRUE (idleUntilEqual ("the name lifted into a window of its own (mapped top-level windows)",
+                                     [&] { return mappedTopLevelWindows(); }, windowsBefore + 1));
+    }
+
+    /** Presses Return and waits for the edit to end: the name's own window goes. */
+    void endRename (int windowsOutsideAnEdit)
+    {
+        pressKey (XK_Return);
+        EXPECT_TRUE (idleUntilEqual ("the edit to end (mapped top-level windows)", [&] { return mappedTopLevelWindows(); },
+                                     windowsOutsideAnEdit));
     }
 
     VirtualDisplay server;
@@ -279,79 +331,120 @@ TEST_F (ProductEditorEditing, DraggedPresetRowsLeaveNothingOnScreenWhetherDroppe
     // Xvfb has no compositor: what the drag image's window covered is drawn
     // again only if the editor repaints it.
     constexpr int draggedY = firstPresetY + 2 * rowHeight;
+    const int windowsOutsideADrag = mappedTopLevelWindows();
+    const int closedHeight = window->getHeight();
+    const auto firstCells = firstNameCells (window->capture());
     window->click (browseX, browseY);
+    ASSERT_TRUE (idleUntil ("the preset browser to grow the window", [&] { return window->getHeight() > closedHeight; },
+                            [&] { return "height " + std::to_string (window->getHeight()); }));
     window->click (presetRowX, draggedY);
-    ASSERT_TRUE (window->waitForStillPicture());
+    ASSERT_TRUE (idleUntil ("the clicked preset's name to show", [&] { return firstNameCells (window->capture()).rgb != firstCells.rgb; },
+                            [] { return std::string ("the first preset's name"); }));
+    ASSERT_TRUE (waitfor::untilStill (*window));
     const auto before = window->capture();
 
+    // A drag that has begun shows its image in a window of its own; one that
+    // has ended has taken it, and the copy that flies back or fades, away.
+    const auto dragTo = [&] (int toX, int toY)
+    {
+        window->press (presetRowX, draggedY);
+        for (int step = 1; step <= 12; ++step)
+            window->moveTo (presetRowX + (toX - presetRowX) * step / 12, draggedY + (toY - draggedY) * step / 12);
+        EXPECT_TRUE (idleUntil ("the drag image's window", [&] { return mappedTopLevelWindows() > windowsOutsideADrag; },
+                                [&] { return std::to_string (mappedTopLevelWindows()) + " mapped top-level windows"; }));
+        window->release();
+        EXPECT_TRUE (idleUntilEqual ("the drag image's windows to go (mapped top-level windows)",
+                                     [&] { return mappedTopLevelWindows(); }, windowsOutsideADrag));
+    };
+    const auto traces = [&] (const vsthost::Image& picture, const vsthost::Image& reference)
+    { return clearlyDifferingPixels (picture, reference, 0, 0, reference.width, reference.height); };
+
     // Refused: released over the knobs, the image flies back to the row,
-    // and nothing else changes.
-    window->drag (presetRowX, draggedY, knobsX, knobsY);
-    ASSERT_TRUE (window->waitForStillPicture());
-    const auto refused = window->capture();
-    EXPECT_EQ (clearlyDifferingPixels (refused, before, 0, 0, before.width, before.height), 0)
+    // and the window shows what it showed before.
+    dragTo (knobsX, knobsY);
+    vsthost::Image refused;
+    EXPECT_TRUE (idleUntilEqual ("the window to show what it showed before the refused drop (clearly differing pixels)",
+                                 [&] { return traces (refused = window->capture(), before); }, 0))
         << "the refused drop left traces";
 
     // Accepted: dropped between the first two rows, the preset moves there.
-    window->drag (presetRowX, draggedY, presetRowX, firstPresetY + rowHeight - 1);
-    ASSERT_TRUE (window->waitForStillPicture());
+    dragTo (presetRowX, firstPresetY + rowHeight - 1);
+    ASSERT_TRUE (idleUntilEqual ("the dropped preset to be the second", [&] { return presetNames()[1].toStdString(); },
+                                 std::string ("Piano Hall [d/w]")))
+        << "the drop was taken";
+    // The window drawn afresh is the reference; the picture before it must
+    // have come to rest after the drag's last repaint, which follows the
+    // image's last animation frame.
+    ASSERT_TRUE (waitfor::untilStill (*window, 1000));
     const auto dropped = window->capture();
-    ASSERT_EQ (presetNames()[1], "Piano Hall [d/w]") << "the drop was taken";
 
     // The same editor drawn afresh: closed and opened again.
     window->close();
     ASSERT_TRUE (window->open());
-    ASSERT_TRUE (window->waitForStillPicture());
+    ASSERT_TRUE (waitfor::untilDrawn (*window));
     const auto fresh = window->capture();
     ASSERT_EQ (fresh.height, dropped.height) << "the browser is still shown";
-    EXPECT_EQ (clearlyDifferingPixels (dropped, fresh, 0, 0, fresh.width, fresh.height), 0)
-        << "the accepted drop left traces";
+    EXPECT_EQ (traces (dropped, fresh), 0) << "the accepted drop left traces";
     if (HasFailure())
     {
+        vsthost::writePng (::testing::TempDir() + "drag-before.png", before);
         vsthost::writePng (::testing::TempDir() + "drag-refused.png", refused);
         vsthost::writePng (::testing::TempDir() + "drag-dropped.png", dropped);
+        vsthost::writePng (::testing::TempDir() + "drag-fresh.png", fresh);
     }
 }
 
 TEST_F (ProductEditorEditing, AProgramChangeDuringARenameNeverRenamesAnotherPreset)
 {
     const auto names = presetNames();
+    const int windowsOutsideAnEdit = mappedTopLevelWindows();
     const auto firstCells = firstNameCells (screenPicture());
+    const auto nameDiffers = [&] (const vsthost::Image& cells)
+    { return std::to_string (vsthost::Image::countDifferences (firstNameCells (screenPicture()), cells, 0, 0, cells.width, cells.height)) + " pixels of the name's first cells differ"; };
     sendProgramChange (3);
-    ASSERT_TRUE (idleUntil ([&] { return firstNameCells (screenPicture()).rgb != firstCells.rgb; }));
+    ASSERT_TRUE (idleUntil ("the fourth preset's name", [&] { return firstNameCells (screenPicture()).rgb != firstCells.rgb; },
+                            [] { return std::string ("the first preset's name"); }));
     const auto fourthCells = firstNameCells (screenPicture());
     sendProgramChange (0);
-    ASSERT_TRUE (idleUntil ([&] { return firstNameCells (screenPicture()).rgb == firstCells.rgb; }));
+    ASSERT_TRUE (idleUntil ("the first preset's name again", [&] { return firstNameCells (screenPicture()).rgb == firstCells.rgb; },
+                            [&] { return nameDiffers (firstCells); }));
 
     // The new preset's name replaces the one being edited, typing and all.
     startRename();
     window->type ("z");
+    ASSERT_TRUE (untilTypedAfter (firstName)) << "typed before the program change";
     sendProgramChange (3);
-    EXPECT_TRUE (idleUntil ([&] { return firstNameCells (screenPicture()).rgb == fourthCells.rgb; }))
-        << "the fourth preset's name shows in the edit";
-    pressKey (XK_Return);
-    ASSERT_TRUE (window->waitForStillPicture()) << "the edit ended";
-    EXPECT_EQ (presetNames().joinIntoString ("|"), names.joinIntoString ("|"));
+    EXPECT_TRUE (idleUntil ("the fourth preset's name to show in the edit",
+                            [&] { return firstNameCells (screenPicture()).rgb == fourthCells.rgb; },
+                            [&] { return nameDiffers (fourthCells); }));
+    const int afterName = fourthName.length();
+    EXPECT_TRUE (idleUntilEqual ("the typing to go with the old name (colours in the cell after the name)",
+                                 [&] { return coloursIn (nameCell (screenPicture(), afterName)); }, 1));
+    endRename (windowsOutsideAnEdit);
+    ASSERT_TRUE (waitfor::untilStill (*window));
+    EXPECT_EQ (joinedPresetNames(), names.joinIntoString ("|").toStdString());
 
     // What is typed now renames the preset whose name shows.
     startRename();
     window->type ("y");
-    pressKey (XK_Return);
-    ASSERT_TRUE (window->waitForStillPicture());
+    ASSERT_TRUE (untilTypedAfter (fourthName));
+    endRename (windowsOutsideAnEdit);
     auto renamed = names;
     renamed.set (3, fourthName + "y");
-    EXPECT_EQ (presetNames().joinIntoString ("|"), renamed.joinIntoString ("|"));
+    EXPECT_TRUE (idleUntilEqual ("the preset names", [&] { return joinedPresetNames(); },
+                                 renamed.joinIntoString ("|").toStdString()));
 }
 
 TEST_F (ProductEditorEditing, ControlKeysInsertNothingIntoTheName)
 {
+    const int windowsOutsideAnEdit = mappedTopLevelWindows();
     startRename();
     pressKey (XK_a, true);
     window->type ("x");
     pressKey (XK_e, true);
-    pressKey (XK_Return);
-    ASSERT_TRUE (window->waitForStillPicture());
-    EXPECT_EQ (presetNames()[0], firstName + "x");
+    endRename (windowsOutsideAnEdit);
+    EXPECT_TRUE (idleUntilEqual ("the first preset's name", [&] { return presetNames()[0].toStdString(); },
+                                 (firstName + "x").toStdString()));
     EXPECT_EQ (blobText ((*instance)->getChunk (false)).find ("&#65533;"), std::string::npos);
 }
 
@@ -361,15 +454,24 @@ TEST_F (ProductEditorEditing, ClosingTheWindowDuringARenameEndsItAndTheReopenedE
     const auto firstCells = firstNameCells (screenPicture());
     startRename();
     window->type ("x");
+    ASSERT_TRUE (untilTypedAfter (firstName)) << "typed before the window closes";
 
     window->close();
-    EXPECT_TRUE (idleUntil ([&] { return mappedTopLevelWindows() == windowsBefore; })) << "no window left on the desktop";
-    EXPECT_EQ (presetNames()[0], firstName + "x") << "committed as when the focus goes";
+    EXPECT_TRUE (idleUntilEqual ("no window left on the desktop (mapped top-level windows)",
+                                 [&] { return mappedTopLevelWindows(); }, windowsBefore));
+    EXPECT_TRUE (idleUntilEqual ("the name committed as when the focus goes", [&] { return presetNames()[0].toStdString(); },
+                                 (firstName + "x").toStdString()));
 
     ASSERT_TRUE (window->open());
-    ASSERT_TRUE (window->waitForStillPicture());
-    EXPECT_EQ (firstNameCells (screenPicture()).rgb, firstCells.rgb) << "the name shows in the reopened editor";
-    EXPECT_EQ (mappedTopLevelWindows(), windowsBefore);
+    EXPECT_TRUE (idleUntil (
+        "the name to show in the reopened editor", [&] { return firstNameCells (screenPicture()).rgb == firstCells.rgb; },
+        [&] { return std::to_string (vsthost::Image::countDifferences (firstNameCells (screenPicture()), firstCells, 0, 0,
+                                                                        firstCells.width, firstCells.height))
+                     + " pixels of the name's first cells differ"; }));
+    ASSERT_TRUE (waitfor::untilStill (*window));
+    EXPECT_EQ (mappedTopLevelWindows(), windowsBefore) << "no edit started by itself";
+    if (HasFailure())
+        vsthost::writePng (::testing::TempDir() + "reopened-during-rename.png", screenPicture());
 }
 
 TEST_F (ProductEditorEditing, WithoutADesktopDialogTheToolkitsOwnOneListsTheFolder)
@@ -423,7 +525,8 @@ TEST_F (ProductEditorEditing, WithoutADesktopDialogTheToolkitsOwnOneListsTheFold
                 ink += picture.pixel (x, y)[0] < 128 ? 1 : 0;
         return bestHeight > 100 ? ink : 0;
     };
-    EXPECT_TRUE (idleUntil ([&] { return firstRowInk() > 50; })) << "the preset's row is drawn";
+    EXPECT_TRUE (idleUntil ("the preset's row to be drawn (dark pixels in the list's first row)",
+                            [&] { return firstRowInk() > 50; }, [&] { return std::to_string (firstRowInk()) + " dark pixels"; }));
     if (HasFailure())
         vsthost::writePng (::testing::TempDir() + "file-dialog.png", window->capture());
 }

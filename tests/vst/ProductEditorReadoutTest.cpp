@@ -142,6 +142,24 @@ protected:
         return shown (region);
     }
 
+    /** Until the rectangle shows the reference, and still does once the
+        window rests: the editor takes a new value in its own time, and a
+        picture that rested once may not yet show it. */
+    ::testing::AssertionResult untilShows (const std::string& what, const vsthost::Image& reference, const Region& region)
+    {
+        const auto differing = [&] { return differences (shown (region), reference); };
+        auto shows = waitfor::untilEqual (what + " to equal the reference (differing pixels)", differing, 0,
+                                          waitfor::idling (*window));
+        if (! shows)
+            return shows;
+        // And stays so once the window rests: no later value replaces it.
+        if (auto rests = waitfor::untilStill (*window); ! rests)
+            return rests;
+        if (const int later = differing(); later != 0)
+            return ::testing::AssertionFailure() << what << " equalled the reference, then " << later << " pixels differed";
+        return ::testing::AssertionSuccess();
+    }
+
     /** Noise at full scale: the meters' top frames. */
     static vsthost::Channels loudBlock (int samples)
     {
@@ -182,34 +200,32 @@ TEST_F (ProductEditorReadout, DecayReadoutOfAPresetIsTheSameAtEveryRateAnnounced
     {
         SCOPED_TRACE (std::to_string ((int) c.rate) + (c.editorFirst ? " Hz announced to an open editor" : " Hz announced before the editor opens"));
         newSession();
-        vsthost::Image readout;
         if (c.editorFirst)
         {
             ASSERT_TRUE (openEditor());
-            const auto before = shown (decayDisplay);
             playAt (c.rate);
             sendProgramChange (concertHall);
-            readout = afterChange ("the readout of the preset taken at this rate", before, decayDisplay);
         }
         else
         {
             playAt (c.rate);
             sendProgramChange (concertHall); // applied within the block
             ASSERT_TRUE (openEditor());
-            readout = shown (decayDisplay);
         }
 
         if (reference.rgb.empty())
         {
-            reference = readout;
+            reference = shown (decayDisplay);
             // The preset must read otherwise than the one an instance starts
             // with, or the waits for a change above would wait for nothing.
             sendProgramChange (0);
             firstPreset = afterChange ("the first preset's readout", reference, decayDisplay);
             continue;
         }
-        EXPECT_EQ (differences (readout, reference), 0);
-        if (differences (readout, reference) != 0)
+        const bool same = untilShows ("the readout of the preset taken at this rate", reference, decayDisplay);
+        EXPECT_TRUE (same);
+        const auto readout = shown (decayDisplay);
+        if (! same)
         {
             keep ("decay-reference", reference);
             keep ("decay-" + std::to_string ((int) c.rate) + (c.editorFirst ? "-open" : "-closed"), readout);
@@ -255,15 +271,15 @@ TEST_F (ProductEditorReadout, DecayReadoutIsTheSameAfterOneJumpOfAKnobAsAfterMan
                 (*instance)->setParameter (c.slot, target);
             ASSERT_NEAR ((*instance)->getParameter (c.slot), target, 1e-6f);
 
-            const auto readout = afterChange (std::string ("the readout after the knob ") + (inSteps ? "stepped" : "jumped"), before,
-                                              decayDisplay);
             if (! inSteps)
             {
-                jumped = readout;
+                jumped = afterChange ("the readout after the knob jumped", before, decayDisplay);
                 continue;
             }
-            EXPECT_EQ (differences (readout, jumped), 0);
-            if (differences (readout, jumped) != 0)
+            const bool same = untilShows ("the readout after the knob stepped", jumped, decayDisplay);
+            EXPECT_TRUE (same);
+            const auto readout = shown (decayDisplay);
+            if (! same)
             {
                 keep (std::string ("decay-jumped-") + c.name, jumped);
                 keep (std::string ("decay-stepped-") + c.name, readout);
