@@ -6,6 +6,7 @@
 
 #include "EditorHost.h"
 #include "EditorWaits.h"
+#include "ModuleCopy.h"
 #include "VirtualDisplay.h"
 #include "VstTestSupport.h"
 
@@ -37,25 +38,6 @@ constexpr int presetRowX = 340, firstPresetY = 289, rowHeight = 20; // the prese
 constexpr int knobsX = 53, knobsY = 116;
 constexpr int loadPresetX = 469, loadPresetY = 497;
 const juce::String firstName = "Cristal Cave [d/w]", fourthName = "Concert hall [d/w]";
-
-/** A private copy of the module: the plug-in keeps its user settings next to itself. */
-struct ModuleCopy
-{
-    ModuleCopy()
-    {
-        folder = juce::File (::testing::TempDir()).getChildFile ("halvenor-editor-editing-" + juce::String (::getpid()));
-        folder.createDirectory();
-        const juce::File source (productModulePath());
-        path = folder.getChildFile (source.getFileName()).getFullPathName().toStdString();
-        copied = source.copyFileTo (juce::File (path));
-    }
-
-    ~ModuleCopy() { folder.deleteRecursively(); }
-
-    juce::File folder;
-    std::string path;
-    bool copied = false;
-};
 
 /** Points HOME at folder, and back. */
 struct HomeFolder
@@ -317,7 +299,7 @@ protected:
     }
 
     VirtualDisplay server;
-    ModuleCopy module;
+    ModuleCopy module { "editor-editing" };
     std::unique_ptr<DisplayEnvironment> environment;
     std::unique_ptr<HomeFolder> home;
     std::unique_ptr<Instance> instance;

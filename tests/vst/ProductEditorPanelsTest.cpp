@@ -6,6 +6,7 @@
 
 #include "EditorHost.h"
 #include "EditorWaits.h"
+#include "ModuleCopy.h"
 #include "VirtualDisplay.h"
 #include "VstTestSupport.h"
 
@@ -31,26 +32,6 @@ constexpr int learnBoxX = 14, learnBoxY = 305; // "Midi Learn mode"
 constexpr int earlySizeX = 53, earlySizeY = 116, earlySizeSlot = 0;
 constexpr int metersX = 660, metersY = 88, metersWidth = 34, metersHeight = 140;
 constexpr int learnedController = 20;
-
-/** A private copy of the module: the plug-in keeps its user settings next
-    to itself, and these tests change a few. */
-struct ModuleCopy
-{
-    ModuleCopy()
-    {
-        folder = juce::File (::testing::TempDir()).getChildFile ("halvenor-editor-panels-" + juce::String (::getpid()));
-        folder.createDirectory();
-        const juce::File source (productModulePath());
-        path = folder.getChildFile (source.getFileName()).getFullPathName().toStdString();
-        copied = source.copyFileTo (juce::File (path));
-    }
-
-    ~ModuleCopy() { folder.deleteRecursively(); }
-
-    juce::File folder;
-    std::string path;
-    bool copied = false;
-};
 
 class ProductEditorPanels : public ::testing::Test
 {
@@ -188,7 +169,7 @@ protected:
     }
 
     VirtualDisplay server;
-    ModuleCopy module;
+    ModuleCopy module { "editor-panels" };
     std::unique_ptr<DisplayEnvironment> environment;
     std::unique_ptr<Instance> instance;
     std::unique_ptr<vsthost::EditorDisplay> display;

@@ -6,6 +6,7 @@
 
 #include "EditorHost.h"
 #include "EditorWaits.h"
+#include "ModuleCopy.h"
 #include "VirtualDisplay.h"
 #include "VstTestSupport.h"
 
@@ -29,25 +30,6 @@ constexpr Region decayDisplay { 580, 20, 28, 13 }; // "DecayTimeDisplay", the hi
 constexpr Region meters { 660, 88, 34, 140 };      // both VU meters
 constexpr int earlySizeSlot = 0, lateSizeSlot = 6, xFaderSlot = 14;
 constexpr int concertHall = 3; // a preset whose decay reads otherwise than the first one's
-
-/** A private copy of the module: the plug-in keeps its user settings next to itself. */
-struct ModuleCopy
-{
-    ModuleCopy()
-    {
-        folder = juce::File (::testing::TempDir()).getChildFile ("halvenor-editor-readout-" + juce::String (::getpid()));
-        folder.createDirectory();
-        const juce::File source (productModulePath());
-        path = folder.getChildFile (source.getFileName()).getFullPathName().toStdString();
-        copied = source.copyFileTo (juce::File (path));
-    }
-
-    ~ModuleCopy() { folder.deleteRecursively(); }
-
-    juce::File folder;
-    std::string path;
-    bool copied = false;
-};
 
 /** The rectangle's pixels, row by row. */
 vsthost::Image cut (const vsthost::Image& picture, const Region& region)
@@ -177,7 +159,7 @@ protected:
     }
 
     VirtualDisplay server;
-    ModuleCopy module;
+    ModuleCopy module { "editor-readout" };
     std::unique_ptr<DisplayEnvironment> environment;
     std::unique_ptr<vsthost::EditorDisplay> display;
     std::unique_ptr<Instance> instance;
