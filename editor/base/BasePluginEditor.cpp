@@ -6,17 +6,50 @@
 #include "GFXPanel.h"
 #include "GreyLevel.h"
 #include "InstrumentControls.h"
+#include "ListenerWalk.h"
 
 namespace
 {
 constexpr int tooltipDelayMs = 850;
-constexpr int editorTimerMs = 25;
 constexpr int aboutWindowWidth = 640;
 constexpr int aboutWindowHeight = 480;
 constexpr int optionsWindowWidth = 800;
 constexpr int optionsWindowHeight = 600;
 constexpr float noSkinGreyLevel = 0.9f;
 } // namespace
+
+//==============================================================================
+/** The one timer of every editor on screen; it runs while any is registered. */
+class BasePluginEditor::Ticker : private juce::Timer
+{
+public:
+    ~Ticker() override { stopTimer(); }
+
+    void add (BasePluginEditor& editor)
+    {
+        editors.addIfNotAlreadyThere (&editor);
+        if (! isTimerRunning())
+            startTimer (tickMilliseconds);
+    }
+
+    void remove (BasePluginEditor& editor)
+    {
+        editors.removeFirstMatchingValue (&editor);
+        if (editors.isEmpty())
+            stopTimer();
+    }
+
+private:
+    void timerCallback() override
+    {
+        // A tick may take an editor off the screen, and with it off the list;
+        // the ticker itself stays until the walk is over.
+        const juce::SharedResourcePointer<Ticker> keepAlive;
+        callLastToFirst (editors, [] (BasePluginEditor& editor) { editor.timerCallback(); });
+    }
+
+    juce::Array<BasePluginEditor*> editors;
+};
 
 BasePluginEditor::BasePluginEditor (BasePlugin* processor, const juce::String& skinResourceName)
     : plugin (processor)
@@ -65,6 +98,9 @@ BasePluginEditor::~BasePluginEditor()
     plugin->getMidiControl().removeListener (this);
     plugin->getParameterManager().removeAsyncListenerFromAll (this);
     relayDemand.reset();
+    if (ticker != nullptr)
+        (*ticker)->remove (*this);
+    ticker.reset();
     cancelPendingUpdate();
     stopTimer();
 
@@ -171,13 +207,19 @@ void BasePluginEditor::editorShown()
     if (relayDemand == nullptr)
         relayDemand = std::make_unique<RelayedAsyncTrigger::Demand>();
 
-    startTimer (editorTimerMs);
+    if (ticker == nullptr)
+        ticker = std::make_unique<juce::SharedResourcePointer<Ticker>>();
+    (*ticker)->add (*this);
     timerTick(); // what the meters and displays show is true at once
 }
 
 void BasePluginEditor::editorHidden()
 {
-    stopTimer();
+    if (ticker != nullptr)
+    {
+        (*ticker)->remove (*this);
+        ticker.reset();
+    }
     // Listens to the desktop's mouse: it would make the desktop again when deleted later.
     tooltipWindow.reset();
     relayDemand.reset();

@@ -67,12 +67,18 @@ public:
     /** The work of each timer tick while on screen; derived editors extend it. */
     virtual void timerTick();
 
+    /** The period of the editor's tick while it is on screen. */
+    static constexpr int tickMilliseconds = 25;
+    /** Whether the editor is ticking: on screen, with the process's editor
+        ticker calling its timer every tickMilliseconds. */
+    bool isTicking() const noexcept { return ticker != nullptr; }
+
     /** Whether the editor is on screen: in a host window that is on the
         desktop. The editor tells itself through editorShown and editorHidden
         whenever that changes. */
     bool isOnScreen() const noexcept { return onScreen; }
     /** Called when the editor comes on screen: the fonts and the tooltip
-        window are installed, the 25 ms timer starts and one tick runs at
+        window are installed, the 25 ms tick starts and one tick runs at
         once. Derived editors extend it (calling this one first). */
     virtual void editorShown();
     /** Called when the editor leaves the screen (its window closes): the timer
@@ -222,6 +228,10 @@ private:
     // While the editor is on screen: the demand that keeps parameter updates
     // from other threads flowing. Hidden, it does not wake the message thread.
     std::unique_ptr<RelayedAsyncTrigger::Demand> relayDemand;
+    // While on screen: every editor of the process ticks from one timer, so
+    // eight open editors wake the message thread once per tick, not eight times.
+    class Ticker;
+    std::unique_ptr<juce::SharedResourcePointer<Ticker>> ticker;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasePluginEditor)
 };

@@ -172,7 +172,7 @@ TEST (EditorStartUp, CreateEditorComponentBuildsLayoutAndShowsValues)
     EXPECT_EQ (editor->getNumDefaultLayoutComponents(), 20);
     // Not on screen: its timer waits for a window.
     EXPECT_FALSE (editor->isOnScreen());
-    EXPECT_FALSE (editor->isTimerRunning());
+    EXPECT_FALSE (editor->isTicking());
     EXPECT_EQ (editor->getDebugPanel(), nullptr);
 
     widgets::pumpMessages();

@@ -35,7 +35,7 @@ TEST_F (EditorScreenTest, TimerAndTooltipRunOnlyWhileTheHostWindowShowsTheEditor
 
         // Built, not shown: nothing runs.
         EXPECT_FALSE (editor->isOnScreen());
-        EXPECT_FALSE (editor->isTimerRunning());
+        EXPECT_FALSE (editor->isTicking());
         EXPECT_EQ (findTooltipWindow (*editor), nullptr);
 
         for (int round = 0; round < 2; ++round)
@@ -49,8 +49,8 @@ TEST_F (EditorScreenTest, TimerAndTooltipRunOnlyWhileTheHostWindowShowsTheEditor
             window->setVisible (true);
             window->addToDesktop (0);
             EXPECT_TRUE (editor->isOnScreen());
-            EXPECT_TRUE (editor->isTimerRunning());
-            EXPECT_EQ (editor->getTimerInterval(), 25);
+            EXPECT_TRUE (editor->isTicking());
+            EXPECT_EQ (BasePluginEditor::tickMilliseconds, 25);
             EXPECT_NE (findTooltipWindow (*editor), nullptr);
             // One tick at once: the light shows the activity before any timer fired.
             EXPECT_EQ (plugin.getMidiActivityFlag().load(), 0);
@@ -59,7 +59,7 @@ TEST_F (EditorScreenTest, TimerAndTooltipRunOnlyWhileTheHostWindowShowsTheEditor
             // The window closes: the editor is handed back, hidden.
             window.reset();
             EXPECT_FALSE (editor->isOnScreen());
-            EXPECT_FALSE (editor->isTimerRunning());
+            EXPECT_FALSE (editor->isTicking());
             EXPECT_EQ (findTooltipWindow (*editor), nullptr);
             led->setFrame (0);
         }

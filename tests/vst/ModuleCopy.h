@@ -17,7 +17,7 @@ struct ModuleCopy
     {
         folder = juce::File (::testing::TempDir()).getChildFile ("halvenor-" + purpose + "-" + juce::String (::getpid()));
         folder.createDirectory();
-        const juce::File source (productModulePath());
+        const juce::File source (vsttest::productModulePath());
         path = folder.getChildFile (source.getFileName()).getFullPathName().toStdString();
         copied = source.copyFileTo (juce::File (path));
     }
