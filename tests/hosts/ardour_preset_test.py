@@ -8,8 +8,8 @@ parameter interface, from the chunk Ardour stored, and from the chunk the
 reloaded instance gives when the session is saved again.
 
 The factory bank is taken from a fresh instance's state, not written here.
-Ardour 7.3 may abort when closing a session after an export; the session is
-saved before that."""
+The transport only rolls, without an export: Ardour 7.3's export may
+corrupt its heap even with no plug-in loaded."""
 
 import argparse
 import os
@@ -67,20 +67,22 @@ def main():
         expected = dict(stored, **EDITS)
 
         session_dir = os.path.join(temp, "session")
-        out_folder = os.path.join(temp, "out")
-        os.makedirs(out_folder)
         substitutions = {"RATE": RATE, "BLOCK": 256, "SAMPLES": RATE // 2,
                          "SESSION_DIR": session_dir, "SESSION_NAME": "halvenor",
-                         "OUT_DIR": out_folder, "PROGRAM_CHANGE": "true", "SETTINGS": "{}",
+                         "OUT_DIR": "", "PROGRAM_CHANGE": "true", "SETTINGS": "{}",
                          "LATER_SETTINGS": ardourhost.lua_settings({slots[n]: v for n, v in EDITS.items()}),
-                         "EXPORT_PRESET": ardourhost.WAV16_PRESET, "SAVE_AS": "reloaded"}
+                         "EXPORT": "false", "EXPORT_PRESET": "", "SAVE_AS": "reloaded"}
 
         result, reports = ardour.run_lua("render_session.lua", substitutions)
         kinds = [r[0] for r in reports]
-        checks.equal("export finished (the transport rolled)", ["true"], [r[1] for r in reports if r[0] == "export"])
+        rolled = [r[1:] for r in reports if r[0] == "rolled"]
+        checks.true(f"the transport rolled past sample {RATE // 2} and stopped ({rolled})",
+                    len(rolled) == 1 and int(rolled[0][0]) >= RATE // 2 and rolled[0][1] == "false")
         checks.true("session saved", "saved" in kinds)
-        if "saved" not in kinds:
+        checks.true(f"luasession closed the session (it ended with {result.returncode})", "closed" in kinds)
+        if "saved" not in kinds or "closed" not in kinds:
             print(result.stdout, result.stderr)
+        if "saved" not in kinds:
             checks.finish("Ardour preset session")
 
         # What Ardour holds before saving: the program change applied the
@@ -96,9 +98,11 @@ def main():
 
         result, reports = ardour.run_lua("reload_session.lua", substitutions)
         restored = ardourhost.parameters_of(reports)
-        if not restored or "saved" not in [r[0] for r in reports]:
+        if not restored or "closed" not in [r[0] for r in reports]:
             print(result.stdout, result.stderr)
         checks.true("the reloaded session has the plug-in", bool(restored))
+        checks.true(f"luasession closed the reloaded session (it ended with {result.returncode})",
+                    "closed" in [r[0] for r in reports])
         for name, value in expected.items():
             checks.near(f"after reloading: {name}", restored.get(slots[name], (None, None))[1], value, 1e-6)
 

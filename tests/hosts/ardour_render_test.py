@@ -15,8 +15,10 @@ position, and its export lines up with vsthost's output unshifted, the
 latency in both at the same place (checked). So the files are compared
 without any shift.
 
-Ardour 7.3 may abort when closing a session after an export; a finished
-export and a complete file count as success."""
+Ardour 7.3 may abort with heap corruption during or after an export: a run
+that died so before reporting the export is run again
+(ardourhost.Ardour.run_export), and one that died so after it counts as
+success when the file is complete."""
 
 import argparse
 import os
@@ -57,12 +59,15 @@ def main():
                          "SESSION_DIR": os.path.join(temp, "session"), "SESSION_NAME": "halvenor",
                          "OUT_DIR": out_folder, "PROGRAM_CHANGE": "false",
                          "SETTINGS": ardourhost.lua_settings({slots[n]: v for n, v in SETTINGS.items()}),
-                         "LATER_SETTINGS": "{}", "EXPORT_PRESET": ardourhost.FLOAT_PRESET, "SAVE_AS": ""}
-        result, reports = ardour.run_lua("render_session.lua", substitutions)
+                         "LATER_SETTINGS": "{}", "EXPORT": "true", "EXPORT_PRESET": ardourhost.FLOAT_PRESET,
+                         "SAVE_AS": ""}
+        result, reports = ardour.run_export("render_session.lua", substitutions, ["export"])
         exported = [r[1] for r in reports if r[0] == "export"]
         if exported != ["true"]:
             print(result.stdout, result.stderr)
         checks.equal("export finished", exported, ["true"])
+        checks.true(f"luasession closed the session (it ended with {result.returncode})",
+                    "closed" in [r[0] for r in reports] or ardourhost.heap_abort(result))
         checks.equal("latency of the plug-in and of the track in Ardour",
                      [r[1:] for r in reports if r[0] == "latency"], [[str(LATENCY), str(LATENCY)]])
 

@@ -6,9 +6,10 @@ session again to see the parameter restored from the chunk Ardour stored.
 Ardour's Lua interface offers no parameter display texts, so the display
 text is compared through that chunk, loaded into vsthost.
 
-Ardour 7.3 may abort with heap corruption when closing a session after an
-export (also without any plug-in); a finished export and a complete WAV
-count as success then."""
+Ardour 7.3 may abort with heap corruption during or after an export (also
+without any plug-in): a run that died so before it saved the session is run
+again (ardourhost.Ardour.run_export), and one that died so after saving
+counts as success."""
 
 import argparse
 import os
@@ -94,9 +95,9 @@ def main():
                          "SESSION_DIR": os.path.join(temp, "session"), "SESSION_NAME": "halvenor",
                          "OUT_DIR": out_folder, "PROGRAM_CHANGE": "false",
                          "SETTINGS": ardourhost.lua_settings({slot: SET_VALUE}), "LATER_SETTINGS": "{}",
-                         "EXPORT_PRESET": ardourhost.WAV16_PRESET, "SAVE_AS": ""}
+                         "EXPORT": "true", "EXPORT_PRESET": ardourhost.WAV16_PRESET, "SAVE_AS": ""}
 
-        result, reports = ardour.run_lua("render_session.lua", substitutions)
+        result, reports = ardour.run_export("render_session.lua", substitutions, ["export", "saved"])
         kinds = [r[0] for r in reports]
         if "export" not in kinds:
             print(result.stdout, result.stderr)
@@ -119,12 +120,13 @@ def main():
             # vsthost prints six significant digits.
             checks.near(f"initial value of {p['name']}", seen.get(p["index"], (None, None))[1], p["value"], 1e-5)
 
-        checks.equal("export finished", ["true"], [r[1] for r in reports if r[0] == "export"])
+        checks.equal("export finished", [r[1] for r in reports if r[0] == "export"], ["true"])
         check_wav(checks, os.path.join(out_folder, "render.wav"), RATE * SECONDS)
         saved = "saved" in kinds
         checks.true("session saved", saved)
-        if "closed" not in kinds:
-            print(f"note: luasession ended with {result.returncode} after the export (known Ardour 7.3 fault)")
+        # Closing runs the plug-in's teardown: only Ardour's own heap abort is forgiven.
+        checks.true(f"luasession closed the session (it ended with {result.returncode})",
+                    "closed" in kinds or ardourhost.heap_abort(result))
 
         if saved:
             check_stored_chunk(checks, args.vsthost, plugin, os.path.join(temp, "session", "halvenor.ardour"), temp)

@@ -5,6 +5,9 @@ lines collected, and the plug-in chunks a saved session holds."""
 
 import base64
 import os
+import re
+import shutil
+import signal
 import subprocess
 import time
 import xml.etree.ElementTree as ElementTree
@@ -21,6 +24,16 @@ LUA_FOLDER = os.path.join(HERE, "ardour")
 WAV16_PRESET = "75969a1c-3133-4694-864b-a1fa50e43348"
 # Ours (ardour/export/): 32-bit float, no dither, for sample comparisons.
 FLOAT_PRESET = "8a7d51f2-3c44-4b0e-a5d9-2f6e1c0b9a37"
+
+# Ardour 7.3's export thread races its process thread and now and then
+# corrupts the heap, also in an empty session with no plug-in: one run and
+# at most two more.
+EXPORT_ATTEMPTS = 3
+# The line glibc's malloc writes to stderr before it aborts on a corrupted heap.
+HEAP_MESSAGE = re.compile(
+    r"^(?:(?:malloc|free|realloc|munmap_chunk|mremap_chunk|malloc_consolidate|tcache_thread_shutdown)\(\): .+"
+    r"|double free or corruption \(.+\)"
+    r"|corrupted (?:size vs\. prev_size|double-linked list).*)$", re.MULTILINE)
 
 
 def fill(text, substitutions):
@@ -82,6 +95,36 @@ class Ardour:
         result = subprocess.run([LUASESSION, path], env=self.env, capture_output=True, text=True, timeout=600)
         reports = [line.split("\t")[1:] for line in result.stdout.splitlines() if line.startswith("HV\t")]
         return result, reports
+
+    def run_export(self, template, substitutions, needs):
+        """run_lua for a script whose point is an export. A run that died of a
+        glibc heap abort before reporting every kind in needs is run again
+        from scratch, at most EXPORT_ATTEMPTS in all, and says so; a plug-in
+        that corrupts the heap every time still fails, and so does any other
+        death or a run that reported what it should."""
+        for attempt in range(1, EXPORT_ATTEMPTS + 1):
+            # A fresh session and export folder each time.
+            shutil.rmtree(substitutions["SESSION_DIR"], ignore_errors=True)
+            shutil.rmtree(substitutions["OUT_DIR"], ignore_errors=True)
+            os.makedirs(substitutions["OUT_DIR"])
+            result, reports = self.run_lua(template, substitutions)
+            missing = [kind for kind in needs if kind not in [r[0] for r in reports]]
+            message = heap_abort(result)
+            if message and not missing:
+                print(f"note: luasession died of a glibc heap abort ({message}) after reporting "
+                      f"{', '.join(needs)} (known Ardour 7.3 fault)")
+            if not message or not missing or attempt == EXPORT_ATTEMPTS:
+                return result, reports
+            print(f"note: luasession died of a glibc heap abort ({message}) before reporting {', '.join(missing)} "
+                  f"(known Ardour 7.3 export fault); running it again, attempt {attempt + 1} of {EXPORT_ATTEMPTS}")
+
+
+def heap_abort(result):
+    """glibc's heap message when luasession died of it (SIGABRT), else None."""
+    if result.returncode != -signal.SIGABRT:
+        return None
+    match = HEAP_MESSAGE.search(result.stderr)
+    return match.group(0) if match else None
 
 
 def lua_settings(settings):

@@ -65,7 +65,10 @@ class Checks:
 
 
 def copy_plugin(plugin, folder):
-    """A fresh copy of the module, so caches keyed by file time see a new file."""
+    """A fresh copy of the module, so caches keyed by file time see a new file
+    and the settings file an instance writes beside its module stays in this
+    test's folder: a test that loads the built module itself would rewrite the
+    one every other test reads."""
     os.makedirs(folder, exist_ok=True)
     target = os.path.join(folder, os.path.basename(plugin))
     shutil.copy(plugin, target)

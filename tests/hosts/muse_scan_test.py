@@ -21,13 +21,14 @@ def main():
     args = parser.parse_args()
 
     hosttool.require_package("muse", SCANNER)
-    identity, parameters = hosttool.reference(args.vsthost, args.plugin)
 
     with tempfile.TemporaryDirectory(prefix="halvenor-muse-") as temp:
         env = dict(os.environ, HOME=temp, XDG_CONFIG_HOME=os.path.join(temp, "config"),
                    XDG_CACHE_HOME=os.path.join(temp, "cache"))
         env.pop("DISPLAY", None)
+        # vsthost too loads the private copy, whose settings file lies beside it.
         plugin = hosttool.copy_plugin(os.path.abspath(args.plugin), os.path.join(temp, "vst"))
+        identity, parameters = hosttool.reference(args.vsthost, plugin)
         output = os.path.join(temp, "scan.xml")
         open(output, "w").close()
         subprocess.run([SCANNER, "-t", LINUX_VST, "-f", plugin, "-o", output, "-p"],

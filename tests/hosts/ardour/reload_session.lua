@@ -34,6 +34,9 @@ if "@SAVE_AS@" ~= "" then
   Session:save_state ("@SAVE_AS@", false, false, false, false, false)
   report ("saved")
 end
+-- Nothing of the session may outlive it.
+track, processor, plugin = nil, nil, nil
+collectgarbage ()
 close_session ()
 report ("closed")
 quit ()

@@ -1,8 +1,9 @@
 -- Creates a session with one stereo track: test signal, optionally a MIDI
 -- program change sender, then the plug-in. Reports what Ardour sees of the
--- plug-in, sets parameters, exports (the transport rolls: the signal plays
--- and the program change is sent), sets more parameters, reports them all
--- and saves. Lines starting with "HV<tab>" are read by the test scripts.
+-- plug-in, sets parameters, exports or only rolls the transport (either way
+-- the signal plays and the program change is sent), sets more parameters,
+-- reports them all and saves. Lines starting with "HV<tab>" are read by the
+-- test scripts.
 local function report (...)
   print (table.concat ({ "HV", ... }, "\t"))
   io.stdout:flush ()
@@ -68,18 +69,39 @@ for _ = 1, 100 do
 end
 report ("latency", processor:signal_latency (), track:signal_latency ())
 
-local export = Session:simple_export ()
-export:set_name ("render")
-export:set_folder ("@OUT_DIR@")
-export:set_range (0, @SAMPLES@)
-assert (export:set_preset ("@EXPORT_PRESET@"), "no export preset @EXPORT_PRESET@")
-report ("export", tostring (export:run_export ()))
+if @EXPORT@ then
+  local export = Session:simple_export ()
+  export:set_name ("render")
+  export:set_folder ("@OUT_DIR@")
+  export:set_range (0, @SAMPLES@)
+  assert (export:set_preset ("@EXPORT_PRESET@"), "no export preset @EXPORT_PRESET@")
+  report ("export", tostring (export:run_export ()))
+  export = nil
+else
+  -- Ardour 7.3's export may corrupt its heap (also with no plug-in loaded):
+  -- where only the rolling matters, roll in real time instead. The bound
+  -- only keeps a stuck transport from hanging the test.
+  Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
+  Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
+  local give_up = os.time () + 300
+  while Session:transport_sample () < @SAMPLES@ and os.time () < give_up do
+    ARDOUR.LuaAPI.usleep (10000)
+  end
+  Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
+  while Session:transport_rolling () and os.time () < give_up do
+    ARDOUR.LuaAPI.usleep (10000)
+  end
+  report ("rolled", Session:transport_sample (), tostring (Session:transport_rolling ()))
+end
 
 apply (@LATER_SETTINGS@, processor)
 report_parameters ("saving", processor, plugin)
 
 Session:save_state ("", false, false, false, false, false)
 report ("saved")
+-- Nothing of the session may outlive it.
+entry, track, processor, plugin = nil, nil, nil, nil
+collectgarbage ()
 close_session ()
 report ("closed")
 quit ()
