@@ -16,8 +16,8 @@ latency in both at the same place (checked). So the files are compared
 without any shift.
 
 Ardour 7.3 may abort with heap corruption during or after an export: a run
-that died so before reporting the export is run again
-(ardourhost.Ardour.run_export), and one that died so after it counts as
+that died of a glibc heap abort before reporting the export is run again
+(ardourhost.Ardour.run_export), and one that died after it counts as
 success when the file is complete."""
 
 import argparse
@@ -66,8 +66,6 @@ def main():
         if exported != ["true"]:
             print(result.stdout, result.stderr)
         checks.equal("export finished", exported, ["true"])
-        checks.true(f"luasession closed the session (it ended with {result.returncode})",
-                    "closed" in [r[0] for r in reports] or ardourhost.heap_abort(result))
         checks.equal("latency of the plug-in and of the track in Ardour",
                      [r[1:] for r in reports if r[0] == "latency"], [[str(LATENCY), str(LATENCY)]])
 

@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Ardour 7, headless: scans the module, builds a session with a test signal
 into the plug-in, checks that Ardour sees the identity and parameters that
-vsthost reports, sets a parameter, exports a WAV, saves, and loads the
+vsthost reports, sets a parameter, saves, exports a WAV, and loads the
 session again to see the parameter restored from the chunk Ardour stored.
 Ardour's Lua interface offers no parameter display texts, so the display
 text is compared through that chunk, loaded into vsthost.
 
 Ardour 7.3 may abort with heap corruption during or after an export (also
-without any plug-in): a run that died so before it saved the session is run
-again (ardourhost.Ardour.run_export), and one that died so after saving
-counts as success."""
+without any plug-in), so the session is saved before the export, a run that
+died of a glibc heap abort before reporting the export is run again
+(ardourhost.Ardour.run_export), and one that died after it counts as success
+with a complete WAV."""
 
 import argparse
 import os
@@ -97,7 +98,7 @@ def main():
                          "SETTINGS": ardourhost.lua_settings({slot: SET_VALUE}), "LATER_SETTINGS": "{}",
                          "EXPORT": "true", "EXPORT_PRESET": ardourhost.WAV16_PRESET, "SAVE_AS": ""}
 
-        result, reports = ardour.run_export("render_session.lua", substitutions, ["export", "saved"])
+        result, reports = ardour.run_export("render_session.lua", substitutions, ["saved", "export"])
         kinds = [r[0] for r in reports]
         if "export" not in kinds:
             print(result.stdout, result.stderr)
@@ -124,17 +125,17 @@ def main():
         check_wav(checks, os.path.join(out_folder, "render.wav"), RATE * SECONDS)
         saved = "saved" in kinds
         checks.true("session saved", saved)
-        # Closing runs the plug-in's teardown: only Ardour's own heap abort is forgiven.
-        checks.true(f"luasession closed the session (it ended with {result.returncode})",
-                    "closed" in kinds or ardourhost.heap_abort(result))
 
         if saved:
             check_stored_chunk(checks, args.vsthost, plugin, os.path.join(temp, "session", "halvenor.ardour"), temp)
             result, reports = ardour.run_lua("reload_session.lua", substitutions)
             restored = ardourhost.parameters_of(reports)
-            if not restored:
+            if not restored or result.returncode != 0:
                 print(result.stdout, result.stderr)
             checks.true("the reloaded session has the plug-in", bool(restored))
+            # No export here: closing, and the plug-in's teardown with it, must succeed.
+            checks.true(f"luasession closed the reloaded session (it ended with {result.returncode})",
+                        "closed" in [r[0] for r in reports])
             if restored:
                 checks.near(f"{SET_PARAMETER} after reloading", restored[slot][1], SET_VALUE, 1e-6)
 

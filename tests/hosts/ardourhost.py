@@ -99,9 +99,11 @@ class Ardour:
     def run_export(self, template, substitutions, needs):
         """run_lua for a script whose point is an export. A run that died of a
         glibc heap abort before reporting every kind in needs is run again
-        from scratch, at most EXPORT_ATTEMPTS in all, and says so; a plug-in
-        that corrupts the heap every time still fails, and so does any other
-        death or a run that reported what it should."""
+        from scratch, at most EXPORT_ATTEMPTS in all, and says so; any other
+        death before that fails, and so does a heap abort every time. Once
+        all is reported the process may die of any cause: after an export
+        its heap may be corrupt, and glibc does not always notice before a
+        segmentation fault."""
         for attempt in range(1, EXPORT_ATTEMPTS + 1):
             # A fresh session and export folder each time.
             shutil.rmtree(substitutions["SESSION_DIR"], ignore_errors=True)
@@ -110,9 +112,9 @@ class Ardour:
             result, reports = self.run_lua(template, substitutions)
             missing = [kind for kind in needs if kind not in [r[0] for r in reports]]
             message = heap_abort(result)
-            if message and not missing:
-                print(f"note: luasession died of a glibc heap abort ({message}) after reporting "
-                      f"{', '.join(needs)} (known Ardour 7.3 fault)")
+            if result.returncode != 0 and not missing:
+                print(f"note: luasession ended with {result.returncode} ({message or 'no heap message'}) "
+                      f"after reporting {', '.join(needs)} (known Ardour 7.3 export fault)")
             if not message or not missing or attempt == EXPORT_ATTEMPTS:
                 return result, reports
             print(f"note: luasession died of a glibc heap abort ({message}) before reporting {', '.join(missing)} "

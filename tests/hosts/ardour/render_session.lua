@@ -1,9 +1,9 @@
 -- Creates a session with one stereo track: test signal, optionally a MIDI
 -- program change sender, then the plug-in. Reports what Ardour sees of the
--- plug-in, sets parameters, exports or only rolls the transport (either way
--- the signal plays and the program change is sent), sets more parameters,
--- reports them all and saves. Lines starting with "HV<tab>" are read by the
--- test scripts.
+-- plug-in and sets parameters. Then either saves and exports (the transport
+-- rolls, the signal plays), or only rolls the transport (the signal plays
+-- and the program change is sent), sets more parameters, reports them all
+-- and saves. Lines starting with "HV<tab>" are read by the test scripts.
 local function report (...)
   print (table.concat ({ "HV", ... }, "\t"))
   io.stdout:flush ()
@@ -70,6 +70,10 @@ end
 report ("latency", processor:signal_latency (), track:signal_latency ())
 
 if @EXPORT@ then
+  -- Ardour 7.3's export thread may corrupt the heap (also with no plug-in
+  -- loaded), and the process can die any time after: save first.
+  Session:save_state ("", false, false, false, false, false)
+  report ("saved")
   local export = Session:simple_export ()
   export:set_name ("render")
   export:set_folder ("@OUT_DIR@")
@@ -78,9 +82,8 @@ if @EXPORT@ then
   report ("export", tostring (export:run_export ()))
   export = nil
 else
-  -- Ardour 7.3's export may corrupt its heap (also with no plug-in loaded):
-  -- where only the rolling matters, roll in real time instead. The bound
-  -- only keeps a stuck transport from hanging the test.
+  -- No export where only the rolling matters (see above): roll in real
+  -- time. The bound only keeps a stuck transport from hanging the test.
   Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
   Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
   local give_up = os.time () + 300
@@ -92,13 +95,13 @@ else
     ARDOUR.LuaAPI.usleep (10000)
   end
   report ("rolled", Session:transport_sample (), tostring (Session:transport_rolling ()))
+
+  apply (@LATER_SETTINGS@, processor)
+  report_parameters ("saving", processor, plugin)
+  Session:save_state ("", false, false, false, false, false)
+  report ("saved")
 end
 
-apply (@LATER_SETTINGS@, processor)
-report_parameters ("saving", processor, plugin)
-
-Session:save_state ("", false, false, false, false, false)
-report ("saved")
 -- Nothing of the session may outlive it.
 entry, track, processor, plugin = nil, nil, nil, nil
 collectgarbage ()
