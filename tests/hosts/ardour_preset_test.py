@@ -44,11 +44,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--plugin", required=True)
     parser.add_argument("--vsthost", required=True)
+    parser.add_argument("--fault-report", required=True)
     args = parser.parse_args()
     checks = hosttool.Checks()
 
     with tempfile.TemporaryDirectory(prefix="halvenor-ardour-preset-") as temp:
-        ardour = ardourhost.Ardour(temp, args.plugin, {
+        ardour = ardourhost.Ardour(temp, args.plugin, args.fault_report, {
             "halvenor_test_signal.lua": {},
             "halvenor_program_change.lua": {"PROGRAM": PROGRAM, "AT_SAMPLE": PROGRAM_AT}})
         _, parameters = hosttool.reference(args.vsthost, ardour.plugin)

@@ -16,7 +16,7 @@ latency in both at the same place (checked). So the files are compared
 without any shift.
 
 Ardour 7.3 may abort with heap corruption during or after an export: a run
-that died of a glibc heap abort before reporting the export is run again
+that died of a corrupt heap before reporting the export is run again
 (ardourhost.Ardour.run_export), and one that died after it counts as
 success when the file is complete."""
 
@@ -45,11 +45,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--plugin", required=True)
     parser.add_argument("--vsthost", required=True)
+    parser.add_argument("--fault-report", required=True)
     args = parser.parse_args()
     checks = hosttool.Checks()
 
     with tempfile.TemporaryDirectory(prefix="halvenor-ardour-render-") as temp:
-        ardour = ardourhost.Ardour(temp, args.plugin, {"halvenor_test_signal.lua": {}})
+        ardour = ardourhost.Ardour(temp, args.plugin, args.fault_report, {"halvenor_test_signal.lua": {}})
         _, parameters = hosttool.reference(args.vsthost, ardour.plugin)
         slots = {p["name"]: p["index"] for p in parameters}
 

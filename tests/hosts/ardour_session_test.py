@@ -8,7 +8,7 @@ text is compared through that chunk, loaded into vsthost.
 
 Ardour 7.3 may abort with heap corruption during or after an export (also
 without any plug-in), so the session is saved before the export, a run that
-died of a glibc heap abort before reporting the export is run again
+died of a corrupt heap before reporting the export is run again
 (ardourhost.Ardour.run_export), and one that died after it counts as success
 with a complete WAV."""
 
@@ -80,12 +80,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--plugin", required=True)
     parser.add_argument("--vsthost", required=True)
+    parser.add_argument("--fault-report", required=True)
     args = parser.parse_args()
 
     checks = hosttool.Checks()
 
     with tempfile.TemporaryDirectory(prefix="halvenor-ardour-") as temp:
-        ardour = ardourhost.Ardour(temp, args.plugin, {"halvenor_test_signal.lua": {}})
+        ardour = ardourhost.Ardour(temp, args.plugin, args.fault_report, {"halvenor_test_signal.lua": {}})
         plugin = ardour.plugin
         identity, parameters = hosttool.reference(args.vsthost, plugin)
         slot = next(p["index"] for p in parameters if p["name"] == SET_PARAMETER)

@@ -34,6 +34,11 @@ HEAP_MESSAGE = re.compile(
     r"^(?:(?:malloc|free|realloc|munmap_chunk|mremap_chunk|malloc_consolidate|tcache_thread_shutdown)\(\): .+"
     r"|double free or corruption \(.+\)"
     r"|corrupted (?:size vs\. prev_size|double-linked list).*)$", re.MULTILINE)
+# What fault_report.cpp, preloaded into luasession, writes on a segmentation
+# fault: "module!function" of each frame from the faulting one outwards.
+FAULT_REPORT = re.compile(r"^fault report: segmentation fault in (.*)$", re.MULTILINE)
+ALLOCATOR = {"malloc", "free", "realloc", "calloc", "__libc_malloc", "__libc_free", "__libc_realloc",
+             "__libc_calloc"}
 
 
 def fill(text, substitutions):
@@ -45,8 +50,9 @@ def fill(text, substitutions):
 class Ardour:
     """One temporary Ardour setup that has scanned a copy of the module."""
 
-    def __init__(self, temp, plugin, scripts=None):
-        """scripts: {Lua DSP file in ardour/: substitutions} to install."""
+    def __init__(self, temp, plugin, fault_report, scripts=None):
+        """fault_report: the built fault_report.cpp, preloaded into luasession.
+        scripts: {Lua DSP file in ardour/: substitutions} to install."""
         hosttool.require_package("ardour", LUASESSION)
         self.temp = temp
         self.plugin_folder = os.path.join(temp, "vst")
@@ -64,6 +70,7 @@ class Ardour:
                     open(os.path.join(self.data_folder, "scripts", name), "w") as target:
                 target.write(fill(source.read(), substitutions))
         self.env = self._environment()
+        self.fault_report = os.path.abspath(fault_report)
         # The scanner stamps its cache in whole seconds and ignores a module
         # written in the same second as stale.
         time.sleep(1.2)
@@ -92,18 +99,18 @@ class Ardour:
         path = os.path.join(self.temp, template)
         with open(path, "w") as target:
             target.write(script)
-        result = subprocess.run([LUASESSION, path], env=self.env, capture_output=True, text=True, timeout=600)
+        result = subprocess.run([LUASESSION, path], env=dict(self.env, LD_PRELOAD=self.fault_report),
+                                capture_output=True, text=True, timeout=600)
         reports = [line.split("\t")[1:] for line in result.stdout.splitlines() if line.startswith("HV\t")]
         return result, reports
 
     def run_export(self, template, substitutions, needs):
         """run_lua for a script whose point is an export. A run that died of a
-        glibc heap abort before reporting every kind in needs is run again
-        from scratch, at most EXPORT_ATTEMPTS in all, and says so; any other
-        death before that fails, and so does a heap abort every time. Once
-        all is reported the process may die of any cause: after an export
-        its heap may be corrupt, and glibc does not always notice before a
-        segmentation fault."""
+        corrupt heap (heap_fault) before reporting every kind in needs is run
+        again from scratch, at most EXPORT_ATTEMPTS in all, and says so; any
+        other death before that fails, and so does a corrupt heap every time.
+        Once all is reported the process may die of any cause: after an
+        export its heap may be corrupt."""
         for attempt in range(1, EXPORT_ATTEMPTS + 1):
             # A fresh session and export folder each time.
             shutil.rmtree(substitutions["SESSION_DIR"], ignore_errors=True)
@@ -111,22 +118,32 @@ class Ardour:
             os.makedirs(substitutions["OUT_DIR"])
             result, reports = self.run_lua(template, substitutions)
             missing = [kind for kind in needs if kind not in [r[0] for r in reports]]
-            message = heap_abort(result)
+            fault = heap_fault(result)
             if result.returncode != 0 and not missing:
-                print(f"note: luasession ended with {result.returncode} ({message or 'no heap message'}) "
+                print(f"note: luasession ended with {result.returncode} ({fault or 'no heap fault seen'}) "
                       f"after reporting {', '.join(needs)} (known Ardour 7.3 export fault)")
-            if not message or not missing or attempt == EXPORT_ATTEMPTS:
+            if not fault or not missing or attempt == EXPORT_ATTEMPTS:
                 return result, reports
-            print(f"note: luasession died of a glibc heap abort ({message}) before reporting {', '.join(missing)} "
+            print(f"note: luasession died of a corrupt heap ({fault}) before reporting {', '.join(missing)} "
                   f"(known Ardour 7.3 export fault); running it again, attempt {attempt + 1} of {EXPORT_ATTEMPTS}")
 
 
-def heap_abort(result):
-    """glibc's heap message when luasession died of it (SIGABRT), else None."""
-    if result.returncode != -signal.SIGABRT:
-        return None
-    match = HEAP_MESSAGE.search(result.stderr)
-    return match.group(0) if match else None
+def heap_fault(result):
+    """How luasession died of a corrupt heap, or None when it did not: by
+    SIGABRT after glibc's heap message, or by a segmentation fault inside
+    glibc's allocator (its inner functions are not exported: "?")."""
+    if result.returncode == -signal.SIGABRT:
+        match = HEAP_MESSAGE.search(result.stderr)
+        return match.group(0) if match else None
+    if result.returncode == -signal.SIGSEGV:
+        match = FAULT_REPORT.search(result.stderr)
+        for frame in match.group(1).split() if match else []:
+            module, _, name = frame.partition("!")
+            if not module.startswith("libc.so") or name not in ALLOCATOR | {"?"}:
+                return None
+            if name in ALLOCATOR:
+                return f"segmentation fault in glibc's {name}"
+    return None
 
 
 def lua_settings(settings):
