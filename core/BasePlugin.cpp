@@ -457,9 +457,39 @@ AudioProcessorEditorWrapper::AudioProcessorEditorWrapper (BasePlugin& processor,
 
 AudioProcessorEditorWrapper::~AudioProcessorEditorWrapper()
 {
+    endMouseDrags();
     // The processor keeps the editor; only detach it.
     persistentEditor.setVisible (false);
     removeChildComponent (&persistentEditor);
+}
+
+void AudioProcessorEditorWrapper::endMouseDrags()
+{
+    // The window's X window goes with its peer, and the button's release
+    // then reaches nobody: the toolkit would keep the control pressed, take
+    // the button as still down, and turn the next move over a reopened
+    // editor into a drag of that control. The release comes now, where no
+    // control is, so a button held down does not click.
+    auto* peer = getPeer();
+    if (peer == nullptr)
+        return;
+    const juce::Point<float> awayFromEveryControl (-1.0e4f, -1.0e4f);
+    bool ended = false;
+    // A copy: the release may make the desktop add sources.
+    const auto sources = juce::Desktop::getInstance().getMouseSources();
+    for (auto& source : sources)
+    {
+        auto* component = source.getComponentUnderMouse();
+        if (! source.isDragging() || component == nullptr || (component != this && ! isParentOf (component)))
+            continue;
+        peer->handleMouseEvent (source.getType(), awayFromEveryControl,
+                                juce::ModifierKeys::currentModifiers.withoutMouseButtons(),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis(), {}, source.getIndex());
+        ended = true;
+    }
+    if (ended)
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
 }
 
 void AudioProcessorEditorWrapper::childBoundsChanged (juce::Component* child)

@@ -256,8 +256,9 @@ private:
 };
 
 /** The editor component the host's window receives: shows the persistent
-    editor and hands it back, hidden and parentless, when the window closes.
-    Takes the editor's size whenever the editor changes it. */
+    editor and hands it back, hidden and parentless, when the window closes;
+    a drag in progress then ends as if the button went up away from every
+    control. Takes the editor's size whenever the editor changes it. */
 class AudioProcessorEditorWrapper : public juce::AudioProcessorEditor
 {
 public:
@@ -268,6 +269,9 @@ public:
 
 private:
     juce::Component& persistentEditor;
+
+    /** Releases every mouse button held on a control of the window. */
+    void endMouseDrags();
 
     JUCE_DECLARE_NON_COPYABLE (AudioProcessorEditorWrapper)
 };

@@ -202,6 +202,17 @@ bool EditorWindow::open()
     return true;
 }
 
+bool EditorWindow::openAtSize (int windowWidth, int windowHeight)
+{
+    resize (windowWidth, windowHeight);
+    XMapRaised (display, window);
+    XSync (display, False);
+    if (plugin.dispatch (vst2::effEditOpen, 0, 0, reinterpret_cast<void*> (window)) == 0)
+        return false;
+    opened = true;
+    return true;
+}
+
 void EditorWindow::close()
 {
     plugin.dispatch (vst2::effEditClose);

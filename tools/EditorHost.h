@@ -74,6 +74,10 @@ public:
     /** effEditGetRect, window sized to it and shown, effEditOpen with its id,
         effEditGetRect again. False when the plug-in refuses. */
     bool open();
+    /** As a host that restores its window from a saved session: the window
+        at this size, shown, then effEditOpen without asking effEditGetRect
+        before or after. False when the plug-in refuses. */
+    bool openAtSize (int windowWidth, int windowHeight);
     /** effEditClose; the window stays, empty. */
     void close();
     /** The plug-in is about to be closed with its editor open: no

@@ -832,6 +832,9 @@ VstIntPtr JuceVSTWrapper::openEditor (void* parentWindow)
     window->addToDesktop (0, parentWindow);
     window->addComponentListener (this);
     hostWindowOpen = true;
+    // The host may have sized its window from a session rather than from
+    // effEditGetRect: told now, it gets the size once effEditOpen returns.
+    callHostFromMessageThread (audioMasterSizeWindow, window->getWidth(), window->getHeight());
     ++openHostWindows;
     editordisplay::flush();
     return 1;

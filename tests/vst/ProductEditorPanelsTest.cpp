@@ -240,8 +240,10 @@ TEST_F (ProductEditorPanels, OptionsSwapsThePanelsInTheSameArea)
     window->click (optionsX, optionsY);
     EXPECT_TRUE (untilHeight (closedHeight));
     EXPECT_EQ (editorRect(), std::make_pair (skinWidth, closedHeight));
-    const std::vector<std::pair<int, int>> expected { { skinWidth, closedHeight + panelHeight }, { skinWidth, closedHeight } };
-    EXPECT_EQ (sizeRequests(), expected) << "grown once, the same size while swapping, then shrunk";
+    // The first: the size the editor opened at, told the host as it opened.
+    const std::vector<std::pair<int, int>> expected { { skinWidth, closedHeight }, { skinWidth, closedHeight + panelHeight },
+                                                      { skinWidth, closedHeight } };
+    EXPECT_EQ (sizeRequests(), expected) << "opened, grown once, the same size while swapping, then shrunk";
 }
 
 TEST_F (ProductEditorPanels, CtrlClickOnOptionsOpensTheAboutWindowInsideTheEditor)
