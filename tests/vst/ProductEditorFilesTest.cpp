@@ -303,14 +303,16 @@ TEST_F (ProductEditorFiles, AFileThatIsNoMapKeepsTheMapAndItsList)
     ASSERT_TRUE (untilDialogsAsked (asked + 1));
 
     // Dialogs come one at a time: once the save's dialog is up, the load is
-    // done. Clicks while the load's dialog is open are ignored.
+    // done. Clicks while the load's dialog is open are ignored; clicks the
+    // editor takes late may save again, the same map to the same file.
     const auto saved = module.folder.getChildFile ("saved.hvccmap");
     dialogAnswers().willChoose (saved);
-    ASSERT_TRUE (waitfor::untilEqual ("the save dialog after the load's", [&] { return dialogAnswers().count(); }, asked + 2,
-                                      [&] {
-                                          window->click (saveMapX, saveMapY);
-                                          window->idleFor (50);
-                                      }));
+    ASSERT_TRUE (waitfor::until ("a save dialog after the load's", [&] { return dialogAnswers().count(); },
+                                 [&] (int count) { return count >= asked + 2; },
+                                 [&] {
+                                     window->click (saveMapX, saveMapY);
+                                     window->idleFor (100);
+                                 }));
     ASSERT_TRUE (untilWritten (saved));
 
     EXPECT_EQ (assignments (juce::parseXML (saved).get()), expected) << "the map as the load left it";
