@@ -293,8 +293,13 @@ bool MidiControl::isMapForApplication (const juce::XmlElement& element) const
         || getAttributeIgnoringCase (element, "application").equalsIgnoreCase (ownName);
 }
 
-void MidiControl::loadFromXml (const juce::XmlElement& element)
+bool MidiControl::loadFromXml (const juce::XmlElement& element)
 {
+    // Anything but a map of ours (a preset file given the map's extension,
+    // another product's map) would only throw the user's assignments away.
+    if (! isMapForApplication (element))
+        return false;
+
     setLearnMode (false);
     {
         const juce::ScopedLock sl (lock);
@@ -302,28 +307,26 @@ void MidiControl::loadFromXml (const juce::XmlElement& element)
         assignmentCount = 0;
     }
 
-    if (isMapForApplication (element))
+    for (auto* child : element.getChildIterator())
     {
-        for (auto* child : element.getChildIterator())
-        {
-            if (! child->getTagName().equalsIgnoreCase ("assign"))
-                continue;
+        if (! child->getTagName().equalsIgnoreCase ("assign"))
+            continue;
 
-            auto* parameter = parameterManager != nullptr ? parameterManager->getParameterByName (getAttributeIgnoringCase (*child, "param")) : nullptr;
-            if (parameter == nullptr || ! parameter->isAutomatable())
-                continue;
+        auto* parameter = parameterManager != nullptr ? parameterManager->getParameterByName (getAttributeIgnoringCase (*child, "param")) : nullptr;
+        if (parameter == nullptr || ! parameter->isAutomatable())
+            continue;
 
-            // Negative numbers are skipped as well: they have no entry.
-            const int controller = getLeadingInteger (getAttributeIgnoringCase (*child, "CC"));
-            if (! isValidController (controller))
-                continue;
+        // Negative numbers are skipped as well: they have no entry.
+        const int controller = getLeadingInteger (getAttributeIgnoringCase (*child, "CC"));
+        if (! isValidController (controller))
+            continue;
 
-            const juce::ScopedLock sl (lock);
-            placeParameter (controller, parameter);
-        }
+        const juce::ScopedLock sl (lock);
+        placeParameter (controller, parameter);
     }
 
     postUpdate (mapChanged);
+    return true;
 }
 
 std::unique_ptr<juce::XmlElement> MidiControl::createXml() const
@@ -343,10 +346,11 @@ std::unique_ptr<juce::XmlElement> MidiControl::createXml() const
     return element;
 }
 
-void MidiControl::loadFromFile (const juce::File& file)
+bool MidiControl::loadFromFile (const juce::File& file)
 {
     if (auto element = DocumentReader::readFile (file).element)
-        loadFromXml (*element);
+        return loadFromXml (*element);
+    return false;
 }
 
 void MidiControl::saveToFile (const juce::File& file) const

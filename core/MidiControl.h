@@ -96,14 +96,15 @@ public:
     /** A map element whose "name" or "application" is ours, or any map
         element when our name is empty. */
     virtual bool isMapForApplication (const juce::XmlElement& element) const;
-    /** Leaves learn mode and replaces the map; a foreign or non-map element
-        leaves it empty. */
-    virtual void loadFromXml (const juce::XmlElement& element);
+    /** A map of ours (isMapForApplication) leaves learn mode and replaces the
+        map; anything else is refused and changes nothing. True when taken. */
+    virtual bool loadFromXml (const juce::XmlElement& element);
     std::unique_ptr<juce::XmlElement> createXml() const;
 
     /** Files the document reader refuses (unreadable, unparsable, no regular
-        file) change nothing. */
-    void loadFromFile (const juce::File& file);
+        file) and files that hold no map of ours change nothing. True when
+        the map was taken. */
+    bool loadFromFile (const juce::File& file);
     /** UTF-8 XML through a temporary file; a failed write keeps the old file. */
     void saveToFile (const juce::File& file) const;
 

@@ -85,13 +85,22 @@ void BasePluginOldStyle::initialise()
     loadDefaultPresetResource ("default" + getPresetFileExtension());
 
     const auto userFile = getUserPresetsFile();
+    const juce::File userBank (PresetXml::toFullPath (userFile));
+    bool userBankLoaded = false;
+
+    if (defaultPresetsMode.load() == userDefinedPresetsMode && userFile.isNotEmpty() && userBank.existsAsFile())
+    {
+        // A file that is no bank (a preset file, say) would leave every
+        // preset at zero and the instance silent: the factory bank stands
+        // in, as for a missing file, and the editor says so.
+        userBankLoaded = isBankFile (userBank) && loadBankFile (userBank);
+        if (! userBankLoaded)
+            refusedStartupBankFile.set (userBank.getFullPathName());
+    }
 
     if (defaultPresetsMode.load() == clearPresetsMode)
         clearPresets();
-    else if (defaultPresetsMode.load() == userDefinedPresetsMode && userFile.isNotEmpty()
-             && juce::File (PresetXml::toFullPath (userFile)).existsAsFile())
-        loadBankFile (juce::File (PresetXml::toFullPath (userFile)));
-    else
+    else if (! userBankLoaded)
         loadDefaultBankResource ("default" + getBankFileExtension());
 
     if (isPresetInRange (currentPreset.load()))

@@ -135,7 +135,7 @@ public:
     virtual std::unique_ptr<juce::XmlElement> savePresetToXml (const Preset& record);
     virtual bool isPresetGroupXml (const juce::XmlElement& element);
     virtual bool isPresetBankXml (const juce::XmlElement& element);
-    /** Refuses a bank that would come to more than maxGroups groups. */
+    /** Refuses what isLoadableBankXml refuses. */
     virtual void loadBankFromXml (const juce::XmlElement& element);
     virtual std::unique_ptr<juce::XmlElement> saveBankToXml();
     virtual int getNumExtraMidiMapExtensions() const { return 0; }
@@ -236,8 +236,18 @@ public:
     juce::String getMidiMapFilePatterns() const;
 
     void loadPresetFile (const juce::File& file, int index);
+    /** The stored preset index. */
     void savePresetFile (const juce::File& file, int index);
-    void loadBankFile (const juce::File& file);
+    /** The live values of the presetable parameters under the current
+        preset's name; the bank stays as it is. Message thread. */
+    void saveCurrentSettingsFile (const juce::File& file);
+    /** True when the file held a bank that was taken; a refused one leaves
+        the bank as it was (the current preset is applied again). */
+    bool loadBankFile (const juce::File& file);
+    /** A "PresetBank" of no more than maxGroups groups. */
+    bool isLoadableBankXml (const juce::XmlElement& element);
+    /** Whether the file reads as a bank that loadBankFile would take. */
+    bool isBankFile (const juce::File& file);
     void saveBankFile (const juce::File& file);
     /** True when the embedded text parsed. */
     bool loadDefaultPresetResource (const juce::String& resourceName);
@@ -248,6 +258,9 @@ public:
     juce::String getRecentlyUsedDirectory() const { return recentlyUsedDirectory.get(); }
     void setUserPresetsFile (const juce::String& path) { userPresetsFile.set (path); }
     juce::String getUserPresetsFile() const { return userPresetsFile.get(); }
+    /** The user bank file this instance could not read at start-up and
+        replaced with the factory bank; empty when there was none. */
+    juce::String getRefusedStartupBankFile() const { return refusedStartupBankFile.get(); }
     juce::String getBankName() const { return bankName.get(); }
 
     //==============================================================================
@@ -307,6 +320,7 @@ private:
 
     LockedString recentlyUsedDirectory;
     LockedString userPresetsFile;
+    LockedString refusedStartupBankFile;
     LockedString bankName { "Preset Bank" };
 
     juce::OwnedArray<Preset> presets;

@@ -107,11 +107,22 @@ bool BasePluginOldStyle::isBankWithinBounds (const juce::XmlElement& bank)
     return countGroupsAfterLoading (bank) <= maxGroups;
 }
 
-void BasePluginOldStyle::loadBankFromXml (const juce::XmlElement& element)
+bool BasePluginOldStyle::isLoadableBankXml (const juce::XmlElement& element)
 {
     // More groups than a bank can come to is no bank of ours; loading them
     // would also make every later save write them again.
-    if (! isPresetBankXml (element) || ! isBankWithinBounds (element))
+    return isPresetBankXml (element) && isBankWithinBounds (element);
+}
+
+bool BasePluginOldStyle::isBankFile (const juce::File& file)
+{
+    const auto element = PresetXml::readDocumentFile (file);
+    return element != nullptr && isLoadableBankXml (*element);
+}
+
+void BasePluginOldStyle::loadBankFromXml (const juce::XmlElement& element)
+{
+    if (! isLoadableBankXml (element))
         return;
 
     clearPresets();
@@ -238,10 +249,23 @@ void BasePluginOldStyle::savePresetFile (const juce::File& file, int index)
         PresetXml::writeDocument (*element, file);
 }
 
-void BasePluginOldStyle::loadBankFile (const juce::File& file)
+void BasePluginOldStyle::saveCurrentSettingsFile (const juce::File& file)
 {
+    // What the user hears, which in on-demand storing is not the stored preset.
+    Preset settings (getPresetName (currentPreset.load()), numPresetableParameters, -1);
+    captureParameterValues (settings);
+
+    if (auto element = savePresetToXml (settings))
+        PresetXml::writeDocument (*element, file);
+}
+
+bool BasePluginOldStyle::loadBankFile (const juce::File& file)
+{
+    bool taken = false;
+
     if (const auto element = PresetXml::readDocumentFile (file))
     {
+        taken = isLoadableBankXml (*element);
         loadBankFromXml (*element);
 
         if (isPresetInRange (currentPreset.load()))
@@ -249,6 +273,7 @@ void BasePluginOldStyle::loadBankFile (const juce::File& file)
     }
 
     setRecentlyUsedDirectory (file.getParentDirectory().getFullPathName());
+    return taken;
 }
 
 void BasePluginOldStyle::saveBankFile (const juce::File& file)

@@ -26,6 +26,12 @@ BasePluginEditorOldStyle::BasePluginEditorOldStyle (BasePluginOldStyle* processo
     presetsPage = std::make_unique<PresetsSettingsComponent> (plugin, plugin->getBankFilePatterns());
     presetsPage->setFileDialogs (getFileDialogs());
     presetsPage->getDefaultPresetsButtons().addListener (this);
+    presetsPage->onRefusedBankFile = [this] (const juce::File& refused)
+    {
+        // An answer to the user's choice, as a value is to a knob's move.
+        if (auto* bar = getStatusBar())
+            bar->showMessage (chosenBankRefusedText (refused), parameterPriority, 0);
+    };
 
     if (auto* options = getOptionsWindow())
         options->addTab ("Presets", presetsPage.get(), 0);
@@ -54,6 +60,28 @@ void BasePluginEditorOldStyle::radioButtonsChanged (RadioButtons* group)
 {
     if (presetsPage != nullptr && group == &presetsPage->getDefaultPresetsButtons())
         showSettingsNote ("Default Presets");
+}
+
+void BasePluginEditorOldStyle::editorShown()
+{
+    BasePluginEditor::editorShown();
+
+    if (std::exchange (startupBankNoteShown, true))
+        return;
+
+    const auto refused = plugin->getRefusedStartupBankFile();
+    if (auto* bar = getStatusBar(); bar != nullptr && refused.isNotEmpty())
+        bar->showMessage (startupBankRefusedText (juce::File (refused)), settingsNotePriority, 0);
+}
+
+juce::String BasePluginEditorOldStyle::startupBankRefusedText (const juce::File& file)
+{
+    return "\"" + file.getFileName() + "\" could not be read as a preset bank: factory presets loaded.";
+}
+
+juce::String BasePluginEditorOldStyle::chosenBankRefusedText (const juce::File& file)
+{
+    return "\"" + file.getFileName() + "\" is not a preset bank: default presets file not changed.";
 }
 
 void BasePluginEditorOldStyle::displayEditStarted (GFXDisplay* display)

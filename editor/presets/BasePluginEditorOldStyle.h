@@ -36,6 +36,12 @@ public:
     void displayTextChanged (GFXDisplay* display) override;
     /** Notes which preset the display's edit renames. */
     void displayEditStarted (GFXDisplay* display) override;
+    /** The first time on screen, says when the start-up bank could not be read. */
+    void editorShown() override;
+
+    /** The status text for a user bank file that is no bank, at start-up and on the presets page. */
+    static juce::String startupBankRefusedText (const juce::File& file);
+    static juce::String chosenBankRefusedText (const juce::File& file);
 
     OldStylePresetBrowserWindow* getPresetBrowser() const noexcept { return presetBrowser.get(); }
     PresetsSettingsComponent* getPresetsPage() const noexcept { return presetsPage.get(); }
@@ -49,6 +55,7 @@ private:
     GFXDisplay* presetNameDisplay = nullptr;
     // The preset the name display's edit renames; -1 while unknown.
     int renamedPreset = -1;
+    bool startupBankNoteShown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasePluginEditorOldStyle)
 };

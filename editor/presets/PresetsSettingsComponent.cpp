@@ -95,6 +95,19 @@ void Page::radioButtonsChanged (RadioButtons* group)
 
 void Page::pathChanged (PathComponent* chooser)
 {
-    if (chooser == &defaultPresetsButtons->getPathComponent())
-        plugin->setUserPresetsFile (chooser->getPath());
+    if (chooser != &defaultPresetsButtons->getPathComponent())
+        return;
+
+    // Every new instance would start from it: a file that is no bank would
+    // leave them with the factory bank and the user wondering why.
+    const juce::File chosen (chooser->getPath());
+    if (! plugin->isBankFile (chosen))
+    {
+        chooser->setPath (plugin->getUserPresetsFile(), false);
+        if (onRefusedBankFile)
+            onRefusedBankFile (chosen);
+        return;
+    }
+
+    plugin->setUserPresetsFile (chooser->getPath());
 }

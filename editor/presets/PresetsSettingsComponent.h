@@ -5,6 +5,7 @@
 #include "PathComponent.h"
 #include "RadioButtons.h"
 
+#include <functional>
 #include <memory>
 
 class FileDialogs;
@@ -40,7 +41,12 @@ public:
     void childBoundsChanged (juce::Component* child) override;
 
     void radioButtonsChanged (RadioButtons* group) override;
+    /** A chosen file that is not a bank is refused: the chooser goes back to
+        the processor's file and onRefusedBankFile hears of it. */
     void pathChanged (PathComponent* chooser) override;
+
+    /** Told of a file the user chose as the start-up bank that is no bank. */
+    std::function<void (const juce::File& refused)> onRefusedBankFile;
 
 private:
     std::unique_ptr<RadioButtons> storingButtons;

@@ -247,11 +247,12 @@ TEST_F (MidiControlTest, AcceptsOwnMapsOnly)
     };
     for (const auto& c : cases)
     {
+        map.clear();
         map.assign (1, fx, false);
         const auto xml = mapXml (c.root, c.attributes, assigns);
         EXPECT_EQ (map.isMapForApplication (*xml), c.accepted) << c.root << " " << c.attributes;
-        map.loadFromXml (*xml);
-        EXPECT_EQ (map.getParameterForController (1), nullptr) << "the old map is always gone";
+        EXPECT_EQ (map.loadFromXml (*xml), c.accepted) << c.root << " " << c.attributes;
+        EXPECT_EQ (map.getParameterForController (1), c.accepted ? nullptr : fx) << "a refused element keeps the map";
         EXPECT_EQ (map.getParameterForController (7), c.accepted ? volume : nullptr) << c.root << " " << c.attributes;
     }
 
@@ -323,6 +324,55 @@ TEST_F (MidiControlTest, FilesRoundTrip)
     other.loadFromFile (file);
     other.loadFromFile (file.getSiblingFile ("missing.hvccmap"));
     EXPECT_EQ (other.getAssignmentCount(), 2);
+}
+
+TEST_F (MidiControlTest, FilesThatHoldNoMapOfOursKeepTheMapAndLearnMode)
+{
+    juce::TemporaryFile temporary (".hvccmap");
+    const juce::File file = temporary.getFile();
+    const struct
+    {
+        const char* what;
+        const char* text;
+    } refused[] = {
+        { "a preset file given the map's extension",
+          R"(<Preset application="Halvenor" name="Hall"><param name="FX" value="0.5"/></Preset>)" },
+        { "a bank file", R"(<PresetBank name="Preset Bank"><PresetGroup name="A"/></PresetBank>)" },
+        { "another product's map", R"(<MidiControlMap name="Other"><assign CC="3" param="FX"/></MidiControlMap>)" },
+        { "a map of no product", R"(<MidiCCMap><assign CC="3" param="FX"/></MidiCCMap>)" },
+    };
+
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE (c.what);
+        map.clear();
+        map.assign (7, volume, false);
+        map.assign (91, fx, false);
+        map.setLearnMode (true);
+        dispatchPendingMessages();
+        const int changesBefore = listener.mapChanges;
+
+        file.replaceWithText (c.text);
+        EXPECT_FALSE (map.loadFromFile (file));
+
+        EXPECT_EQ (map.getParameterForController (7), volume);
+        EXPECT_EQ (map.getParameterForController (91), fx);
+        EXPECT_EQ (map.getAssignmentCount(), 2);
+        EXPECT_TRUE (map.isLearnMode());
+        dispatchPendingMessages();
+        EXPECT_EQ (listener.mapChanges, changesBefore) << "nothing changed, nothing to tell";
+        map.setLearnMode (false);
+    }
+
+    // Our own map, by either root, is still taken and replaces the map.
+    for (const char* root : { "MidiControlMap", "MidiCCMap" })
+    {
+        map.assign (91, fx, false);
+        file.replaceWithText (juce::String ("<") + root + R"( application="Halvenor"><assign CC="3" param="Predelay"/></)" + root + ">");
+        EXPECT_TRUE (map.loadFromFile (file)) << root;
+        EXPECT_EQ (map.getParameterForController (3), predelay) << root;
+        EXPECT_EQ (map.getAssignmentCount(), 1) << root;
+    }
 }
 
 TEST_F (MidiControlTest, ShortWriteKeepsTheOldMapFile)

@@ -164,6 +164,7 @@ TEST_F (PresetsEditorTest, UserBankChosenThroughTheDialogsBecomesTheUserPresetsF
     page().setFileDialogs (&dialogs);
     auto& defaults = page().getDefaultPresetsButtons();
     const auto bank = folder.getChildFile ("Mine.hvprsb");
+    bank.replaceWithText ("<PresetBank name=\"Mine\"/>");
 
     pressOption (defaults, 2);
     EXPECT_EQ (product->defaultPresetsMode.load(), BasePluginOldStyle::userDefinedPresetsMode);

@@ -501,25 +501,8 @@ TEST_F (PresetStateTest, SettingsFileRoundTripsEverySetting)
     EXPECT_EQ (third->getRecentlyUsedDirectory(), recent.getFullPathName());
 }
 
-TEST_F (PresetStateTest, UnusableUserBankAtStartUpLeavesTheConstructedBank)
+TEST_F (PresetStateTest, AFolderAsTheUserBankAtStartUpGivesTheEmbeddedBank)
 {
-    // A bank file that exists but cannot be used: 128 zeroed "Preset"s, no groups, all applied.
-    for (const char* text : { "plain text, no markup", "<Preset application=\"Halvenor\" name=\"X\"/>" })
-    {
-        const auto bankFile = folder.getChildFile ("broken.hvprsb");
-        bankFile.replaceWithText (text);
-        writeSettings ("<ResourcesSettings><Presets default=\"userDefinedPresets\" file=\"" + bankFile.getFullPathName()
-                       + "\"/></ResourcesSettings>");
-
-        auto product = makeProduct();
-        SCOPED_TRACE (text);
-        EXPECT_EQ (product->getNumGroups(), 0);
-        EXPECT_EQ (product->getPresetName (0), "Preset");
-        EXPECT_EQ (product->getPresetName (127), "Preset");
-        EXPECT_EQ (liveValues (*product), std::vector<float> (20, 0.0f));
-    }
-
-    // A folder in place of the file: the embedded bank.
     const auto folderAsBank = folder.getChildFile ("folder.hvprsb");
     folderAsBank.createDirectory();
     writeSettings ("<ResourcesSettings><Presets default=\"userDefinedPresets\" file=\"" + folderAsBank.getFullPathName()

@@ -437,6 +437,32 @@ TEST_F (PresetBrowserTest, FileButtonsGoThroughTheDialogs)
     EXPECT_EQ (BankSnapshot (*product), before);
 }
 
+TEST_F (PresetBrowserTest, SavePresetWritesTheSettingsHeardNotTheStoredPreset)
+{
+    open();
+    ASSERT_EQ (product->storingMode.load(), (int) BasePluginOldStyle::onDemandStoring);
+    product->changeCurrentPreset (3);
+    const BankSnapshot bank (*product);
+    setValue (*product, 18, 0.125f); // FX, far from the stored value
+    setValue (*product, 19, 0.75f);  // Output Volume
+
+    const auto file = folder.getChildFile ("heard.hvprs");
+    dialogs.willChoose (file);
+    window->getSavePresetButton().triggerClick();
+    widgets::pumpMessages();
+
+    const auto saved = juce::parseXML (file);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("name"), product->getPresetName (3));
+    std::vector<float> values;
+    for (auto* param : saved->getChildWithTagNameIterator ("param"))
+        values.push_back ((float) param->getDoubleAttribute ("value"));
+    ASSERT_EQ (values.size(), 20u);
+    EXPECT_EQ (values[18], 0.125f);
+    EXPECT_EQ (values[19], 0.75f);
+    EXPECT_EQ (BankSnapshot (*product), bank) << "the bank keeps its stored values";
+}
+
 TEST_F (PresetBrowserTest, CopyPasteAndPreviousButtons)
 {
     open();

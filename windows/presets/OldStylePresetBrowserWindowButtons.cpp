@@ -76,7 +76,7 @@ void OldStylePresetBrowserWindow::savePreset()
                        {
                            if (file == juce::File())
                                return;
-                           bank->savePresetFile (file, bank->getCurrentPreset());
+                           bank->saveCurrentSettingsFile (file);
                            bank->setRecentlyUsedDirectory (file.getParentDirectory().getFullPathName());
                        });
 }
