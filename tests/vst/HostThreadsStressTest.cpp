@@ -9,6 +9,7 @@
 #include "ModuleCopy.h"
 #include "VirtualDisplay.h"
 #include "VstTestSupport.h"
+#include "WaitFor.h"
 
 #include <atomic>
 #include <chrono>
@@ -22,8 +23,10 @@ using namespace vsttest;
 namespace
 {
 // Each pair runs this long, and each side makes at least minRounds rounds,
-// so the calls overlap however slowly a loaded machine runs them.
-constexpr auto pairDuration = std::chrono::seconds (3);
+// so the calls overlap however slowly a loaded machine runs them. Under the
+// sanitizers longer: AddressSanitizer sees a fault only when the overlap
+// actually happens.
+constexpr auto pairDuration = std::chrono::seconds (waitfor::sanitized ? 6 : 3);
 constexpr int minRounds = 20;
 
 constexpr float rates[] = { 44100.0f, 96000.0f, 22050.0f, 48000.0f };
