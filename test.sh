@@ -26,4 +26,8 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Release -DHALVENOR_ASAN=ON -DHALVENO
 cmake --build build-asan -j"$(nproc)" --target test_vst_editor_window
 (cd build-asan && ASAN_OPTIONS="detect_leaks=0" ctest --output-on-failure --timeout 1200 \
   -R 'EditorWindowConcurrency\.(OpeningAndClosingFifty|TwoInstances|Closing)')
+# Rate changes on one host thread against chunks, parameters, MIDI and the
+# editor on another, on one instance, under AddressSanitizer too.
+cmake --build build-asan -j"$(nproc)" --target test_vst_host_threads
+(cd build-asan && ASAN_OPTIONS="detect_leaks=0" ctest --output-on-failure --timeout 1200 -R 'HostThreads_stress')
 echo "All tests passed."

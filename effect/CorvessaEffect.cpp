@@ -102,6 +102,10 @@ void CorvessaEffect::prepareToPlay (double sampleRate, int maximumExpectedSample
 
     if (core != nullptr)
     {
+        // A new rate replaces the engine's delay memory: a parameter change,
+        // a text or a preset applied on another host thread must not meet it
+        // half done.
+        const juce::ScopedLock scopedLock (effectLock);
         core->reset (maximumExpectedSamplesPerBlock);
         core->setSampleRate ((float) getSampleRate());
         if (hasQualitySetting() && qualityChangeNeedsRestart())

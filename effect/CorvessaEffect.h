@@ -148,6 +148,8 @@ public:
     //==============================================================================
     // juce::AudioProcessor
 
+    /** Host thread, inside the wrapper's callback lock; the core is reset and
+        gets the rate, quality and latency under the effect lock. */
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     /** Audio thread, inside the wrapper's callback lock. Hosts may pass zero samples. */
