@@ -42,7 +42,8 @@ struct RecordingListener : Parameter::Listener
     std::function<void()> onChange;
 };
 
-/** Delivers messages until done() or the shared deadline. */
+/** Delivers messages until done() or the shared deadline: updates from
+    other threads arrive through the relay's timer. */
 ::testing::AssertionResult pumpingUntil (const std::function<bool()>& done)
 {
     return waitfor::untilTrue ("the asynchronous listeners to be told", done, [] { return "not yet"; }, [] {
@@ -56,10 +57,6 @@ class ParameterAsync : public ::testing::Test
 {
 protected:
     void pump() { dispatchPendingMessages(); }
-
-    /** Runs the message loop until done() or the shared deadline: updates
-        from other threads arrive through the relay's timer. */
-    static ::testing::AssertionResult pumpUntil (const std::function<bool()>& done) { return pumpingUntil (done); }
 
     juce::ScopedJuceInitialiser_GUI gui;
 };
@@ -543,7 +540,7 @@ TEST_F (ParameterAsync, TwentyChangesFromAnotherThread)
     {
         // The relay posts while someone (an editor on screen) asks for it.
         const RelayedAsyncTrigger::Demand demand;
-        EXPECT_TRUE (pumpUntil ([&] { return async.changes > 0; }));
+        EXPECT_TRUE (pumpingUntil ([&] { return async.changes > 0; }));
     }
     EXPECT_GE (async.changes, 1);
     EXPECT_LE (async.changes, 20);
@@ -614,7 +611,7 @@ TEST_F (ParameterAsync, TheRelayRunsOnlyWhileSomeoneAsksAndLosesNothingMeanwhile
 
         // While asked for, the timer delivers changes from other threads.
         std::thread ([&] { p.setIntValue (8, true); }).join();
-        EXPECT_TRUE (pumpUntil ([&] { return async.changes == 2; }));
+        EXPECT_TRUE (pumpingUntil ([&] { return async.changes == 2; }));
         EXPECT_EQ (async.changes, 2);
     }
     EXPECT_FALSE (RelayedAsyncTrigger::isRelayRunning());
