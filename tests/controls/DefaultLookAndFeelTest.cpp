@@ -5,6 +5,7 @@
 #include "BuiltInImages.h"
 #include "Resources.h"
 #include "ControlTestSupport.h"
+#include "WaitFor.h"
 
 #include "DefaultLookAndFeel.h"
 #include "EmbeddedFonts.h"
@@ -213,22 +214,30 @@ TEST_F (DefaultLookAndFeelTest, TheToolkitsFileListShowsEveryFolderAndFileWithIc
     scanner.startThread();
     juce::WildcardFileFilter filter ("*.hvprs", "*", "presets");
     juce::DirectoryContentsList contents (&filter, scanner);
-    contents.setDirectory (folder, true, true);
+    // The list listens before the scan starts: a scan's change message sent
+    // while nobody listens is dropped, and the list would never learn of the files.
     juce::FileListComponent list (contents);
     list.setLookAndFeel (&lookAndFeel);
     list.setSize (300, 200);
-    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-    while ((contents.isStillLoading() || contents.getNumFiles() < entries) && juce::Time::getMillisecondCounter() < deadline)
+    contents.setDirectory (folder, true, true);
+    const int rowHeight = list.getRowHeight();
+    const auto listedRows = [&list, rowHeight]
     {
-        widgets::pumpMessages();
-        juce::Thread::sleep (5);
-    }
-    widgets::pumpMessages();
-    ASSERT_EQ (contents.getNumFiles(), entries);
+        int rows = 0;
+        while (list.getRowContainingPosition (1, rows * rowHeight + rowHeight / 2) == rows)
+            ++rows;
+        return rows;
+    };
+    ASSERT_TRUE (waitfor::until (
+        "the list to hold every entry once the scan is done", [&] { return contents.isStillLoading() ? -1 : listedRows(); },
+        [] (int rows) { return rows == entries; },
+        [] {
+            widgets::pumpMessages();
+            juce::Thread::sleep (5);
+        }));
     list.selectRow (2);
 
     const auto image = widgets::paintToImage (list);
-    const int rowHeight = list.getRowHeight();
     const auto blank = image.getPixelAt (100, rowHeight * (entries + 1) + rowHeight / 2);
     const auto pixelsUnlike = [&image] (juce::Colour colour, juce::Rectangle<int> area)
     {

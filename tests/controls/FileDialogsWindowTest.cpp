@@ -6,6 +6,7 @@
 
 #include "FileDialogs.h"
 #include "WidgetHarness.h"
+#include "WaitFor.h"
 #include "XvfbSession.h"
 
 #include "DefaultLookAndFeel.h"
@@ -102,23 +103,22 @@ TEST (FileDialogsWindowTest, TheToolkitsOwnDialogOpensInsideItsParentAndAnswers)
                     text += picture.getPixelAt (x, y) != picture.getPixelAt (x, y + 2 * rowHeight) ? 1 : 0;
             return text > 20;
         };
-        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-        while (! hasPresetRow() && juce::Time::getMillisecondCounter() < deadline)
+        const auto pumping = []
         {
             widgets::pumpMessages();
             juce::Thread::sleep (10);
-        }
-        EXPECT_TRUE (hasPresetRow()) << "the row of present.hvprs is drawn";
+        };
+        EXPECT_TRUE (waitfor::untilTrue ("the row of present.hvprs to be drawn", hasPresetRow,
+                                         [] { return "no text in the first row"; }, pumping));
 
         const auto buttonText = c.cancel ? juce::String ("Cancel") : juce::String (c.saving ? "Save" : "Open");
         auto* button = findDescendant<juce::TextButton> (
             *box, [&] (juce::TextButton& b) { return b.getButtonText() == buttonText; });
         ASSERT_NE (button, nullptr);
         button->triggerClick();
-        for (int i = 0; i < 10 && ! result.has_value(); ++i)
-            widgets::pumpMessages();
-
-        ASSERT_TRUE (result.has_value());
+        ASSERT_TRUE (waitfor::untilTrue (
+            "the callback to answer " + buttonText.toStdString(), [&] { return result.has_value(); },
+            [] { return "no answer"; }, pumping));
         if (c.cancel)
             EXPECT_EQ (*result, juce::File());
         else

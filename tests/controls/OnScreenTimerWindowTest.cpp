@@ -4,6 +4,7 @@
 // and runs again when it shows. Needs the xvfb package.
 
 #include "WidgetHarness.h"
+#include "WaitFor.h"
 #include "XvfbWindowTest.h"
 
 #include "GFXAnimation.h"
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -54,16 +56,16 @@ protected:
         widgets::pumpMessages();
     }
 
-    /** Runs the message loop until done() or a generous deadline. */
-    static bool pumpUntil (const std::function<bool()>& done)
+    /** Runs the message loop until done() or the shared deadline. */
+    ::testing::AssertionResult pumpUntil (const std::function<bool()>& done) const
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-        while (! done() && juce::Time::getMillisecondCounter() < deadline)
-        {
-            widgets::pumpMessages();
-            juce::Thread::sleep (2);
-        }
-        return done();
+        return waitfor::untilTrue (
+            "the timer's state", done,
+            [this] { return std::to_string (ticks) + " ticks, timer " + (timer->isRunning() ? "running" : "stopped"); },
+            [] {
+                widgets::pumpMessages();
+                juce::Thread::sleep (2);
+            });
     }
 
     std::unique_ptr<juce::Component> window, panel, child;

@@ -1,6 +1,7 @@
 #include "MidiControl.h"
 
 #include "MessageLoop.h"
+#include "WaitFor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -427,12 +428,10 @@ TEST_F (MidiControlTest, AudioThreadControllersReachListenersOnTheMessageThread)
     // Nothing is posted from the audio thread; the relay's timer posts it
     // while someone (an editor on screen) asks for it.
     const RelayedAsyncTrigger::Demand demand;
-    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-    while (listener.received == 0 && juce::Time::getMillisecondCounter() < deadline)
-    {
-        dispatchPendingMessages();
-        juce::Thread::sleep (1);
-    }
-    EXPECT_GE (listener.received, 1);
+    EXPECT_TRUE (waitfor::untilTrue (
+        "the listener to be told", [&] { return listener.received > 0; }, [] { return "nothing"; }, [] {
+            dispatchPendingMessages();
+            juce::Thread::sleep (1);
+        }));
     EXPECT_EQ (listener.lastReceived, volume);
 }

@@ -2,12 +2,14 @@
 #include "TextNumbers.h"
 
 #include "MessageLoop.h"
+#include "WaitFor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -40,23 +42,21 @@ struct RecordingListener : Parameter::Listener
     std::function<void()> onChange;
 };
 
+/** Delivers messages until done() or the shared deadline: updates from
+    other threads arrive through the relay's timer. */
+::testing::AssertionResult pumpingUntil (const std::function<bool()>& done)
+{
+    return waitfor::untilTrue ("the asynchronous listeners to be told", done, [] { return "not yet"; }, [] {
+        dispatchPendingMessages();
+        juce::Thread::sleep (1);
+    });
+}
+
 /** Async notifications need a message loop. */
 class ParameterAsync : public ::testing::Test
 {
 protected:
     void pump() { dispatchPendingMessages(); }
-
-    /** Runs the message loop until done() or a generous deadline: updates
-        from other threads arrive through the relay's timer. */
-    void pumpUntil (const std::function<bool()>& done)
-    {
-        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-        while (! done() && juce::Time::getMillisecondCounter() < deadline)
-        {
-            pump();
-            juce::Thread::sleep (1);
-        }
-    }
 
     juce::ScopedJuceInitialiser_GUI gui;
 };
@@ -540,7 +540,7 @@ TEST_F (ParameterAsync, TwentyChangesFromAnotherThread)
     {
         // The relay posts while someone (an editor on screen) asks for it.
         const RelayedAsyncTrigger::Demand demand;
-        pumpUntil ([&] { return async.changes > 0; });
+        EXPECT_TRUE (pumpingUntil ([&] { return async.changes > 0; }));
     }
     EXPECT_GE (async.changes, 1);
     EXPECT_LE (async.changes, 20);
@@ -560,16 +560,6 @@ TEST (ParameterAsyncRelay, WorksAgainAfterAToolkitRestart)
         int calls = 0;
     };
 
-    auto pumpUntil = [] (const std::function<bool()>& done)
-    {
-        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-        while (! done() && juce::Time::getMillisecondCounter() < deadline)
-        {
-            dispatchPendingMessages();
-            juce::Thread::sleep (1);
-        }
-    };
-
     // The parameter outlives two sessions of the toolkit.
     IntParameter p (0, "I", 0, 100, 0);
     RecordingListener async ("async");
@@ -584,7 +574,7 @@ TEST (ParameterAsyncRelay, WorksAgainAfterAToolkitRestart)
 
         std::thread audio ([&] { p.setIntValue (session, true); });
         audio.join();
-        pumpUntil ([&] { return async.changes == session && other.calls > 0; });
+        EXPECT_TRUE (pumpingUntil ([&] { return async.changes == session && other.calls > 0; }));
         EXPECT_EQ (async.changes, session);
         EXPECT_GT (other.calls, 0) << "other timers keep running";
         other.stopTimer();
@@ -621,7 +611,7 @@ TEST_F (ParameterAsync, TheRelayRunsOnlyWhileSomeoneAsksAndLosesNothingMeanwhile
 
         // While asked for, the timer delivers changes from other threads.
         std::thread ([&] { p.setIntValue (8, true); }).join();
-        pumpUntil ([&] { return async.changes == 2; });
+        EXPECT_TRUE (pumpingUntil ([&] { return async.changes == 2; }));
         EXPECT_EQ (async.changes, 2);
     }
     EXPECT_FALSE (RelayedAsyncTrigger::isRelayRunning());
@@ -706,7 +696,8 @@ TEST (ParameterListeners, StringListenersRunOutsideTheWriteLock)
         if (other.joinable())
             return;
         other = std::thread ([&] { name.setText ("Room", false); otherWriteDone = true; });
-        for (int i = 0; i < 2000 && ! otherWriteDone; ++i)
+        const auto end = std::chrono::steady_clock::now() + waitfor::deadline;
+        while (! otherWriteDone && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
     };
     name.addListener (&listener);

@@ -7,6 +7,7 @@
 
 #include "XvfbWindowTest.h"
 #include "WidgetHarness.h"
+#include "WaitFor.h"
 
 #include "GFXKnob.h"
 #include "Halvenor.h"
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace
@@ -69,15 +71,16 @@ protected:
         widgets::pumpMessages();
     }
 
-    static bool pumpUntil (const std::function<bool()>& done)
+    /** Until the knob shows value, the messages delivered meanwhile. */
+    static ::testing::AssertionResult untilKnobShows (GFXKnob& knob, double value)
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-        while (! done() && juce::Time::getMillisecondCounter() < deadline)
-        {
-            widgets::pumpMessages();
-            juce::Thread::sleep (2);
-        }
-        return done();
+        return waitfor::until (
+            "the knob to show " + std::to_string (value), [&knob] { return knob.getValue(); },
+            [value] (double shown) { return std::abs (shown - value) < 1e-6; },
+            [] {
+                widgets::pumpMessages();
+                juce::Thread::sleep (2);
+            });
     }
 
     juce::File folder;
@@ -125,7 +128,7 @@ TEST_F (EditorOnScreenTest, AChangeFromTheHostWhileClosedShowsWhenTheWindowOpens
     open();
     // While shown, automation from another thread reaches the knob.
     std::thread ([&] { parameter->setNormalisedValue (0.25f, true); }).join();
-    EXPECT_TRUE (pumpUntil ([&] { return std::abs (knob->getValue() - 0.25) < 1e-6; }));
+    EXPECT_TRUE (untilKnobShows (*knob, 0.25));
 
     close();
     std::thread ([&] { parameter->setNormalisedValue (0.75f, true); }).join();
@@ -133,5 +136,5 @@ TEST_F (EditorOnScreenTest, AChangeFromTheHostWhileClosedShowsWhenTheWindowOpens
     EXPECT_NEAR (knob->getValue(), 0.25, 1e-6) << "nothing delivered to a closed editor";
 
     open();
-    EXPECT_TRUE (pumpUntil ([&] { return std::abs (knob->getValue() - 0.75) < 1e-6; }));
+    EXPECT_TRUE (untilKnobShows (*knob, 0.75));
 }

@@ -6,10 +6,12 @@
 
 #include "GFXAnimation.h"
 #include "QualitySettingsComponent.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 namespace
@@ -49,23 +51,30 @@ TEST_F (EffectEditorConcurrency, MetersShowTheAudioThreadsLevelsThenFallToRest)
     });
 
     // The message thread ticks, changes the grade from the page and
-    // toggles the panels while the audio runs.
-    int highestFrame = 0;
+    // toggles the panels while the audio runs, until the meters show the
+    // level: a count of ticks alone can end before any tick read a block.
+    int ticks = 0, highestFrame = 0;
     auto& current = editor->getQualityPage()->getCurrentButtons();
-    for (int tick = 0; blocks.load() < minimumBlocks || tick < 50; ++tick)
+    const auto tickOnce = [&]
     {
         editor->timerTick();
         highestFrame = juce::jmax (highestFrame, editor->getLeftVUMeter()->getFrame(), editor->getRightVUMeter()->getFrame());
-        if (tick % 10 == 0)
+        if (ticks % 10 == 0)
         {
-            widgets::click (*current.getButton ((tick / 10) % 4), { 3.0f, 3.0f });
+            widgets::click (*current.getButton ((ticks / 10) % 4), { 3.0f, 3.0f });
             editor->handleEvent (nullptr, 1000);
         }
+        ++ticks;
         std::this_thread::yield();
-    }
+    };
+    EXPECT_TRUE (waitfor::untilTrue (
+        "noise at -6 dBFS to show on the meters (after 50 ticks and enough blocks)",
+        [&] { return ticks >= 50 && blocks.load() >= minimumBlocks && highestFrame > 0; },
+        [&] { return std::to_string (ticks) + " ticks, " + std::to_string (blocks.load()) + " blocks, highest frame "
+                     + std::to_string (highestFrame); },
+        tickOnce));
     stop.store (true);
     audio.join();
-    EXPECT_GT (highestFrame, 0) << "noise at -6 dBFS shows on the meters";
 
     product->releaseResources();
     for (int tick = 0; tick < restTicks; ++tick)

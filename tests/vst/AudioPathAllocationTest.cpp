@@ -19,7 +19,9 @@ constexpr int longestBlock = 1000;
 class AudioPathAllocation : public ::testing::TestWithParam<std::string>
 {
 protected:
-    std::string path() const { return GetParam() == "product" ? productModulePath() : standInModulePath(); }
+    std::string path() const { return GetParam() == "product" ? product.path : standInModulePath(); }
+
+    const PrivateModule product { "audio-allocation" };
 };
 
 // Note events only: they reach the processor but report nothing to the host,

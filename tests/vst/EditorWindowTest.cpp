@@ -80,17 +80,11 @@ protected:
         return sockets;
     }
 
-    /** Polls the condition for up to 10 s. */
-    static bool waitUntil (const std::function<bool()>& condition)
+    /** Until the process holds this many connections to the X server. */
+    static ::testing::AssertionResult untilSockets (int sockets)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-        while (! condition())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        }
-        return true;
+        return waitfor::untilEqual ("the process's sockets", countSockets, sockets,
+                                    [] { std::this_thread::sleep_for (std::chrono::milliseconds (10)); });
     }
 
     /** The host's GUI work: on the test's thread, or on a GUI thread of its own. */
@@ -374,7 +368,7 @@ TEST_P (EditorWindowConcurrency, CallsHeldBackWhileTheHostWaitsComeAfterInOrder)
     // Like many hosts, this one holds its lock while it closes the editor and
     // takes it again in every callback: a callback made while the closing
     // thread waits for the plug-in would never get it. Such a callback waits
-    // 10 s here and is counted, rather than hanging the test.
+    // the shared deadline here and is counted, rather than hanging the test.
     std::mutex hostLock;
     std::atomic<int> callsThatWouldDeadlock { 0 };
     vsthost::HostSettings settings;
@@ -384,7 +378,7 @@ TEST_P (EditorWindowConcurrency, CallsHeldBackWhileTheHostWaitsComeAfterInOrder)
         if (! fromEditor)
             return;
         // Polled: timed locks are not seen by the thread sanitizer.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+        const auto end = std::chrono::steady_clock::now() + waitfor::deadline;
         while (! hostLock.try_lock())
         {
             if (std::chrono::steady_clock::now() > end)
@@ -441,7 +435,7 @@ TEST_P (EditorWindowConcurrency, EditorRectAnswersWhileTheMessageThreadIsInTheHo
             const bool sized = target->dispatch (vst2::effEditGetRect, 0, 0, &rect) == 1 && rect != nullptr;
             return sized && rect->right - rect->left == editorWidth && rect->bottom - rect->top == editorHeight;
         });
-        if (asked.wait_for (std::chrono::seconds (10)) == std::future_status::ready && asked.get())
+        if (asked.wait_for (waitfor::deadline) == std::future_status::ready && asked.get())
             ++answers;
     };
     auto instance = createInstance (settings);
@@ -469,10 +463,10 @@ TEST_P (EditorWindowConcurrency, TheLastWindowClosedReleasesTheXConnection)
             SCOPED_TRACE (round);
             // Opening connects; reopening after a release connects again.
             ASSERT_TRUE (window.open());
-            ASSERT_TRUE (window.waitForStillPicture());
+            ASSERT_TRUE (waitfor::untilDrawn (window));
             EXPECT_GT (countSockets(), withoutEditor);
             window.close();
-            EXPECT_TRUE (waitUntil ([&] { return countSockets() == withoutEditor; }));
+            EXPECT_TRUE (untilSockets (withoutEditor));
         }
     });
 }
@@ -480,18 +474,20 @@ TEST_P (EditorWindowConcurrency, TheLastWindowClosedReleasesTheXConnection)
 TEST_P (EditorWindowConcurrency, TheProductsHiddenEditorTouchesNoDisplayUntilItCloses)
 {
     // Another instance keeps the library's toolkit running throughout.
-    const Instance keeper { productModulePath() };
-    auto instance = std::make_unique<Instance> (productModulePath());
+    const PrivateModule module { "hidden-editor" };
+    ASSERT_TRUE (module.copied) << productModulePath();
+    const Instance keeper { module.path };
+    auto instance = std::make_unique<Instance> (module.path);
     onGuiThread ([&] {
         vsthost::EditorDisplay display;
         const int withoutEditor = countSockets();
         {
             vsthost::EditorWindow window (**instance, display);
             ASSERT_TRUE (window.open());
-            ASSERT_TRUE (window.waitForStillPicture());
+            ASSERT_TRUE (waitfor::untilDrawn (window));
             window.close();
         }
-        EXPECT_TRUE (waitUntil ([&] { return countSockets() == withoutEditor; }));
+        EXPECT_TRUE (untilSockets (withoutEditor));
 
         // The hidden editor hears parameters and restores, and goes with its
         // instance, without connecting again.
@@ -522,7 +518,7 @@ TEST_P (EditorWindowConcurrency, IdsThatAreNoDrawableWindowAreRefused)
         // A real window opens afterwards.
         vsthost::EditorWindow window (**instance, display);
         EXPECT_TRUE (window.open());
-        EXPECT_TRUE (window.waitForStillPicture());
+        EXPECT_TRUE (waitfor::untilDrawn (window));
     });
 }
 
@@ -539,7 +535,7 @@ TEST_P (EditorWindowConcurrency, ClosingThePluginDuringADragEndsTheGesture)
         vsthost::EditorDisplay display;
         auto window = std::make_unique<vsthost::EditorWindow> (**instance, display);
         ASSERT_TRUE (window->open());
-        ASSERT_TRUE (window->waitForStillPicture());
+        ASSERT_TRUE (waitfor::untilDrawn (*window));
         window->press (knobX + knobSize / 2, knobY + knobSize / 2);
         window->moveTo (knobX + knobSize / 2, knobY + knobSize / 2 - 20);
         EXPECT_TRUE (waitfor::until ("BeginEdit calls to the host: more than 0", [&] { return begins.load(); }, [] (auto seen) { return seen > 0; }, waitfor::idling (*window)));

@@ -89,9 +89,10 @@ TEST (HostToolEditorWaits, AnActionThatChangesNothingIsReportedUnlessExpected)
     VirtualDisplay server;
     if (server.name.empty())
         GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_FALSE (productModulePath().empty()) << "HALVENOR_SO names no product module";
+    const PrivateModule module { "host-tool-editor" };
+    ASSERT_TRUE (module.copied) << "HALVENOR_SO names no product module: " << productModulePath();
     const DisplayEnvironment environment (server.name);
-    const std::string plugin = " '" + productModulePath() + "'";
+    const std::string plugin = " '" + module.path + "'";
 
     const auto expected = runHostTool ("--editor --expect-none --click 211,160 --params-after" + plugin);
     ASSERT_EQ (expected.status, 0) << expected.output;

@@ -123,10 +123,10 @@ void expectSucceeded (const childwatch::Outcome& outcome)
 /** The whole life of an instance without an editor: entry, effOpen, audio,
     the host's parameter and program calls, the state saved and restored,
     effClose and the module unloaded. idleMs of playing and host calls. */
-void liveWithoutEditor (int idleMs)
+void liveWithoutEditor (const std::string& modulePath, int idleMs)
 {
     step ("loading the module");
-    auto module = std::make_unique<vsthost::Module> (productModulePath());
+    auto module = std::make_unique<vsthost::Module> (modulePath);
     step ("VSTPluginMain");
     auto plugin = std::make_unique<vsthost::Plugin> (*module);
     step ("effOpen");
@@ -220,6 +220,9 @@ TEST_P (UnansweringDisplay, MakingPlayingAndClosingAnInstanceReturnsWithoutConne
             file.put ((char) (random() & 0xff));
     }
 
+    // Made and removed by the parent: the child ends with exit(), which leaves it.
+    const PrivateModule product { "isolation" };
+    ASSERT_TRUE (product.copied) << productModulePath();
     const auto outcome = childwatch::runInChild (
         [&] {
             setenv ("DISPLAY", display.getName().c_str(), 1);
@@ -227,7 +230,7 @@ TEST_P (UnansweringDisplay, MakingPlayingAndClosingAnInstanceReturnsWithoutConne
                 unsetenv ("XAUTHORITY");
             else
                 setenv ("XAUTHORITY", authority.c_str(), 1);
-            liveWithoutEditor (0);
+            liveWithoutEditor (product.path, 0);
         },
         deadlineSeconds, display.service());
 
@@ -243,10 +246,13 @@ TEST (InstanceIsolation, NoConnectionToTheDisplayWhilePlayingWithNoEditor)
     isolation::ListeningDisplay display (Transport::localSocket);
     ASSERT_FALSE (display.getName().empty()) << "no free display number to listen on";
 
+    // Made and removed by the parent: the child ends with exit(), which leaves it.
+    const PrivateModule product { "isolation" };
+    ASSERT_TRUE (product.copied) << productModulePath();
     const auto outcome = childwatch::runInChild (
         [&] {
             setenv ("DISPLAY", display.getName().c_str(), 1);
-            liveWithoutEditor (1500);
+            liveWithoutEditor (product.path, 1500);
         },
         deadlineSeconds, display.service());
 
@@ -266,10 +272,13 @@ TEST (InstanceIsolation, NoRequestsToTheServerOnceTheEditorHasClosed)
 
     long bytesAtRest = -1, bytesAfterRest = -1;
     int connectionsWhileOpen = 0;
+    // Made and removed by the parent: the child ends with exit(), which leaves it.
+    const PrivateModule product { "isolation" };
+    ASSERT_TRUE (product.copied) << productModulePath();
     const auto outcome = childwatch::runInChild (
         [&] {
             setenv ("DISPLAY", display.getName().c_str(), 1);
-            Instance instance (productModulePath());
+            Instance instance (product.path);
             Playback playback (instance->getEffect());
             playback.start();
             vsthost::EditorDisplay hostDisplay (server.name.c_str());
@@ -328,6 +337,9 @@ INSTANTIATE_TEST_SUITE_P (InstanceIsolation, ServerLoss, ::testing::Values (Edit
 
 TEST_P (ServerLoss, AudioGoesOnAndTheHostExitsNormally)
 {
+    // Made and removed by the parent: the child ends with exit(), which leaves it.
+    const PrivateModule product { "isolation" };
+    ASSERT_TRUE (product.copied) << productModulePath();
     const auto outcome = childwatch::runInChild (
         [&] {
             pid_t serverProcess = 0;
@@ -336,7 +348,7 @@ TEST_P (ServerLoss, AudioGoesOnAndTheHostExitsNormally)
             setenv ("DISPLAY", serverName.c_str(), 1);
 
             step ("loading the module");
-            auto module = std::make_unique<vsthost::Module> (productModulePath());
+            auto module = std::make_unique<vsthost::Module> (product.path);
             step ("VSTPluginMain and effOpen");
             auto plugin = std::make_unique<vsthost::Plugin> (*module);
             plugin->open();
@@ -421,12 +433,15 @@ void movePointer (Display* display, Window window, int x, int y)
 
 TEST (InstanceIsolation, EditGetRectFromAThreadHoldingTheHostsAutomationLockDuringADrag)
 {
+    // Made and removed by the parent: the child ends with exit(), which leaves it.
+    const PrivateModule product { "isolation" };
+    ASSERT_TRUE (product.copied) << productModulePath();
     const auto outcome = childwatch::runInChild (
         [&] {
             VirtualDisplay server;
             ASSERT_FALSE (server.name.empty()) << "Xvfb did not start";
             DisplayEnvironment environment (server.name);
-            vsthost::Module module (productModulePath());
+            vsthost::Module module (product.path);
             isolation::LockingHost host (module);
 
             vsthost::EditorDisplay hostDisplay;
@@ -504,12 +519,15 @@ TEST (InstanceIsolation, EditGetRectFromAThreadHoldingTheHostsAutomationLockDuri
 
 TEST (InstanceIsolation, ClosingTheEditorMidDragEndsTheGesture)
 {
+    // Made and removed by the parent: the child ends with exit(), which leaves it.
+    const PrivateModule product { "isolation" };
+    ASSERT_TRUE (product.copied) << productModulePath();
     const auto outcome = childwatch::runInChild (
         [&] {
             VirtualDisplay server;
             ASSERT_FALSE (server.name.empty()) << "Xvfb did not start";
             DisplayEnvironment environment (server.name);
-            Instance instance (productModulePath());
+            Instance instance (product.path);
             vsthost::EditorDisplay hostDisplay;
             vsthost::EditorWindow window (*instance, hostDisplay);
             step ("effEditOpen");
@@ -590,12 +608,15 @@ INSTANTIATE_TEST_SUITE_P (InstanceIsolation, EditorParent, ::testing::Values (No
 
 TEST_P (EditorParent, EditOpenRefusesAnIdThatIsNoWindowToDrawIn)
 {
+    // Made and removed by the parent: the child ends with exit(), which leaves it.
+    const PrivateModule product { "isolation" };
+    ASSERT_TRUE (product.copied) << productModulePath();
     const auto outcome = childwatch::runInChild (
         [&] {
             VirtualDisplay server;
             ASSERT_FALSE (server.name.empty()) << "Xvfb did not start";
             DisplayEnvironment environment (server.name);
-            Instance instance (productModulePath());
+            Instance instance (product.path);
             Playback playback (instance->getEffect());
             playback.start();
             vsthost::EditorDisplay hostDisplay;

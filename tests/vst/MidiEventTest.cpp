@@ -83,7 +83,8 @@ protected:
         return values;
     }
 
-    Instance instance { productModulePath() };
+    PrivateModule module { "midi-events" };
+    Instance instance { module.path };
     std::vector<float> left, right;
 };
 } // namespace

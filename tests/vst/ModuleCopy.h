@@ -4,27 +4,14 @@
 
 #include <juce_core/juce_core.h>
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <unistd.h>
-
-/** A private copy of the product module in a folder of its own: the plug-in
-    keeps its user settings next to itself, and the editor tests change some. */
-struct ModuleCopy
+/** A private copy of the product module (vsttest::PrivateModule), with its
+    folder as the toolkit's file. */
+struct ModuleCopy : vsttest::PrivateModule
 {
     explicit ModuleCopy (const juce::String& purpose)
+        : PrivateModule (purpose.toStdString()), folder (PrivateModule::folder.string())
     {
-        folder = juce::File (::testing::TempDir()).getChildFile ("halvenor-" + purpose + "-" + juce::String (::getpid()));
-        folder.createDirectory();
-        const juce::File source (vsttest::productModulePath());
-        path = folder.getChildFile (source.getFileName()).getFullPathName().toStdString();
-        copied = source.copyFileTo (juce::File (path));
     }
 
-    ~ModuleCopy() { folder.deleteRecursively(); }
-
     juce::File folder;
-    std::string path;
-    bool copied = false;
 };

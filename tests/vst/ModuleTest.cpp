@@ -17,7 +17,9 @@ namespace
 class ModuleLife : public ::testing::TestWithParam<std::string>
 {
 protected:
-    std::string path() const { return GetParam() == "product" ? productModulePath() : standInModulePath(); }
+    std::string path() const { return GetParam() == "product" ? product.path : standInModulePath(); }
+
+    const PrivateModule product { "module-life" };
 };
 
 std::set<std::string> definedDynamicSymbols (const std::string& path)

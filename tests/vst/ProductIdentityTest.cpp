@@ -15,7 +15,8 @@ const char* const parameterNames[] = { "Early Size",        "Early Diffusion",  
 class ProductIdentity : public ::testing::Test
 {
 protected:
-    Instance instance { productModulePath() };
+    PrivateModule module { "identity" };
+    Instance instance { module.path };
 };
 } // namespace
 

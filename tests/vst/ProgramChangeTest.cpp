@@ -13,8 +13,6 @@
 #include <map>
 #include <sstream>
 
-#include <unistd.h>
-
 using namespace vsttest;
 
 namespace
@@ -69,29 +67,6 @@ std::vector<std::uint8_t> readFile (const std::string& path)
     std::ifstream file (path, std::ios::binary);
     return { std::istreambuf_iterator<char> (file), std::istreambuf_iterator<char>() };
 }
-
-/** A private copy of the module: the plug-in keeps its user settings next to
-    itself, so a settings file left in the build folder cannot change the
-    start-up bank or the preset changing mode. */
-struct ModuleCopy
-{
-    ModuleCopy()
-    {
-        folder = juce::File (::testing::TempDir()).getChildFile ("halvenor-program-change-" + juce::String (::getpid()));
-        folder.createDirectory();
-        const juce::File source (productModulePath());
-        path = folder.getChildFile (source.getFileName()).getFullPathName().toStdString();
-        copied = source.copyFileTo (juce::File (path));
-    }
-
-    ~ModuleCopy() { folder.deleteRecursively(); }
-
-    std::string file (const std::string& name) const { return folder.getChildFile (name).getFullPathName().toStdString(); }
-
-    juce::File folder;
-    std::string path;
-    bool copied = false;
-};
 } // namespace
 
 TEST (HostToolProgramChange, SelectsAndAppliesThePresetOfTheBank)
@@ -109,7 +84,7 @@ TEST (HostToolProgramChange, SelectsAndAppliesThePresetOfTheBank)
     };
     const int program = 5;
 
-    ModuleCopy module;
+    PrivateModule module { "program-change" };
     ASSERT_TRUE (module.copied) << productModulePath();
 
     for (const auto& c : cases)

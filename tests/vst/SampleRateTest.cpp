@@ -19,10 +19,12 @@ constexpr int blockSize = 512;
 
 TEST (SampleRates, EveryAcceptedRateGivesFiniteOutputAtTheEqualisersEnds)
 {
+    const PrivateModule module { "sample-rates" };
+    ASSERT_TRUE (module.copied) << productModulePath();
     for (const double rate : { 1.0, 50.0, 1000.0, 8000.0, 11025.0, 16000.0, 22050.0 })
     {
         SCOPED_TRACE (std::to_string (rate) + " Hz");
-        Instance instance (productModulePath());
+        Instance instance (module.path);
         instance->setSampleRate (rate);
         instance->setBlockSize (blockSize);
         instance->resume();

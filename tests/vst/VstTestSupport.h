@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace vsttest
 {
@@ -27,6 +31,43 @@ inline std::string standInModulePath()
 {
     return HALVENOR_STANDIN_SO;
 }
+
+/** A private copy of the product module in a folder of its own. The plug-in
+    reads its user settings from beside itself and writes them back when an
+    instance closes: tests that loaded the build's module would share (and
+    could change) one settings file while they run in parallel. */
+struct PrivateModule
+{
+    explicit PrivateModule (const std::string& purpose)
+    {
+        namespace fs = std::filesystem;
+        static std::atomic<int> made { 0 };
+        folder = fs::path (::testing::TempDir())
+                 / ("halvenor-" + purpose + "-" + std::to_string (::getpid()) + "-" + std::to_string (made++));
+        std::error_code error;
+        fs::remove_all (folder, error);
+        const fs::path source (productModulePath());
+        copied = ! source.empty() && fs::create_directories (folder, error)
+              && fs::copy_file (source, folder / source.filename(), error);
+        path = (folder / source.filename()).string();
+    }
+
+    ~PrivateModule()
+    {
+        std::error_code error;
+        std::filesystem::remove_all (folder, error);
+    }
+
+    PrivateModule (const PrivateModule&) = delete;
+    PrivateModule& operator= (const PrivateModule&) = delete;
+
+    /** A file of the given name beside the copy. */
+    std::string file (const std::string& name) const { return (folder / name).string(); }
+
+    std::filesystem::path folder;
+    std::string path;
+    bool copied = false;
+};
 
 /** A loaded module with one open instance, closed before the module goes. */
 struct Instance

@@ -16,7 +16,9 @@ namespace
 class VstWrapper_stress : public ::testing::TestWithParam<std::string>
 {
 protected:
-    std::string path() const { return GetParam() == "product" ? productModulePath() : standInModulePath(); }
+    std::string path() const { return GetParam() == "product" ? product.path : standInModulePath(); }
+
+    const PrivateModule product { "stress" };
 };
 } // namespace
 

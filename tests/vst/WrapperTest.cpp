@@ -21,15 +21,13 @@ enum class Module
     standIn
 };
 
-std::string pathOf (Module module)
-{
-    return module == Module::product ? productModulePath() : standInModulePath();
-}
-
 class Wrapper : public ::testing::TestWithParam<Module>
 {
 protected:
-    Instance instance { pathOf (GetParam()) };
+    std::string path() const { return GetParam() == Module::product ? product.path : standInModulePath(); }
+
+    const PrivateModule product { "wrapper" };
+    Instance instance { path() };
 
     void prepare (double rate = 44100.0, int block = 256)
     {
@@ -132,7 +130,7 @@ TEST_P (Wrapper, ChunksRoundTripIntoAnotherInstance)
     EXPECT_NE (text.find ("<PluginState"), std::string::npos);
     EXPECT_EQ (chunk.size(), text.size() + 10);
 
-    Instance other { pathOf (GetParam()) };
+    Instance other { path() };
     other->setChunk (false, chunk);
     const auto restored = parameterValues (*other);
     ASSERT_EQ (restored.size(), values.size());
@@ -149,7 +147,7 @@ TEST_P (Wrapper, ProgramChunkRoundTrips)
     ASSERT_GT (program.size(), 10u);
     EXPECT_FALSE (blobText (program).empty());
 
-    Instance other { pathOf (GetParam()) };
+    Instance other { path() };
     EXPECT_EQ (other->setChunk (true, program), 1);
     EXPECT_EQ (blobText (other->getChunk (true)), blobText (program));
 }
@@ -414,7 +412,7 @@ TEST_P (Product, MappedMidiControllerReachesTheHost)
 TEST_P (Wrapper, EveryOpcodeIsSafeBeforeOpenAndWithBadArguments)
 {
     // A fresh instance that was never opened or resumed, as scanners see it.
-    vsthost::Module module (pathOf (GetParam()));
+    vsthost::Module module (path());
     vsthost::Plugin plugin (module);
 
     const vst2::VstInt32 indices[] = { 0, 1, -1, 19, 20, 1000, INT_MIN, INT_MAX };
@@ -578,7 +576,7 @@ vst2::VstIntPtr restartOnIoChanged (vst2::AEffect* effect, vst2::VstInt32 opcode
 
 TEST_P (Wrapper, DelayIsReportedOnlyWhenItChanges)
 {
-    vsthost::Module module (pathOf (GetParam()));
+    vsthost::Module module (path());
     RestartingHost host;
     restartingHost = &host;
     auto* effect = module.getEntry() (restartOnIoChanged);
