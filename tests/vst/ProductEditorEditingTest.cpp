@@ -384,16 +384,22 @@ TEST_F (ProductEditorEditing, DraggedPresetRowsLeaveNothingOnScreenWhetherDroppe
 
 // A user may start a new drag as soon as the last one is released. The
 // release, the press and the first moves of the next drag reach the editor
-// together, before it has handled any of them.
+// together, before it has handled any of them. The next drag starts on a row
+// below the list's middle: the copy of a refused drag's image flies back to
+// the middle and the copy of an accepted one fades where it was dropped, each
+// in a window of its own that takes the clicks beneath it.
 TEST_F (ProductEditorEditing, ADragStartedRightAfterADropIsTaken)
 {
-    constexpr int draggedY = firstPresetY + 2 * rowHeight, betweenFirstTwoY = firstPresetY + rowHeight - 1;
-    // The third row dropped between the first two.
-    const auto movedUp = [] (juce::StringArray names)
+    constexpr int firstRow = 2, secondRow = 8;
+    constexpr int firstY = firstPresetY + firstRow * rowHeight, secondY = firstPresetY + secondRow * rowHeight;
+    constexpr int betweenFirstTwoY = firstPresetY + rowHeight - 1;
+    // A row dropped between the first two.
+    const auto movedUp = [] (juce::StringArray names, int row)
     {
-        names.move (2, 1);
+        names.move (row, 1);
         return names;
     };
+    const auto firstRows = [] (const juce::StringArray& names) { return names.joinIntoString ("|", 0, secondRow + 1).toStdString(); };
 
     struct Case
     {
@@ -412,22 +418,22 @@ TEST_F (ProductEditorEditing, ADragStartedRightAfterADropIsTaken)
     auto* x = display->get();
     int rowOnScreenX = 0, rowOnScreenY = 0;
     Window child = 0;
-    XTranslateCoordinates (x, window->getWindowId(), DefaultRootWindow (x), presetRowX, draggedY, &rowOnScreenX, &rowOnScreenY, &child);
+    XTranslateCoordinates (x, window->getWindowId(), DefaultRootWindow (x), presetRowX, secondY, &rowOnScreenX, &rowOnScreenY, &child);
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         const auto before = presetNames();
-        ASSERT_GE (before.size(), 3);
-        const auto expected = c.firstTaken ? movedUp (movedUp (before)) : movedUp (before);
+        ASSERT_GT (before.size(), secondRow);
+        const auto expected = movedUp (c.firstTaken ? movedUp (before, firstRow) : before, secondRow);
 
-        window->press (presetRowX, draggedY);
+        window->press (presetRowX, firstY);
         for (int step = 1; step <= 12; ++step)
-            window->moveTo (presetRowX + (c.firstToX - presetRowX) * step / 12, draggedY + (c.firstToY - draggedY) * step / 12);
+            window->moveTo (presetRowX + (c.firstToX - presetRowX) * step / 12, firstY + (c.firstToY - firstY) * step / 12);
         ASSERT_TRUE (idleUntil ("the drag image's window", [&] { return mappedTopLevelWindows() > windowsOutsideADrag; },
                                 [&] { return std::to_string (mappedTopLevelWindows()) + " mapped top-level windows"; }));
 
-        // Released, pressed on the same row again and moved on, all at once.
+        // Released, pressed on the other row and moved on, all at once.
         XTestFakeButtonEvent (x, 1, False, CurrentTime);
         XTestFakeMotionEvent (x, DefaultScreen (x), rowOnScreenX, rowOnScreenY, CurrentTime);
         XTestFakeButtonEvent (x, 1, True, CurrentTime);
@@ -435,12 +441,11 @@ TEST_F (ProductEditorEditing, ADragStartedRightAfterADropIsTaken)
             XTestFakeMotionEvent (x, DefaultScreen (x), rowOnScreenX, rowOnScreenY - 4 * step, CurrentTime);
         XFlush (x);
 
-        for (int step = 1; step <= 8; ++step)
-            window->moveTo (presetRowX, draggedY - 12 + (betweenFirstTwoY - draggedY + 12) * step / 8);
+        for (int step = 1; step <= 12; ++step)
+            window->moveTo (presetRowX, secondY - 12 + (betweenFirstTwoY - secondY + 12) * step / 12);
         window->release();
-        const auto firstThree = [] (const juce::StringArray& names) { return names.joinIntoString ("|", 0, 3).toStdString(); };
-        EXPECT_TRUE (idleUntilEqual ("the second drag's drop to be taken (the first three preset names)",
-                                     [&] { return firstThree (presetNames()); }, firstThree (expected)));
+        EXPECT_TRUE (idleUntilEqual ("the second drag's drop to be taken (the first preset names)",
+                                     [&] { return firstRows (presetNames()); }, firstRows (expected)));
         EXPECT_TRUE (idleUntilEqual ("the drag's windows to go (mapped top-level windows)", [&] { return mappedTopLevelWindows(); },
                                      windowsOutsideADrag));
     }
