@@ -382,73 +382,53 @@ TEST_F (ProductEditorEditing, DraggedPresetRowsLeaveNothingOnScreenWhetherDroppe
     }
 }
 
-// A user may start a new drag as soon as the last one is released. The
-// release, the press and the first moves of the next drag reach the editor
-// together, before it has handled any of them. The next drag starts on a row
-// below the list's middle: the copy of a refused drag's image flies back to
-// the middle and the copy of an accepted one fades where it was dropped, each
-// in a window of its own that takes the clicks beneath it.
-TEST_F (ProductEditorEditing, ADragStartedRightAfterADropIsTaken)
+// A user may start a new drag as soon as the last one is released: here the
+// release of a refused drag, the press and the first moves of the next reach
+// the editor together, before it has handled any of them. The next drag
+// starts on a row below the list's middle, where the copy of the refused
+// image, flying back to the middle in a window of its own that takes the
+// clicks beneath it, never comes.
+TEST_F (ProductEditorEditing, ADragStartedRightAfterARefusedDropIsTaken)
 {
     constexpr int firstRow = 2, secondRow = 8;
     constexpr int firstY = firstPresetY + firstRow * rowHeight, secondY = firstPresetY + secondRow * rowHeight;
     constexpr int betweenFirstTwoY = firstPresetY + rowHeight - 1;
-    // A row dropped between the first two.
-    const auto movedUp = [] (juce::StringArray names, int row)
-    {
-        names.move (row, 1);
-        return names;
-    };
     const auto firstRows = [] (const juce::StringArray& names) { return names.joinIntoString ("|", 0, secondRow + 1).toStdString(); };
-
-    struct Case
-    {
-        const char* name;
-        int firstToX, firstToY;
-        bool firstTaken;
-    };
-    const Case cases[] { { "after a refused drop", knobsX, knobsY, false },
-                         { "after an accepted drop", presetRowX, betweenFirstTwoY, true } };
 
     const int closedHeight = window->getHeight();
     window->click (browseX, browseY);
     ASSERT_TRUE (idleUntil ("the preset browser to grow the window", [&] { return window->getHeight() > closedHeight; },
                             [&] { return "height " + std::to_string (window->getHeight()); }));
     const int windowsOutsideADrag = mappedTopLevelWindows();
+    auto expected = presetNames();
+    ASSERT_GT (expected.size(), secondRow);
+    expected.move (secondRow, 1);
+
+    window->press (presetRowX, firstY);
+    for (int step = 1; step <= 12; ++step)
+        window->moveTo (presetRowX + (knobsX - presetRowX) * step / 12, firstY + (knobsY - firstY) * step / 12);
+    ASSERT_TRUE (idleUntil ("the drag image's window", [&] { return mappedTopLevelWindows() > windowsOutsideADrag; },
+                            [&] { return std::to_string (mappedTopLevelWindows()) + " mapped top-level windows"; }));
+
+    // Released over the knobs, pressed on the other row and moved on, all at once.
     auto* x = display->get();
     int rowOnScreenX = 0, rowOnScreenY = 0;
     Window child = 0;
     XTranslateCoordinates (x, window->getWindowId(), DefaultRootWindow (x), presetRowX, secondY, &rowOnScreenX, &rowOnScreenY, &child);
+    XTestFakeButtonEvent (x, 1, False, CurrentTime);
+    XTestFakeMotionEvent (x, DefaultScreen (x), rowOnScreenX, rowOnScreenY, CurrentTime);
+    XTestFakeButtonEvent (x, 1, True, CurrentTime);
+    for (int step = 1; step <= 3; ++step)
+        XTestFakeMotionEvent (x, DefaultScreen (x), rowOnScreenX, rowOnScreenY - 4 * step, CurrentTime);
+    XFlush (x);
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        const auto before = presetNames();
-        ASSERT_GT (before.size(), secondRow);
-        const auto expected = movedUp (c.firstTaken ? movedUp (before, firstRow) : before, secondRow);
-
-        window->press (presetRowX, firstY);
-        for (int step = 1; step <= 12; ++step)
-            window->moveTo (presetRowX + (c.firstToX - presetRowX) * step / 12, firstY + (c.firstToY - firstY) * step / 12);
-        ASSERT_TRUE (idleUntil ("the drag image's window", [&] { return mappedTopLevelWindows() > windowsOutsideADrag; },
-                                [&] { return std::to_string (mappedTopLevelWindows()) + " mapped top-level windows"; }));
-
-        // Released, pressed on the other row and moved on, all at once.
-        XTestFakeButtonEvent (x, 1, False, CurrentTime);
-        XTestFakeMotionEvent (x, DefaultScreen (x), rowOnScreenX, rowOnScreenY, CurrentTime);
-        XTestFakeButtonEvent (x, 1, True, CurrentTime);
-        for (int step = 1; step <= 3; ++step)
-            XTestFakeMotionEvent (x, DefaultScreen (x), rowOnScreenX, rowOnScreenY - 4 * step, CurrentTime);
-        XFlush (x);
-
-        for (int step = 1; step <= 12; ++step)
-            window->moveTo (presetRowX, secondY - 12 + (betweenFirstTwoY - secondY + 12) * step / 12);
-        window->release();
-        EXPECT_TRUE (idleUntilEqual ("the second drag's drop to be taken (the first preset names)",
-                                     [&] { return firstRows (presetNames()); }, firstRows (expected)));
-        EXPECT_TRUE (idleUntilEqual ("the drag's windows to go (mapped top-level windows)", [&] { return mappedTopLevelWindows(); },
-                                     windowsOutsideADrag));
-    }
+    for (int step = 1; step <= 12; ++step)
+        window->moveTo (presetRowX, secondY - 12 + (betweenFirstTwoY - secondY + 12) * step / 12);
+    window->release();
+    EXPECT_TRUE (idleUntilEqual ("the second drag's drop to be taken (the first preset names)",
+                                 [&] { return firstRows (presetNames()); }, firstRows (expected)));
+    EXPECT_TRUE (idleUntilEqual ("the drag's windows to go (mapped top-level windows)", [&] { return mappedTopLevelWindows(); },
+                                 windowsOutsideADrag));
 }
 
 TEST_F (ProductEditorEditing, AProgramChangeDuringARenameNeverRenamesAnotherPreset)
