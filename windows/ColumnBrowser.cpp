@@ -10,8 +10,12 @@
     the pixels beneath those windows are not drawn again when they move or
     go, so the rows and knobs they passed over would keep their picture.
     Where the image was is repainted as it moves, and once the copy has gone
-    the whole window, any of which the copy's flight may have crossed. */
+    the whole window, any of which the copy's flight may have crossed.
+    It also ends the drag at the drop: the toolkit keeps the hidden image,
+    and with it the drag, until a timer of its own finds the button up, and
+    meanwhile silently refuses a new drag from the same list. */
 class ColumnBrowser::DragImageCleaner : private juce::ComponentListener,
+                                        private juce::MouseListener,
                                         private juce::Timer
 {
 public:
@@ -34,7 +38,22 @@ public:
             image = newest;
             image->addComponentListener (this);
             lastBounds = image->getScreenBounds();
+            // A deep listener hears the release after the image's own
+            // listener on the row beneath the pointer has taken it.
+            browser.addMouseListener (this, true);
         }
+    }
+
+    /** Ends a drag whose button is up and whose image the toolkit has
+        hidden, as the image's own Escape key does. */
+    void endReleasedDrag()
+    {
+        if (image == nullptr || image->isVisible() || ! browser.isDragAndDropActive())
+            return;
+        for (auto& source : juce::Desktop::getInstance().getMouseSources())
+            if (source.isDragging())
+                return;
+        image->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     }
 
     void dragEnded()
@@ -61,6 +80,9 @@ private:
 
     void componentBeingDeleted (juce::Component&) override { stopWatching(); }
 
+    // A refused drop; an accepted one ends the drag from the target.
+    void mouseUp (const juce::MouseEvent&) override { endReleasedDrag(); }
+
     void timerCallback() override
     {
         if (juce::Desktop::getInstance().getAnimator().isAnimating())
@@ -82,6 +104,7 @@ private:
         if (image != nullptr)
             image->removeComponentListener (this);
         image = nullptr;
+        browser.removeMouseListener (this);
     }
 
     ColumnBrowser& browser;
@@ -278,6 +301,12 @@ void ColumnBrowser::dragOperationEnded (const juce::DragAndDropTarget::SourceDet
 {
     if (dragImageCleaner != nullptr)
         dragImageCleaner->dragEnded();
+}
+
+void ColumnBrowser::endReleasedDrag()
+{
+    if (dragImageCleaner != nullptr)
+        dragImageCleaner->endReleasedDrag();
 }
 
 void ColumnBrowser::lookAndFeelChanged()

@@ -81,6 +81,8 @@ private:
     friend class ListColumn;
     class DragImageCleaner;
 
+    /** Ends the drag just dropped, at once rather than on the toolkit's timer. */
+    void endReleasedDrag();
     /** The content's height: the browser's, less the horizontal scroll bar's strip when shown. */
     int layoutHeight (int contentWidth);
     /** Takes the last column out: kept while it is the running drag's source, else deleted. */

@@ -114,4 +114,7 @@ void ColumnBrowser::ListColumn::itemDropped (const SourceDetails& details)
         self->clearDropTarget();
 
     owner->refreshColumns();
+    // The drop may have taken the row the release went to, and with it the
+    // browser's own hearing of the release.
+    owner->endReleasedDrag();
 }

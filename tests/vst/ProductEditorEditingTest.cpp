@@ -76,7 +76,7 @@ protected:
         display = std::make_unique<vsthost::EditorDisplay>();
         window = std::make_unique<vsthost::EditorWindow> (**instance, *display);
         ASSERT_TRUE (window->open());
-        ASSERT_TRUE (window->waitForStillPicture());
+        ASSERT_TRUE (waitfor::untilDrawn (*window));
         ASSERT_EQ (presetNames()[0], firstName);
         ASSERT_EQ (presetNames()[3], fourthName);
     }
@@ -142,27 +142,30 @@ protected:
         window->idleFor (60);
     }
 
-    /** Mapped top-level windows on the server, the host's own included. */
-    int mappedTopLevelWindows()
+    /** Top-level windows on the server, the host's own included: the
+        mapped ones, or all of them. */
+    int topLevelWindows (bool mappedOnly)
     {
         auto* x = display->get();
         XSync (x, False);
         Window root = 0, parent = 0, *children = nullptr;
         unsigned int count = 0;
-        int mapped = 0;
+        int counted = 0;
         if (XQueryTree (x, DefaultRootWindow (x), &root, &parent, &children, &count) != 0)
         {
             for (unsigned int i = 0; i < count; ++i)
             {
                 XWindowAttributes attributes;
-                if (XGetWindowAttributes (x, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
-                    ++mapped;
+                if (! mappedOnly || (XGetWindowAttributes (x, children[i], &attributes) != 0 && attributes.map_state == IsViewable))
+                    ++counted;
             }
             if (children != nullptr)
                 XFree (children);
         }
-        return mapped;
+        return counted;
     }
+
+    int mappedTopLevelWindows() { return topLevelWindows (true); }
 
     /** What the screen shows over the window, the name display's own
         window included while it is lifted out for an edit (the window's
@@ -326,17 +329,20 @@ TEST_F (ProductEditorEditing, DraggedPresetRowsLeaveNothingOnScreenWhetherDroppe
     const auto before = window->capture();
 
     // A drag that has begun shows its image in a window of its own; one that
-    // has ended has taken it, and the copy that flies back or fades, away.
+    // has ended has taken it, and the copy that flies back or fades, away,
+    // hidden windows included: until the image's own has gone, the drag has
+    // not ended.
     const auto dragTo = [&] (int toX, int toY)
     {
+        const int windowsBefore = topLevelWindows (false);
         window->press (presetRowX, draggedY);
         for (int step = 1; step <= 12; ++step)
             window->moveTo (presetRowX + (toX - presetRowX) * step / 12, draggedY + (toY - draggedY) * step / 12);
         EXPECT_TRUE (idleUntil ("the drag image's window", [&] { return mappedTopLevelWindows() > windowsOutsideADrag; },
                                 [&] { return std::to_string (mappedTopLevelWindows()) + " mapped top-level windows"; }));
         window->release();
-        EXPECT_TRUE (idleUntilEqual ("the drag image's windows to go (mapped top-level windows)",
-                                     [&] { return mappedTopLevelWindows(); }, windowsOutsideADrag));
+        EXPECT_TRUE (idleUntilEqual ("the drag's windows to go (top-level windows, mapped or not)",
+                                     [&] { return topLevelWindows (false); }, windowsBefore));
     };
     const auto traces = [&] (const vsthost::Image& picture, const vsthost::Image& reference)
     { return clearlyDifferingPixels (picture, reference, 0, 0, reference.width, reference.height); };
@@ -374,6 +380,55 @@ TEST_F (ProductEditorEditing, DraggedPresetRowsLeaveNothingOnScreenWhetherDroppe
         vsthost::writePng (::testing::TempDir() + "drag-dropped.png", dropped);
         vsthost::writePng (::testing::TempDir() + "drag-fresh.png", fresh);
     }
+}
+
+// A user may start a new drag as soon as the last one is released: here the
+// release of a refused drag, the press and the first moves of the next reach
+// the editor together, before it has handled any of them. The next drag
+// starts on a row below the list's middle, where the copy of the refused
+// image, flying back to the middle in a window of its own that takes the
+// clicks beneath it, never comes.
+TEST_F (ProductEditorEditing, ADragStartedRightAfterARefusedDropIsTaken)
+{
+    constexpr int firstRow = 2, secondRow = 8;
+    constexpr int firstY = firstPresetY + firstRow * rowHeight, secondY = firstPresetY + secondRow * rowHeight;
+    constexpr int betweenFirstTwoY = firstPresetY + rowHeight - 1;
+    const auto firstRows = [] (const juce::StringArray& names) { return names.joinIntoString ("|", 0, secondRow + 1).toStdString(); };
+
+    const int closedHeight = window->getHeight();
+    window->click (browseX, browseY);
+    ASSERT_TRUE (idleUntil ("the preset browser to grow the window", [&] { return window->getHeight() > closedHeight; },
+                            [&] { return "height " + std::to_string (window->getHeight()); }));
+    const int windowsOutsideADrag = mappedTopLevelWindows();
+    auto expected = presetNames();
+    ASSERT_GT (expected.size(), secondRow);
+    expected.move (secondRow, 1);
+
+    window->press (presetRowX, firstY);
+    for (int step = 1; step <= 12; ++step)
+        window->moveTo (presetRowX + (knobsX - presetRowX) * step / 12, firstY + (knobsY - firstY) * step / 12);
+    ASSERT_TRUE (idleUntil ("the drag image's window", [&] { return mappedTopLevelWindows() > windowsOutsideADrag; },
+                            [&] { return std::to_string (mappedTopLevelWindows()) + " mapped top-level windows"; }));
+
+    // Released over the knobs, pressed on the other row and moved on, all at once.
+    auto* x = display->get();
+    int rowOnScreenX = 0, rowOnScreenY = 0;
+    Window child = 0;
+    XTranslateCoordinates (x, window->getWindowId(), DefaultRootWindow (x), presetRowX, secondY, &rowOnScreenX, &rowOnScreenY, &child);
+    XTestFakeButtonEvent (x, 1, False, CurrentTime);
+    XTestFakeMotionEvent (x, DefaultScreen (x), rowOnScreenX, rowOnScreenY, CurrentTime);
+    XTestFakeButtonEvent (x, 1, True, CurrentTime);
+    for (int step = 1; step <= 3; ++step)
+        XTestFakeMotionEvent (x, DefaultScreen (x), rowOnScreenX, rowOnScreenY - 4 * step, CurrentTime);
+    XFlush (x);
+
+    for (int step = 1; step <= 12; ++step)
+        window->moveTo (presetRowX, secondY - 12 + (betweenFirstTwoY - secondY + 12) * step / 12);
+    window->release();
+    EXPECT_TRUE (idleUntilEqual ("the second drag's drop to be taken (the first preset names)",
+                                 [&] { return firstRows (presetNames()); }, firstRows (expected)));
+    EXPECT_TRUE (idleUntilEqual ("the drag's windows to go (mapped top-level windows)", [&] { return mappedTopLevelWindows(); },
+                                 windowsOutsideADrag));
 }
 
 TEST_F (ProductEditorEditing, AProgramChangeDuringARenameNeverRenamesAnotherPreset)
@@ -462,8 +517,10 @@ TEST_F (ProductEditorEditing, WithoutADesktopDialogTheToolkitsOwnOneListsTheFold
         GTEST_SKIP() << "the desktop's own dialog would open";
     module.folder.getChildFile ("Cathedral.hvprs").replaceWithText ("<Preset/>");
 
+    const int closedHeight = window->getHeight();
     window->click (browseX, browseY);
-    ASSERT_TRUE (window->waitForStillPicture());
+    ASSERT_TRUE (idleUntil ("the preset browser to grow the window", [&] { return window->getHeight() > closedHeight; },
+                            [&] { return "height " + std::to_string (window->getHeight()); }));
     window->click (loadPresetX, loadPresetY);
 
     // The dialog's list is the tallest white band (the path and file boxes

@@ -11,7 +11,9 @@
 #include "VstTestSupport.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <unistd.h>
@@ -27,11 +29,73 @@ constexpr int optionsX = 695, optionsY = 28;
 constexpr int browseX = 470, browseY = 28;
 constexpr int secondPresetX = 340, secondPresetY = 309; // the preset column's second row
 constexpr int midiControlTabX = 130, qualityTabX = 208, tabY = 286;
+constexpr int tabHalfWidth = 30, tabHalfHeight = 8, pageTop = tabY + 12; // a tab's button; the page below the tabs
 constexpr int highestX = 20, highestY = 383; // "Current Quality", fourth option
-constexpr int learnBoxX = 14, learnBoxY = 305; // "Midi Learn mode"
+constexpr int learnBoxX = 14, learnBoxY = 305, learnBoxHalf = 7; // "Midi Learn mode"
 constexpr int earlySizeX = 53, earlySizeY = 116, earlySizeSlot = 0;
+constexpr int earlySizeLeft = 29, earlySizeTop = 92; // "EarlySizeKnob"
+const std::string earlySizeStrip = std::string (HALVENOR_SKIN_DIR) + "/EarlySizeKnob.png";
+const std::string skinBackground = std::string (HALVENOR_SKIN_DIR) + "/Background.png";
 constexpr int metersX = 660, metersY = 88, metersWidth = 34, metersHeight = 140;
 constexpr int learnedController = 20;
+
+/** A knob's strip of frames laid over the skin's background as the editor
+    draws it, to tell which frame the window shows. */
+struct KnobStrip
+{
+    KnobStrip (const std::string& stripFile, int knobLeft, int knobTop) : left (knobLeft), top (knobTop)
+    {
+        const auto strip = juce::ImageFileFormat::loadFrom (juce::File (stripFile));
+        const auto background = juce::ImageFileFormat::loadFrom (juce::File (skinBackground));
+        if (! strip.isValid() || ! background.isValid())
+            return;
+        size = strip.getWidth();
+        frames = size > 0 ? strip.getHeight() / size : 0;
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            std::vector<int> pixels;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                {
+                    const auto over = strip.getPixelAt (x, frame * size + y);
+                    const auto under = background.getPixelAt (left + x, top + y);
+                    const int alpha = over.getAlpha();
+                    for (const auto [a, b] : { std::make_pair (over.getRed(), under.getRed()),
+                                               std::make_pair (over.getGreen(), under.getGreen()),
+                                               std::make_pair (over.getBlue(), under.getBlue()) })
+                        pixels.push_back ((a * alpha + b * (255 - alpha)) / 255);
+                }
+            composed.push_back (std::move (pixels));
+        }
+    }
+
+    /** The frame nearest to what the picture shows where the knob is. */
+    int shownFrame (const vsthost::Image& picture) const
+    {
+        if (left + size > picture.width || top + size > picture.height)
+            return -1;
+        int best = -1;
+        long bestDistance = 0;
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            long distance = 0;
+            size_t i = 0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    for (auto channel : picture.pixel (left + x, top + y))
+                        distance += std::abs ((int) channel - composed[(size_t) frame][i++]);
+            if (best < 0 || distance < bestDistance)
+            {
+                best = frame;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+
+    int left, top, size = 0, frames = 0;
+    std::vector<std::vector<int>> composed;
+};
 
 class ProductEditorPanels : public ::testing::Test
 {
@@ -74,22 +138,63 @@ protected:
                                [moreThan] (int changed) { return changed > moreThan; }, waitfor::idling (*window));
     }
 
-    /** A click on the docked panel's page, then until the page has responded
-        and rests: the next click finds what this one opened. */
-    ::testing::AssertionResult clickInPanel (const std::string& what, int x, int y)
+    /** A click on a tab of the options panel, then until the tab shows
+        itself chosen and the page below it is another: the next click
+        finds that page's controls where this one put them. */
+    ::testing::AssertionResult clickOnTab (const std::string& page, int tabX)
     {
         const auto before = window->capture();
-        window->click (x, y);
-        const auto changed = untilChanged (what, before, 0, skinHeight, skinWidth, panelHeight);
-        return changed ? waitfor::untilStill (*window) : changed;
+        window->click (tabX, tabY);
+        const auto changed = [&] (const vsthost::Image& now)
+        {
+            return std::make_pair (differingPixels (now, before, tabX - tabHalfWidth, tabY - tabHalfHeight, 2 * tabHalfWidth,
+                                                    2 * tabHalfHeight),
+                                   differingPixels (now, before, 0, pageTop, skinWidth, skinHeight + panelHeight - pageTop));
+        };
+        return waitfor::until ("the tab of " + page + " chosen and its page shown (changed pixels in the tab, on the page)",
+                               [&] { return changed (window->capture()); },
+                               [] (const std::pair<int, int>& seen) { return seen.first > 0 && seen.second > 1000; },
+                               waitfor::idling (*window));
     }
 
-    /** A click that docks a panel, then until the window has grown and rests. */
+    /** The learn box's pixels. */
+    vsthost::Image learnBox()
+    {
+        const auto picture = window->capture();
+        vsthost::Image box;
+        box.width = box.height = 2 * learnBoxHalf;
+        for (int y = learnBoxY - learnBoxHalf; y < learnBoxY + learnBoxHalf; ++y)
+            for (int x = learnBoxX - learnBoxHalf; x < learnBoxX + learnBoxHalf; ++x)
+                for (auto channel : picture.pixel (x, y))
+                    box.rgb.push_back (channel);
+        return box;
+    }
+
+    /** A click that docks a panel, then until the window has grown and the
+        panel has been drawn in it: the window's new rows are black until then. */
     ::testing::AssertionResult clickOpeningThePanel (int x, int y)
     {
         window->click (x, y);
         const auto grown = untilHeight (closedHeight + panelHeight);
-        return grown ? waitfor::untilStill (*window) : grown;
+        if (! grown)
+            return grown;
+        return waitfor::until ("the panel drawn (rows of the window's new part still black)",
+                               [&] { return blackRows (window->capture(), closedHeight, panelHeight); },
+                               [] (int rows) { return rows == 0; }, waitfor::idling (*window));
+    }
+
+    /** Rows of the picture, from top on, with no pixel but black. */
+    static int blackRows (const vsthost::Image& picture, int top, int rows)
+    {
+        int black = 0;
+        for (int y = top; y < std::min (top + rows, picture.height); ++y)
+        {
+            bool all = true;
+            for (int x = 0; x < picture.width && all; ++x)
+                all = picture.pixel (x, y) == std::array<std::uint8_t, 3> { 0, 0, 0 };
+            black += all ? 1 : 0;
+        }
+        return black;
     }
 
     /** The value of the saved state's first attribute of that name, or "(none)". */
@@ -280,7 +385,7 @@ TEST_F (ProductEditorPanels, HighestQualityReachesTheSavedState)
 {
     EXPECT_NE (savedState().find ("quality=\"low\""), std::string::npos);
     ASSERT_TRUE (clickOpeningThePanel (optionsX, optionsY));
-    ASSERT_TRUE (clickInPanel ("the quality page", qualityTabX, tabY));
+    ASSERT_TRUE (clickOnTab ("the quality page", qualityTabX));
     window->click (highestX, highestY);
     EXPECT_TRUE (waitfor::untilEqual ("the saved state's quality", [&] { return savedAttribute ("quality"); },
                                       std::string ("highest"), waitfor::idling (*window)));
@@ -288,10 +393,17 @@ TEST_F (ProductEditorPanels, HighestQualityReachesTheSavedState)
 
 TEST_F (ProductEditorPanels, MidiLearnThroughTheMapPageThenTheControllerMovesTheKnob)
 {
+    const KnobStrip knob (earlySizeStrip, earlySizeLeft, earlySizeTop);
+    ASSERT_GT (knob.frames, 1) << earlySizeStrip;
+    const auto shownFrame = [&] { return knob.shownFrame (window->capture()); };
     (*instance)->resume();
     ASSERT_TRUE (clickOpeningThePanel (optionsX, optionsY));
-    ASSERT_TRUE (clickInPanel ("the MIDI control page", midiControlTabX, tabY));
-    ASSERT_TRUE (clickInPanel ("learn mode switched on", learnBoxX, learnBoxY));
+    ASSERT_TRUE (clickOnTab ("the MIDI control page", midiControlTabX));
+    const auto learnOff = learnBox();
+    window->click (learnBoxX, learnBoxY);
+    ASSERT_TRUE (waitfor::until ("learn mode to show on (changed pixels in the learn box)",
+                                 [&] { return vsthost::Image::countDifferences (learnBox(), learnOff, 0, 0, learnOff.width, learnOff.height); },
+                                 [] (int changed) { return changed > 0; }, waitfor::idling (*window)));
 
     // Turning a knob during learn chooses its parameter; the controller
     // that arrives next is assigned to it.
@@ -300,13 +412,15 @@ TEST_F (ProductEditorPanels, MidiLearnThroughTheMapPageThenTheControllerMovesThe
     EXPECT_TRUE (waitfor::until ("the dragged knob's parameter to move", [&] { return (*instance)->getParameter (earlySizeSlot); },
                                  [&] (float value) { return value != beforeDrag; }, waitfor::idling (*window)));
     sendController (learnedController, 0);
-    ASSERT_TRUE (clickInPanel ("learn mode switched off", learnBoxX, learnBoxY));
     EXPECT_NEAR ((*instance)->getParameter (earlySizeSlot), 0.0f, 1e-6f);
-    const auto before = window->capture();
+    window->click (learnBoxX, learnBoxY);
+    EXPECT_TRUE (waitfor::untilEqual ("the knob to show the controller's lowest value (its strip's frame)", shownFrame, 0,
+                                      waitfor::idling (*window)));
 
     sendController (learnedController, 127);
     EXPECT_NEAR ((*instance)->getParameter (earlySizeSlot), 1.0f, 1e-6f);
-    EXPECT_TRUE (untilChanged ("the knob to show the new value", before, earlySizeX - 24, earlySizeY - 24, 48, 48, 20));
+    EXPECT_TRUE (waitfor::untilEqual ("the knob to show the controller's highest value (its strip's frame)", shownFrame,
+                                      knob.frames - 1, waitfor::idling (*window)));
 }
 
 TEST_F (ProductEditorPanels, MetersShowSignalWhileAudioPlaysAndRestAfterItStops)
@@ -314,14 +428,22 @@ TEST_F (ProductEditorPanels, MetersShowSignalWhileAudioPlaysAndRestAfterItStops)
     const auto rest = window->capture();
     (*instance)->resume();
 
-    vsthost::Channels noise (2, std::vector<float> (44100));
+    vsthost::Channels noise (2, std::vector<float> (512));
     juce::Random random (7);
     for (auto& channel : noise)
         for (auto& sample : channel)
             sample = random.nextFloat() - 0.5f;
-    vsthost::render (**instance, noise, 44100, 512);
 
-    EXPECT_TRUE (untilChanged ("the meters to light while the host plays", rest, metersX, metersY, metersWidth, metersHeight, 20));
+    // The meters read levels only of blocks played lately: blocks for as
+    // long as they take to light.
+    EXPECT_TRUE (waitfor::until (
+        "the meters to light while the host plays (changed pixels)",
+        [&] { return differingPixels (window->capture(), rest, metersX, metersY, metersWidth, metersHeight); },
+        [] (int changed) { return changed > 20; },
+        [&] {
+            vsthost::render (**instance, noise, 512, 512);
+            window->idleFor (20);
+        }));
 
     (*instance)->suspend();
     EXPECT_TRUE (waitfor::untilEqual ("the meters to fall to rest once the host stops (changed pixels)",

@@ -54,6 +54,35 @@ int differences (const vsthost::Image& a, const vsthost::Image& b)
     return vsthost::Image::countDifferences (a, b, 0, 0, a.width, a.height);
 }
 
+/** Whether a cut of the decay readout shows a number: one of its cells
+    holds a point alone, ink only well below the top of the text. The
+    display's own name, which it shows before its first value, has none. */
+bool showsANumber (const vsthost::Image& readout)
+{
+    constexpr int cellWidth = 7, pointBelow = 3;
+    if (readout.rgb.empty())
+        return false;
+    const auto background = readout.pixel (0, 0);
+    const auto ink = [&] (int x, int y)
+    {
+        const auto p = readout.pixel (x, y);
+        return std::abs ((int) p[0] + p[1] + p[2] - background[0] - background[1] - background[2]) > 150;
+    };
+    const auto topInk = [&] (int left, int right)
+    {
+        for (int y = 0; y < readout.height; ++y)
+            for (int x = left; x < right; ++x)
+                if (ink (x, y))
+                    return y;
+        return -1;
+    };
+    const int textTop = topInk (0, readout.width);
+    for (int left = 0; textTop >= 0 && left + cellWidth <= readout.width; left += cellWidth)
+        if (const int top = topInk (left, left + cellWidth); top > textTop + pointBelow)
+            return true;
+    return false;
+}
+
 class ProductEditorReadout : public ::testing::Test
 {
 protected:
@@ -113,15 +142,30 @@ protected:
 
     vsthost::Image shown (const Region& region) { return cut (window->capture(), region); }
 
-    /** Until the rectangle differs from before, then until the window rests;
-        what it shows then. */
-    vsthost::Image afterChange (const std::string& what, const vsthost::Image& before, const Region& region)
+    /** Until the decay readout shows a number (see showsANumber) other
+        than before; what it shows then. */
+    vsthost::Image afterChange (const std::string& what, const vsthost::Image& before)
     {
-        EXPECT_TRUE (waitfor::until (
-            what + " (changed pixels)", [&] { return differences (shown (region), before); },
-            [] (int changed) { return changed > 0; }, waitfor::idling (*window)));
-        EXPECT_TRUE (waitfor::untilStill (*window));
-        return shown (region);
+        vsthost::Image readout;
+        EXPECT_TRUE (waitfor::untilTrue (
+            what + " (a number in the readout, other than before)",
+            [&] { return differences (readout = shown (decayDisplay), before) > 0 && showsANumber (readout); },
+            [&] { return std::to_string (differences (readout, before)) + " changed pixels, "
+                         + (showsANumber (readout) ? "a number" : "no number"); },
+            waitfor::idling (*window)));
+        return readout;
+    }
+
+    /** Until the decay readout shows a number: the editor sends the
+        controls their values after it opens, and the readout shows its
+        own name till then. */
+    vsthost::Image untilNumber (const std::string& what)
+    {
+        vsthost::Image readout;
+        EXPECT_TRUE (waitfor::untilTrue (
+            what + " (a number in the readout)", [&] { return showsANumber (readout = shown (decayDisplay)); },
+            [] { return std::string ("no cell with a point alone"); }, waitfor::idling (*window)));
+        return readout;
     }
 
     /** Until the rectangle shows the reference, and still does once the
@@ -197,11 +241,13 @@ TEST_F (ProductEditorReadout, DecayReadoutOfAPresetIsTheSameAtEveryRateAnnounced
 
         if (reference.rgb.empty())
         {
-            reference = shown (decayDisplay);
+            // The preset was applied before the editor opened: the first
+            // number the readout shows is the preset's.
+            reference = untilNumber ("the preset's readout");
             // The preset must read otherwise than the one an instance starts
             // with, or the waits for a change above would wait for nothing.
             sendProgramChange (0);
-            firstPreset = afterChange ("the first preset's readout", reference, decayDisplay);
+            firstPreset = afterChange ("the first preset's readout", reference);
             continue;
         }
         const bool same = untilShows ("the readout of the preset taken at this rate", reference, decayDisplay);
@@ -240,7 +286,7 @@ TEST_F (ProductEditorReadout, DecayReadoutIsTheSameAfterOneJumpOfAKnobAsAfterMan
             playAt (96000.0);
             (*instance)->setParameter (xFaderSlot, c.xFader);
             ASSERT_TRUE (openEditor());
-            const auto before = shown (decayDisplay);
+            const auto before = untilNumber ("the readout before the knob moves");
 
             if (inSteps)
                 for (int step = 1; step <= steps; ++step)
@@ -255,7 +301,7 @@ TEST_F (ProductEditorReadout, DecayReadoutIsTheSameAfterOneJumpOfAKnobAsAfterMan
 
             if (! inSteps)
             {
-                jumped = afterChange ("the readout after the knob jumped", before, decayDisplay);
+                jumped = afterChange ("the readout after the knob jumped", before);
                 continue;
             }
             const bool same = untilShows ("the readout after the knob stepped", jumped, decayDisplay);

@@ -14,9 +14,8 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
 
 using namespace vsttest;
 
@@ -328,6 +327,7 @@ constexpr int rowPitch = 21;
 constexpr int selectorWidth = 150;
 constexpr int menuRowHeight = 16;
 constexpr int menuMargin = 8;
+constexpr int scrollBarStrip = 8; // the table's right edge, where its scroll bar shows
 const std::array<std::uint8_t, 3> selectedRowColour { 0xAD, 0xD8, 0xE6 };
 const std::array<std::uint8_t, 3> menuColour { 0xE3, 0xE3, 0xE3 };
 
@@ -342,26 +342,54 @@ struct ModulatorInWindow
         return waitfor::untilDrawn (window);
     }
 
-    /** Runs the action, waits for the picture to change, then for it to rest. */
-    ::testing::AssertionResult changes (const std::string& action, const std::function<void()>& run)
+    /** Idles the window until what it shows passes the test, within the
+        shared deadline; seen describes a picture that did not. */
+    template <typename Shows, typename Seen>
+    ::testing::AssertionResult untilShows (const std::string& awaited, Shows&& shows, Seen&& seen)
     {
-        const auto before = window.capture();
-        run();
-        if (! window.waitForChange (before, (int) std::chrono::milliseconds (waitfor::deadline).count()))
-            return ::testing::AssertionFailure() << "waited " << waitfor::deadline.count() << " s for " << action
-                                                 << " to change the editor's picture; it stayed as before";
-        return waitfor::untilStill (window);
+        vsthost::Image last;
+        return waitfor::untilTrue (
+            awaited, [&] { return shows (last = window.capture()); }, [&] { return seen (last); }, waitfor::idling (window));
     }
 
-    /** Each row shows, or makes the scroll bar show or its thumb shrink. */
+    /** Each row shows in its band of the table, or makes the scroll bar show
+        or its thumb shrink. */
     ::testing::AssertionResult addRows (int count)
     {
+        const int barLeft = tableRight() - scrollBarStrip;
         for (int i = 0; i < count; ++i)
-            if (auto added = changes ("adding row " + std::to_string (i + 1),
-                                      [&] { window.click (area.x + modulatorButton / 2, area.y + modulatorButton / 2); });
+        {
+            const auto before = window.capture();
+            window.click (area.x + modulatorButton / 2, area.y + modulatorButton / 2);
+            const int bandTop = area.y + i * rowPitch, bandHeight = std::min (rowHeight, area.bottom() - bandTop);
+            const auto changes = [&] (const vsthost::Image& picture)
+            {
+                const int inBand = bandHeight > 0 ? vsthost::Image::countDifferences (picture, before, tableX(), bandTop, barLeft - tableX(), bandHeight) : 0;
+                return std::make_pair (inBand, vsthost::Image::countDifferences (picture, before, barLeft, area.y, scrollBarStrip, area.height));
+            };
+            if (auto added = untilShows (
+                    "row " + std::to_string (i + 1) + " to show, or the scroll bar to change (changed pixels in its band, in the bar)",
+                    [&] (const vsthost::Image& picture) { const auto [band, bar] = changes (picture); return band > 0 || bar > 0; },
+                    [&] (const vsthost::Image& picture) { return ::testing::PrintToString (changes (picture)); });
                 ! added)
                 return added;
+        }
         return ::testing::AssertionSuccess();
+    }
+
+    /** Clicks the row whose band starts at rowTop, in the gap between its
+        selectors, and waits until it shows selected: light blue over its
+        whole height there, and nowhere else. */
+    ::testing::AssertionResult selectRowAt (int rowTop)
+    {
+        window.click (gapX(), rowTop + rowHeight / 2);
+        std::vector<int> expected;
+        for (int y = rowTop; y < rowTop + rowHeight; ++y)
+            expected.push_back (y);
+        return untilShows (
+            "the row from y " + std::to_string (rowTop) + " to show selected (light blue picture rows in the gap)",
+            [&] (const vsthost::Image& picture) { return rowsOfColour (picture, gapX(), selectedRowColour) == expected; },
+            [&] (const vsthost::Image& picture) { return ::testing::PrintToString (rowsOfColour (picture, gapX(), selectedRowColour)); });
     }
 
     int tableX() const { return area.x + tableLeft; }
@@ -399,25 +427,15 @@ TEST_F (VocabularyEditor, ModulatorRowsBeyondTheTablesHeightScrollIntoView)
     ASSERT_LT (rowPitch * (numRows - 2), skin.modulator.height) << "the fixture's modulator fits eight rows";
     ASSERT_TRUE (modulator.addRows (numRows));
 
-    // The scroll bar along the table's right edge: its thumb to the top and
-    // back to the bottom.
+    // The scroll bar along the table's right edge: its thumb to the top,
+    // where the first row lies whole at the table's top edge, and to the
+    // bottom, where the last row ends whole on its bottom edge.
     const int barX = modulator.tableRight() - 3;
     const int middle = skin.modulator.centreY();
     modulator.window.drag (barX, middle, barX, skin.modulator.y - 40);
-    ASSERT_TRUE (waitfor::untilStill (modulator.window));
-    ASSERT_TRUE (modulator.changes ("dragging the scroll bar's thumb to the bottom",
-                                    [&] { modulator.window.drag (barX, middle, barX, skin.modulator.bottom() + 40); }));
-
-    // Scrolled down, the last row ends on the table's bottom edge, whole:
-    // selected, it is light blue over all its height.
-    const int lastRowTop = skin.modulator.bottom() - rowHeight;
-    EXPECT_TRUE (modulator.changes ("selecting the last row", [&] { modulator.window.click (modulator.gapX(), lastRowTop + rowHeight / 2); }));
-    const auto picture = modulator.window.capture();
-    const auto blue = modulator.rowsOfColour (picture, modulator.gapX(), selectedRowColour);
-    ASSERT_FALSE (blue.empty()) << "no selected row in the table";
-    EXPECT_EQ (blue.front(), lastRowTop);
-    EXPECT_EQ (blue.back(), skin.modulator.bottom() - 1);
-    EXPECT_EQ ((int) blue.size(), rowHeight);
+    EXPECT_TRUE (modulator.selectRowAt (skin.modulator.y)) << "scrolled to the top";
+    modulator.window.drag (barX, middle, barX, skin.modulator.bottom() + 40);
+    EXPECT_TRUE (modulator.selectRowAt (skin.modulator.bottom() - rowHeight)) << "scrolled to the bottom";
     modulator.window.close();
 }
 
@@ -435,34 +453,51 @@ TEST_F (VocabularyEditor, ModulatorDestinationMenuListsTheHostParametersInsideTh
     // unless that would run off the editor.
     const int destinationX = modulator.gapX() + 2;
     const int rowY = skin.modulator.y;
-    ASSERT_TRUE (modulator.changes ("opening the destination menu",
-                                    [&] { modulator.window.click (destinationX + selectorWidth / 2, rowY + rowHeight / 2); }));
-    const auto open = modulator.window.capture();
-
-    // The menu's face, a column just inside its left edge, from its top to its bottom.
-    const int faceX = destinationX + 3;
-    int top = -1, bottom = -1;
-    for (int y = 0; y < open.height; ++y)
-        if (open.pixel (faceX, y) == menuColour && before.pixel (faceX, y) != menuColour)
-        {
-            top = top < 0 ? y : top;
-            bottom = y;
-        }
-    ASSERT_GE (top, 0) << "no menu below the destination selector";
+    const int faceX = destinationX + 3; // a column just inside the menu's left edge
+    // The menu's face in that column, from its top to its bottom.
+    const auto menuFace = [&] (const vsthost::Image& picture)
+    {
+        int top = -1, bottom = -1;
+        for (int y = 0; y < picture.height; ++y)
+            if (picture.pixel (faceX, y) == menuColour && before.pixel (faceX, y) != menuColour)
+            {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        return std::make_pair (top, bottom);
+    };
     // One 16-pixel row per host parameter (the outline and the rounded
     // corners take a few pixels of the column: less than half a row), and
     // all of it inside the editor.
     const int menuHeight = menuRowHeight * hostParameters + menuMargin;
+    const auto wholeMenu = [&] (const vsthost::Image& picture)
+    {
+        const auto [top, bottom] = menuFace (picture);
+        return top >= 0 && std::abs (bottom - top + 1 - menuHeight) <= menuRowHeight / 2 - 1;
+    };
+    const auto describeFace = [&] (const vsthost::Image& picture)
+    { return "the menu's face from y " + ::testing::PrintToString (menuFace (picture)); };
+
+    modulator.window.click (destinationX + selectorWidth / 2, rowY + rowHeight / 2);
+    ASSERT_TRUE (modulator.untilShows ("the destination menu below the selector, " + std::to_string (menuHeight) + " high", wholeMenu,
+                                       describeFace));
+    const auto open = modulator.window.capture();
+    const auto [top, bottom] = menuFace (open);
     EXPECT_NEAR (bottom - top + 1, menuHeight, menuRowHeight / 2 - 1);
     EXPECT_LT (bottom, modulator.window.getHeight() - 1);
 
-    // The last item is there to choose: the selector then shows its name.
-    ASSERT_TRUE (modulator.changes ("choosing the last destination",
-                                    [&] { modulator.window.click (faceX + 10, bottom - menuMargin / 2 - menuRowHeight / 2 + 3); }));
-    const auto chosen = modulator.window.capture();
-    EXPECT_EQ (open.pixel (faceX, top + 10), menuColour);
-    EXPECT_NE (chosen.pixel (faceX, top + 10), menuColour) << "the menu closed";
-    EXPECT_GT (vsthost::Image::countDifferences (before, chosen, destinationX, rowY, selectorWidth, rowHeight), 20)
-        << "the chosen destination's name";
+    // The last item is there to choose: the menu closes and the selector
+    // shows its name.
+    modulator.window.click (faceX + 10, bottom - menuMargin / 2 - menuRowHeight / 2 + 3);
+    const auto nameShown = [&] (const vsthost::Image& picture)
+    { return vsthost::Image::countDifferences (before, picture, destinationX, rowY, selectorWidth, rowHeight); };
+    EXPECT_TRUE (modulator.untilShows (
+        "the menu to close and the chosen destination's name to show (more than 20 changed pixels in the selector)",
+        [&] (const vsthost::Image& picture) { return picture.pixel (faceX, top + 10) != menuColour && nameShown (picture) > 20; },
+        [&] (const vsthost::Image& picture)
+        {
+            return std::string (picture.pixel (faceX, top + 10) == menuColour ? "the menu open" : "the menu closed") + ", "
+                 + std::to_string (nameShown (picture)) + " changed pixels in the selector";
+        }));
     modulator.window.close();
 }
