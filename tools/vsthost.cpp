@@ -14,6 +14,7 @@
 #include "Signals.h"
 #include "VstHost.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -545,8 +547,50 @@ public:
                                       + sizeText (before) + "), the parameters as before and no host call"
                                       + " (--expect-none before an action that changes nothing)",
                                   nothingChanged);
+            untilSettled (action.text, calls);
         }
         untilStill (action.text);
+    }
+
+    /** A first change is not the action's end: a drag's last moves, its
+        release and a panel's size may still be on their way on a loaded
+        machine. Its end shows in what the host sees: every gesture begun has
+        ended, and the window has the size the editor reports. */
+    void untilSettled (const std::string& after, std::vector<vsthost::HostEvent>& calls)
+    {
+        std::map<int, int> openGestures;
+        std::size_t counted = 0;
+        const auto settled = [&] {
+            for (const auto& event : plugin.takeHostEvents())
+                calls.push_back (event);
+            for (; counted < calls.size(); ++counted)
+            {
+                const auto& event = calls[counted];
+                if (event.kind == vsthost::HostEvent::Kind::beginEdit)
+                    ++openGestures[event.index];
+                else if (event.kind == vsthost::HostEvent::Kind::endEdit)
+                    --openGestures[event.index];
+            }
+            for (const auto& [slot, open] : openGestures)
+                if (open > 0)
+                    return false;
+            vst2::ERect* rect = nullptr;
+            if (plugin.dispatch (vst2::effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
+                return true;
+            return window.getWidth() == rect->right - rect->left && window.getHeight() == rect->bottom - rect->top;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (waitMs);
+        while (! settled())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                throw WaitRanOut ("waited " + secondsText + " s after " + after
+                                      + " for every gesture begun to end and the window to take the editor's size; saw "
+                                      + std::to_string (std::count_if (openGestures.begin(), openGestures.end(), [] (const auto& g) { return g.second > 0; }))
+                                      + " gestures open and the window at " + std::to_string (window.getWidth()) + " x " + std::to_string (window.getHeight()),
+                                  failed);
+            window.idle();
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        }
     }
 
     void untilStill (const std::string& after)
