@@ -1,0 +1,107 @@
+#pragma once
+
+// A window manager on a test's private X server, as a desktop has one: it
+// frames and places the host's top-level window and gives that window the
+// keyboard focus, so a plug-in window embedded in it gets keys only when it
+// takes them itself. Openbox (the openbox package); the test says so and
+// skips when it is missing. Include before any toolkit header: Xlib's
+// macros would clash with the toolkit's names.
+
+#include "WaitFor.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace xvfb
+{
+class WindowManager
+{
+public:
+    /** Starts the window manager on the display and waits until it manages it. */
+    explicit WindowManager (const std::string& displayName)
+    {
+        if (access ("/usr/bin/openbox", X_OK) != 0)
+        {
+            problem = "openbox is not installed";
+            return;
+        }
+        const pid_t parent = getpid();
+        process = fork();
+        if (process == 0)
+        {
+            prctl (PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+                _exit (127);
+            const int quiet = open ("/dev/null", O_WRONLY);
+            if (quiet >= 0)
+            {
+                dup2 (quiet, STDOUT_FILENO);
+                dup2 (quiet, STDERR_FILENO);
+            }
+            setenv ("DISPLAY", displayName.c_str(), 1);
+            execl ("/usr/bin/openbox", "openbox", "--sm-disable", (char*) nullptr);
+            _exit (127);
+        }
+        if (process < 0)
+        {
+            problem = "fork failed";
+            return;
+        }
+
+        Display* display = XOpenDisplay (displayName.c_str());
+        if (display == nullptr)
+        {
+            problem = "cannot connect to " + displayName;
+            return;
+        }
+        // A managing window manager names its check window on the root.
+        const Atom check = XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", False);
+        const auto managing = [&]
+        {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool found = XGetWindowProperty (display, DefaultRootWindow (display), check, 0, 1, False, XA_WINDOW,
+                                                   &type, &format, &items, &after, &data) == Success
+                               && items == 1;
+            if (data != nullptr)
+                XFree (data);
+            return found;
+        };
+        running = waitfor::untilTrue ("the window manager to manage the display", managing,
+                                      [] { return std::string ("no _NET_SUPPORTING_WM_CHECK on the root"); },
+                                      [] { std::this_thread::sleep_for (std::chrono::milliseconds (20)); });
+        if (! running)
+            problem = "openbox did not start managing " + displayName;
+        XCloseDisplay (display);
+    }
+
+    ~WindowManager()
+    {
+        if (process <= 0)
+            return;
+        kill (process, SIGTERM);
+        waitpid (process, nullptr, 0);
+    }
+
+    WindowManager (const WindowManager&) = delete;
+    WindowManager& operator= (const WindowManager&) = delete;
+
+    bool isRunning() const noexcept { return running; }
+    const std::string& getProblem() const noexcept { return problem; }
+
+private:
+    pid_t process = 0;
+    bool running = false;
+    std::string problem;
+};
+} // namespace xvfb
