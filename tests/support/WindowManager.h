@@ -9,7 +9,6 @@
 
 #include "WaitFor.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <fcntl.h>
@@ -62,24 +61,30 @@ public:
             problem = "cannot connect to " + displayName;
             return;
         }
-        // A managing window manager names its check window on the root.
-        const Atom check = XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", False);
-        const auto managing = [&]
+        // Managing: a window mapped now is framed (re-parented) and shown.
+        // The check window on the root alone comes before the window
+        // manager takes requests.
+        const Window root = DefaultRootWindow (display);
+        const Window probe = XCreateSimpleWindow (display, root, 0, 0, 16, 16, 0, 0, 0);
+        XMapWindow (display, probe);
+        XFlush (display);
+        const auto framed = [&]
         {
-            Atom type = 0;
-            int format = 0;
-            unsigned long items = 0, after = 0;
-            unsigned char* data = nullptr;
-            const bool found = XGetWindowProperty (display, DefaultRootWindow (display), check, 0, 1, False, XA_WINDOW,
-                                                   &type, &format, &items, &after, &data) == Success
-                               && items == 1;
-            if (data != nullptr)
-                XFree (data);
-            return found;
+            Window rootReturn = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (display, probe, &rootReturn, &parent, &children, &count) == 0)
+                return false;
+            if (children != nullptr)
+                XFree (children);
+            XWindowAttributes attributes;
+            return parent != root && XGetWindowAttributes (display, probe, &attributes) != 0
+                   && attributes.map_state == IsViewable;
         };
-        running = waitfor::untilTrue ("the window manager to manage the display", managing,
-                                      [] { return std::string ("no _NET_SUPPORTING_WM_CHECK on the root"); },
+        running = waitfor::untilTrue ("the window manager to frame a window", framed,
+                                      [] { return std::string ("the probe window not framed"); },
                                       [] { std::this_thread::sleep_for (std::chrono::milliseconds (20)); });
+        XDestroyWindow (display, probe);
+        XSync (display, False);
         if (! running)
             problem = "openbox did not start managing " + displayName;
         XCloseDisplay (display);
