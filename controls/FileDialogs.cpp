@@ -184,10 +184,15 @@ public:
             dialogBox, [&] (juce::TextButton& button) { return button.getButtonText() == verb; });
         if (okButton != nullptr && saving)
             okButton->onClick = [this] { okPressed(); };
+        newFolderButton = findDescendant<juce::TextButton> (
+            dialogBox, [] (juce::TextButton& button) { return button.getButtonText() == TRANS ("New Folder"); });
+        if (newFolderButton != nullptr)
+            newFolderButton->onClick = [this] { askForNewFolder(); };
     }
 
     ~OwnDialog() override
     {
+        closeFolderBox();
         nameField.reset();
         prompt.reset();
         if (nameBox != nullptr)
@@ -221,31 +226,89 @@ private:
             TRANS ("There's already a file called: FLNM").replace ("FLNM", file.getFullPathName()) + "\n\n"
                 + TRANS ("Are you sure you want to overwrite it?"),
             TRANS ("Overwrite"), TRANS ("Cancel"), {}, juce::MessageBoxIconType::WarningIcon, 2, box));
-        if (prompt == nullptr)
+        showPromptInside ([safeBox = box] (int result)
+                          {
+                              if (result != 0 && safeBox != nullptr)
+                                  safeBox->exitModalState (1);
+                          });
+    }
+
+    /** The prompt as a child of the dialog: laid out again for it and
+        centred over it while still hidden, then shown above it. It has
+        buttons only, so it needs no keys of its own. */
+    void showPromptInside (std::function<void (int)> answered)
+    {
+        if (prompt == nullptr || box == nullptr)
             return;
-        // A child of the dialog: laid out again for it and centred over it
-        // while still hidden, then shown above it.
         box->addChildComponent (*prompt);
         prompt->sendLookAndFeelChange();
         prompt->setCentrePosition (box->getLocalBounds().getCentre());
         prompt->setVisible (true);
         prompt->toFront (true);
-        prompt->enterModalState (true, juce::ModalCallbackFunction::create (
-                                           [safeBox = box] (int result)
-                                           {
-                                               if (result != 0 && safeBox != nullptr)
-                                                   safeBox->exitModalState (1);
-                                           }),
-                                 false);
+        prompt->enterModalState (true, juce::ModalCallbackFunction::create (std::move (answered)), false);
+    }
+
+    /** The toolkit's "New Folder" box, but this dialog's: it stays on the
+        desktop, where its name field gets keys, and goes with the dialog or
+        as soon as the editor's window goes. Left to the toolkit it would
+        outlive the editor and the plug-in's display connection. */
+    void askForNewFolder()
+    {
+        if (box == nullptr || browser == nullptr || ! browser->getRoot().isDirectory())
+            return;
+        closeFolderBox();
+        folderBox = std::make_unique<juce::AlertWindow> (TRANS ("New Folder"), TRANS ("Please enter the name for the folder"),
+                                                         juce::MessageBoxIconType::NoIcon, box);
+        folderBox->addTextEditor ("Folder Name", {}, {}, false);
+        folderBox->addButton (TRANS ("Create Folder"), 1, juce::KeyPress (juce::KeyPress::returnKey));
+        folderBox->addButton (TRANS ("Cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
+        folderWatcher = std::make_unique<AncestorWatcher> (*box, [this] (juce::Component*) { closeFolderBox(); });
+        // The toolkit answers after the box is gone too: the box, when still
+        // there, stands for this object.
+        folderBox->enterModalState (true, juce::ModalCallbackFunction::create (
+                                              [this, asked = juce::Component::SafePointer<juce::AlertWindow> (folderBox.get())] (int result)
+                                              {
+                                                  if (asked == nullptr)
+                                                      return;
+                                                  const auto name = asked->getTextEditorContents ("Folder Name");
+                                                  closeFolderBox();
+                                                  if (result != 0)
+                                                      createFolder (name);
+                                              }),
+                                    true);
+    }
+
+    void closeFolderBox()
+    {
+        folderWatcher.reset();
+        folderBox.reset();
+    }
+
+    void createFolder (const juce::String& typed)
+    {
+        const auto name = juce::File::createLegalFileName (typed);
+        if (name.isEmpty() || box == nullptr || browser == nullptr)
+            return;
+        const bool created = browser->getRoot().getChildFile (name).createDirectory().wasOk();
+        browser->refresh();
+        if (created)
+            return;
+        prompt.reset (box->getLookAndFeel().createAlertWindow (TRANS ("New Folder"), TRANS ("Couldn't create the folder!"),
+                                                               TRANS ("OK"), {}, {}, juce::MessageBoxIconType::WarningIcon,
+                                                               1, box));
+        showPromptInside ([] (int) {});
     }
 
     juce::Component::SafePointer<juce::FileChooserDialogBox> box;
     juce::Component::SafePointer<juce::FileBrowserComponent> browser;
     juce::Component::SafePointer<juce::TextEditor> nameBox;
     juce::Component::SafePointer<juce::TextButton> okButton;
+    juce::Component::SafePointer<juce::TextButton> newFolderButton;
     const bool saving;
     std::unique_ptr<NameField> nameField;
     std::unique_ptr<juce::AlertWindow> prompt;
+    std::unique_ptr<juce::AlertWindow> folderBox;
+    std::unique_ptr<AncestorWatcher> folderWatcher;
 };
 
 //==============================================================================

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -36,7 +37,9 @@ constexpr int savePresetX = 519, saveBankX = 686, browserSaveY = 497;
 constexpr int midiControlTabX = 130, tabY = 286, saveMapX = 700, saveMapY = 412;
 constexpr int dialogLeft = 60, dialogTop = 16, dialogWidth = 600, dialogHeight = 500;
 constexpr int fileBoxX = 385, fileBoxY = 453, fileBoxLeft = 125, fileBoxRight = 645;
-constexpr int firstFileX = 150, firstFileY = 103, dialogSaveX = 607, dialogSaveY = 491;
+constexpr int firstFileX = 150, firstFileY = 103, dialogSaveX = 607, dialogSaveY = 491, newFolderX = 120;
+// The "New Folder" box's name field, below the top of the box, at its centre.
+constexpr int folderFieldBelowTop = 96;
 // The question's "Overwrite" button: left of its centre, above its bottom edge.
 constexpr int overwriteFromCentreX = -42, overwriteAboveBottom = 23;
 
@@ -315,6 +318,51 @@ protected:
             pressKey (c == '/' ? XK_slash : XStringToKeysym (std::string (1, c).c_str()));
     }
 
+    /** A click at a point of the screen. */
+    void clickOnScreen (int x, int y)
+    {
+        auto* xDisplay = display->get();
+        XTestFakeMotionEvent (xDisplay, DefaultScreen (xDisplay), x, y, CurrentTime);
+        window->idleFor (30);
+        XTestFakeButtonEvent (xDisplay, 1, True, CurrentTime);
+        XTestFakeButtonEvent (xDisplay, 1, False, CurrentTime);
+        XFlush (xDisplay);
+        window->idleFor (30);
+    }
+
+    /** Types a name in the "New Folder" box (the one top-level window
+        beside those there before): its field is clicked first, as its
+        buttons come first for the keys. */
+    void typeFolderName (const std::set<Window>& windowsBefore, const std::string& name)
+    {
+        for (const auto shown : mappedTopLevelWindows())
+            if (windowsBefore.count (shown) == 0)
+            {
+                XWindowAttributes box;
+                XGetWindowAttributes (display->get(), shown, &box);
+                clickOnScreen (box.x + box.width / 2, box.y + folderFieldBelowTop);
+                break;
+            }
+        for (const char c : name)
+            pressKey (XStringToKeysym (std::string (1, c).c_str()));
+    }
+
+    /** Clicks the dialog's "New Folder" and waits until a window of its own
+        on the desktop, beside those there before, has the keys. */
+    ::testing::AssertionResult openNewFolderBox (const std::set<Window>& windowsBefore)
+    {
+        const auto focusBefore = focusedWindow();
+        window->click (newFolderX, dialogSaveY);
+        return idleUntil ("the New Folder box on the desktop with the keys",
+                          [&]
+                          {
+                              return mappedTopLevelWindows().size() > windowsBefore.size()
+                                     && focusedWindow() != focusBefore && focusedWindow() > PointerRoot;
+                          },
+                          [&] { return std::to_string (mappedTopLevelWindows().size()) + " mapped top-level windows, the focus on "
+                                       + std::to_string (focusedWindow()); });
+    }
+
     ::testing::AssertionResult untilFileExists (const juce::File& file)
     {
         return idleUntil ("a file at " + file.getFullPathName().toStdString(), [&] { return file.existsAsFile(); },
@@ -457,29 +505,89 @@ TEST_F (ProductEditorFileDialogs, TheOverwriteQuestionOpensOverTheDialogWherever
     EXPECT_TRUE (untilDialogShows (false));
 }
 
-TEST_F (ProductEditorFileDialogs, TheHostClosingTheEditorDuringTheOverwriteQuestionLeavesNothingOnTheDesktop)
+TEST_F (ProductEditorFileDialogs, TheNewFolderBoxCreatesTheFolderItIsGivenInTheShownFolder)
 {
-    recent.getChildFile ("Cathedral.hvprs").replaceWithText ("<Preset/>");
     const auto windowsBefore = mappedTopLevelWindows();
     ASSERT_TRUE (openPanel (browseX, browseY));
     window->click (savePresetX, browserSaveY);
     ASSERT_TRUE (untilDialogShows (true));
-    window->click (firstFileX, firstFileY);
-    ASSERT_TRUE (waitfor::untilStill (*window));
-    const auto before = window->capture();
-    window->click (dialogSaveX, dialogSaveY);
-    const auto centre = [&] (const vsthost::Image& picture)
-    { return vsthost::Image::countDifferences (picture, before, dialogLeft, dialogTop + dialogHeight / 3, dialogWidth, dialogHeight / 3); };
-    ASSERT_TRUE (idleUntil ("the question over the dialog", [&] { return centre (window->capture()) > 1000; },
-                            [&] { return std::to_string (centre (window->capture())) + " changed pixels"; }));
-
-    // The last editor window closing closes the plug-in's display connection.
-    window->close();
-    EXPECT_TRUE (idleUntil ("only the host's window on the desktop", [&] { return mappedTopLevelWindows() == windowsBefore; },
+    ASSERT_TRUE (openNewFolderBox (windowsBefore));
+    typeFolderName (windowsBefore, "made");
+    pressKey (XK_Return);
+    EXPECT_TRUE (idleUntil ("a folder made in the shown one", [&] { return recent.getChildFile ("made").isDirectory(); },
+                            [&] { return "files: " + filesUnder (module.folder); }));
+    EXPECT_TRUE (idleUntil ("the box gone from the desktop", [&] { return mappedTopLevelWindows() == windowsBefore; },
                             [&] { return std::to_string (mappedTopLevelWindows().size()) + " mapped top-level windows"; }));
-    window->idleFor (200);
-    ASSERT_TRUE (window->open());
-    EXPECT_TRUE (waitfor::untilDrawn (*window));
+    EXPECT_TRUE (fileBoxShows()) << "the dialog closed with the box";
+}
+
+TEST_F (ProductEditorFileDialogs, TheHostClosingTheEditorDuringABoxOfTheSaveDialogLeavesNothingOnTheDesktop)
+{
+    recent.getChildFile ("Cathedral.hvprs").replaceWithText ("<Preset/>");
+    recent.getChildFile ("taken").replaceWithText ("not a folder");
+    const auto windowsBefore = mappedTopLevelWindows();
+    const auto changesAtTheCentre = [&] (const vsthost::Image& before)
+    {
+        return vsthost::Image::countDifferences (window->capture(), before, dialogLeft, dialogTop + dialogHeight / 3,
+                                                 dialogWidth, dialogHeight / 3);
+    };
+    const auto untilShownInside = [&] (const char* awaited, const vsthost::Image& before)
+    {
+        // Inside the dialog: no window of its own on the desktop.
+        return idleUntil (awaited,
+                          [&] { return changesAtTheCentre (before) > 1000 && mappedTopLevelWindows() == windowsBefore; },
+                          [&]
+                          {
+                              return std::to_string (changesAtTheCentre (before)) + " changed pixels, "
+                                     + std::to_string (mappedTopLevelWindows().size()) + " mapped top-level windows";
+                          });
+    };
+    struct Case
+    {
+        const char* box;
+        std::function<::testing::AssertionResult()> open;
+    };
+    const Case cases[] = {
+        { "the overwrite question",
+          [&]
+          {
+              window->click (firstFileX, firstFileY);
+              if (auto still = waitfor::untilStill (*window); ! still)
+                  return still;
+              const auto before = window->capture();
+              window->click (dialogSaveX, dialogSaveY);
+              return untilShownInside ("the question over the dialog", before);
+          } },
+        { "the New Folder box", [&] { return openNewFolderBox (windowsBefore); } },
+        { "the message that the folder could not be made",
+          [&]
+          {
+              const auto before = window->capture();
+              if (auto opened = openNewFolderBox (windowsBefore); ! opened)
+                  return opened;
+              typeFolderName (windowsBefore, "taken");
+              pressKey (XK_Return);
+              return untilShownInside ("the message over the dialog", before);
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.box);
+        if (window->getHeight() == closedHeight)
+            ASSERT_TRUE (openPanel (browseX, browseY));
+        window->click (savePresetX, browserSaveY);
+        ASSERT_TRUE (untilDialogShows (true));
+        ASSERT_TRUE (c.open());
+
+        // The last editor window closing closes the plug-in's display connection.
+        window->close();
+        EXPECT_TRUE (idleUntil ("only the host's window on the desktop", [&] { return mappedTopLevelWindows() == windowsBefore; },
+                                [&] { return std::to_string (mappedTopLevelWindows().size()) + " mapped top-level windows"; }));
+        window->idleFor (200);
+        ASSERT_TRUE (window->open());
+        ASSERT_TRUE (waitfor::untilDrawn (*window));
+        closedHeight = std::min (closedHeight, window->getHeight());
+    }
 }
 
 TEST_F (ProductEditorFileDialogs, TheMidiMapDialogOpensInTheRecentlyUsedFolderAndLeavesItsFolderThere)
