@@ -3,9 +3,9 @@
 // A window manager on a test's private X server, as a desktop has one: it
 // frames and places the host's top-level window and gives that window the
 // keyboard focus, so a plug-in window embedded in it gets keys only when it
-// takes them itself. Openbox (the openbox package); the test says so and
-// skips when it is missing. Include before any toolkit header: Xlib's
-// macros would clash with the toolkit's names.
+// takes them itself. Openbox (the openbox package, which deps.sh installs);
+// a test without it fails and names the package. Include before any toolkit
+// header: Xlib's macros would clash with the toolkit's names.
 
 #include "WaitFor.h"
 
@@ -29,7 +29,7 @@ public:
     {
         if (access ("/usr/bin/openbox", X_OK) != 0)
         {
-            problem = "openbox is not installed";
+            problem = "/usr/bin/openbox is missing: install the Debian package 'openbox' (./deps.sh installs it)";
             return;
         }
         const pid_t parent = getpid();

@@ -119,8 +119,7 @@ protected:
         if (juce::File ("/usr/bin/zenity").existsAsFile() || juce::File ("/usr/bin/kdialog").existsAsFile())
             GTEST_SKIP() << "the desktop's own dialog would open";
         windowManager = std::make_unique<xvfb::WindowManager> (server.name);
-        if (! windowManager->isRunning())
-            GTEST_SKIP() << windowManager->getProblem();
+        ASSERT_TRUE (windowManager->isRunning()) << windowManager->getProblem();
         ASSERT_TRUE (module.copied) << productModulePath();
 
         // The dialogs' folder from the user settings, apart from the home
