@@ -38,6 +38,7 @@ constexpr int midiControlTabX = 130, tabY = 286, saveMapX = 700, saveMapY = 412;
 constexpr int dialogLeft = 60, dialogTop = 16, dialogWidth = 600, dialogHeight = 500;
 constexpr int fileBoxX = 385, fileBoxY = 453, fileBoxLeft = 125, fileBoxRight = 645;
 constexpr int firstFileX = 150, firstFileY = 103, dialogSaveX = 607, dialogSaveY = 491, newFolderX = 120;
+constexpr int folderListX = 584, folderListY = 75; // the arrow of the dialog's folder box
 // The "New Folder" box's name field, below the top of the box, at its centre.
 constexpr int folderFieldBelowTop = 96;
 // The question's "Overwrite" button: left of its centre, above its bottom edge.
@@ -558,6 +559,13 @@ TEST_F (ProductEditorFileDialogs, TheHostClosingTheEditorDuringABoxOfTheSaveDial
               return untilShownInside ("the question over the dialog", before);
           } },
         { "the New Folder box", [&] { return openNewFolderBox (windowsBefore); } },
+        { "the list of folders above the shown one",
+          [&]
+          {
+              window->click (folderListX, folderListY);
+              return idleUntil ("the list on the desktop", [&] { return mappedTopLevelWindows().size() > windowsBefore.size(); },
+                                [&] { return std::to_string (mappedTopLevelWindows().size()) + " mapped top-level windows"; });
+          } },
         { "the message that the folder could not be made",
           [&]
           {
