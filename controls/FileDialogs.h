@@ -68,7 +68,9 @@ private:
     field of its own on the desktop over it, as the preset name is edited;
     Return there acts as Return in the box. Its question before a file is
     overwritten opens inside the dialog, centred over it and above it, so
-    where it shows never depends on where the host's window is. */
+    where it shows never depends on where the host's window is. Its "New
+    Folder" box stays on the desktop, where it gets keys, but is the
+    dialog's: it goes with the dialog or when the editor's window goes. */
 class SystemFileDialogs : public FileDialogs
 {
 public:
