@@ -12,6 +12,7 @@ packages=(
   libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libpng-dev libjpeg-dev
   libsndfile1-dev libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
   xvfb xauth python3
+  openbox            # tests/vst: a window manager that frames and focuses the host's window
   clang-14 libclang-rt-14-dev
   fonts-dejavu-extra # embedded into the module at build time
   ardour             # tests/hosts: Ardour 7 headless (luasession)

@@ -61,7 +61,16 @@ private:
     or kdialog is there, otherwise the toolkit's own dialog box, placed as a
     child of parent so that it shows inside the editor with its look and
     feel. The chooser lives until the next dialog or this object ends;
-    destroying this object closes an open dialog without calling back. */
+    destroying this object closes an open dialog without calling back.
+
+    Inside a plug-in's window embedded in the host's, the toolkit's own
+    dialog gets no keys, so a click on its "file:" box lifts the name into a
+    field of its own on the desktop over it, as the preset name is edited;
+    Return there acts as Return in the box. Its question before a file is
+    overwritten opens inside the dialog, centred over it and above it, so
+    where it shows never depends on where the host's window is. Its "New
+    Folder" box stays on the desktop, where it gets keys, but is the
+    dialog's: it goes with the dialog or when the editor's window goes. */
 class SystemFileDialogs : public FileDialogs
 {
 public:
@@ -76,9 +85,14 @@ protected:
     void launch (const Request& request, Callback finished) override;
 
 private:
+    class NameField;
+    class OwnDialog;
+
     juce::Component::SafePointer<juce::Component> parent;
     const bool useNativeDialogs;
     std::unique_ptr<juce::FileChooser> chooser;
+    // Declared after the chooser: it goes first, while the dialog box is still there.
+    std::unique_ptr<OwnDialog> ownDialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SystemFileDialogs)
 };

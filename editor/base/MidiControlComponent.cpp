@@ -81,6 +81,25 @@ void MidiControlComponent::setFileDialogs (FileDialogs* dialogs)
     defaultMapBox.getPathComponent().setFileDialogs (dialogs);
 }
 
+void MidiControlComponent::setRecentFolder (std::function<juce::File()> read,
+                                            std::function<void (const juce::File&)> keep)
+{
+    readRecentFolder = std::move (read);
+    keepRecentFolder = std::move (keep);
+}
+
+juce::File MidiControlComponent::recentFolder() const
+{
+    return readRecentFolder ? readRecentFolder() : juce::File();
+}
+
+void MidiControlComponent::keepFolderOf (juce::Component::SafePointer<MidiControlComponent> page,
+                                         const juce::File& chosen)
+{
+    if (page != nullptr && page->keepRecentFolder)
+        page->keepRecentFolder (chosen.getParentDirectory());
+}
+
 //==============================================================================
 void MidiControlComponent::lookAndFeelChanged()
 {
@@ -166,12 +185,14 @@ void MidiControlComponent::loadMap()
     if (fileDialogs == nullptr)
         return;
 
-    fileDialogs->open ("Open Midi Control file", juce::File(), fileType.filePatterns,
+    fileDialogs->open ("Open Midi Control file", recentFolder(), fileType.filePatterns,
                        [safeThis = juce::Component::SafePointer<MidiControlComponent> (this)] (const juce::File& chosen)
                        {
                            // The list follows when the map reports the change.
-                           if (safeThis != nullptr && chosen != juce::File())
-                               safeThis->map->loadFromFile (chosen);
+                           if (safeThis == nullptr || chosen == juce::File())
+                               return;
+                           safeThis->map->loadFromFile (chosen);
+                           keepFolderOf (safeThis, chosen);
                        });
 }
 
@@ -182,11 +203,13 @@ void MidiControlComponent::saveMap()
 
     // The dialogs add the extension before they ask about overwriting, so
     // the file written is the one the user was asked about.
-    fileDialogs->save ("Save Midi Control file as", juce::File(), fileType.getWildcard(), fileType.extension,
+    fileDialogs->save ("Save Midi Control file as", recentFolder(), fileType.getWildcard(), fileType.extension,
                        [safeThis = juce::Component::SafePointer<MidiControlComponent> (this)] (const juce::File& chosen)
                        {
-                           if (safeThis != nullptr && chosen != juce::File())
-                               safeThis->map->saveToFile (chosen);
+                           if (safeThis == nullptr || chosen == juce::File())
+                               return;
+                           safeThis->map->saveToFile (chosen);
+                           keepFolderOf (safeThis, chosen);
                        });
 }
 

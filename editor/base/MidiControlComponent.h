@@ -10,6 +10,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 class FileDialogs;
@@ -60,6 +61,12 @@ public:
         reset first. */
     void setFileDialogs (FileDialogs* dialogs);
 
+    /** The folder the load and save dialogs open in (read), and where the
+        folder of a file chosen there is kept (keep): the user settings'
+        recently used folder, shared with the preset dialogs. Without them
+        the dialogs open in the toolkit's default place. */
+    void setRecentFolder (std::function<juce::File()> read, std::function<void (const juce::File&)> keep);
+
     /** "Delete Assign" is usable exactly while a listed row is selected. */
     void updateDeleteButton();
 
@@ -91,6 +98,9 @@ private:
     void askToClear();
     void loadMap();
     void saveMap();
+    juce::File recentFolder() const;
+    /** Keeps chosen's folder as the recent one; the page may be gone by then. */
+    static void keepFolderOf (juce::Component::SafePointer<MidiControlComponent> page, const juce::File& chosen);
 
     MidiControl* const map;
     CheckBox learnModeBox;
@@ -101,6 +111,8 @@ private:
     std::unique_ptr<Kelvo::AlertWindow> questionBox;
     FileType fileType;
     FileDialogs* fileDialogs = nullptr;
+    std::function<juce::File()> readRecentFolder;
+    std::function<void (const juce::File&)> keepRecentFolder;
 
     LookAndFeelFollower lookAndFeelFollower { *this };
 

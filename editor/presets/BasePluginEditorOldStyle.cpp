@@ -1,6 +1,7 @@
 #include "BasePluginEditorOldStyle.h"
 
 #include "EventsMap.h"
+#include "PresetXml.h"
 #include "PresetsSettingsComponent.h"
 
 #include <utility>
@@ -16,7 +17,14 @@ BasePluginEditorOldStyle::BasePluginEditorOldStyle (BasePluginOldStyle* processo
     // The base built the extension from the same short name; only the
     // processor knows its extra map extensions.
     if (auto* mapPage = getMidiControlPage())
+    {
         mapPage->setFilePatterns (plugin->getMidiMapFilePatterns());
+        // The map dialogs share the preset dialogs' folder.
+        auto* bank = plugin;
+        mapPage->setRecentFolder ([bank] { return juce::File (PresetXml::toFullPath (bank->getRecentlyUsedDirectory())); },
+                                  [bank] (const juce::File& folder)
+                                  { bank->setRecentlyUsedDirectory (folder.getFullPathName()); });
+    }
 
     presetBrowser = std::make_unique<OldStylePresetBrowserWindow> (plugin);
     presetBrowser->setFileDialogs (getFileDialogs());

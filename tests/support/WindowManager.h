@@ -1,0 +1,112 @@
+#pragma once
+
+// A window manager on a test's private X server, as a desktop has one: it
+// frames and places the host's top-level window and gives that window the
+// keyboard focus, so a plug-in window embedded in it gets keys only when it
+// takes them itself. Openbox (the openbox package, which deps.sh installs);
+// a test without it fails and names the package. Include before any toolkit
+// header: Xlib's macros would clash with the toolkit's names.
+
+#include "WaitFor.h"
+
+#include <X11/Xlib.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace xvfb
+{
+class WindowManager
+{
+public:
+    /** Starts the window manager on the display and waits until it manages it. */
+    explicit WindowManager (const std::string& displayName)
+    {
+        if (access ("/usr/bin/openbox", X_OK) != 0)
+        {
+            problem = "/usr/bin/openbox is missing: install the Debian package 'openbox' (./deps.sh installs it)";
+            return;
+        }
+        const pid_t parent = getpid();
+        process = fork();
+        if (process == 0)
+        {
+            prctl (PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+                _exit (127);
+            const int quiet = open ("/dev/null", O_WRONLY);
+            if (quiet >= 0)
+            {
+                dup2 (quiet, STDOUT_FILENO);
+                dup2 (quiet, STDERR_FILENO);
+            }
+            setenv ("DISPLAY", displayName.c_str(), 1);
+            execl ("/usr/bin/openbox", "openbox", "--sm-disable", (char*) nullptr);
+            _exit (127);
+        }
+        if (process < 0)
+        {
+            problem = "fork failed";
+            return;
+        }
+
+        Display* display = XOpenDisplay (displayName.c_str());
+        if (display == nullptr)
+        {
+            problem = "cannot connect to " + displayName;
+            return;
+        }
+        // Managing: a window mapped now is framed (re-parented) and shown.
+        // The check window on the root alone comes before the window
+        // manager takes requests.
+        const Window root = DefaultRootWindow (display);
+        const Window probe = XCreateSimpleWindow (display, root, 0, 0, 16, 16, 0, 0, 0);
+        XMapWindow (display, probe);
+        XFlush (display);
+        const auto framed = [&]
+        {
+            Window rootReturn = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (display, probe, &rootReturn, &parent, &children, &count) == 0)
+                return false;
+            if (children != nullptr)
+                XFree (children);
+            XWindowAttributes attributes;
+            return parent != root && XGetWindowAttributes (display, probe, &attributes) != 0
+                   && attributes.map_state == IsViewable;
+        };
+        running = waitfor::untilTrue ("the window manager to frame a window", framed,
+                                      [] { return std::string ("the probe window not framed"); },
+                                      [] { std::this_thread::sleep_for (std::chrono::milliseconds (20)); });
+        XDestroyWindow (display, probe);
+        XSync (display, False);
+        if (! running)
+            problem = "openbox did not start managing " + displayName;
+        XCloseDisplay (display);
+    }
+
+    ~WindowManager()
+    {
+        if (process <= 0)
+            return;
+        kill (process, SIGTERM);
+        waitpid (process, nullptr, 0);
+    }
+
+    WindowManager (const WindowManager&) = delete;
+    WindowManager& operator= (const WindowManager&) = delete;
+
+    bool isRunning() const noexcept { return running; }
+    const std::string& getProblem() const noexcept { return problem; }
+
+private:
+    pid_t process = 0;
+    bool running = false;
+    std::string problem;
+};
+} // namespace xvfb

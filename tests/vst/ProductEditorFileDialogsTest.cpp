@@ -1,0 +1,627 @@
+// The product's editor through the built module in a real X window that a
+// window manager frames and focuses, as on a desktop, with the toolkit's own
+// file dialog (what opens without zenity or kdialog): a new file name typed
+// in Save preset, Save bank and Save MIDI map, the question before a file is
+// overwritten, and the folder the MIDI map dialog opens in and leaves for
+// the next dialog. Needs the xvfb and openbox packages.
+
+#include "WindowManager.h"
+
+#include "EditorHost.h"
+#include "EditorWaits.h"
+#include "ModuleCopy.h"
+#include "VirtualDisplay.h"
+#include "VstTestSupport.h"
+
+#include <juce_core/juce_core.h>
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+using namespace vsttest;
+
+namespace
+{
+// Points of the product skin, of the panels under it and of the toolkit's
+// dialog, which opens centred in the editor, in window coordinates.
+constexpr int browseX = 470, browseY = 28, optionsX = 695, optionsY = 28;
+constexpr int savePresetX = 519, saveBankX = 686, browserSaveY = 497;
+constexpr int midiControlTabX = 130, tabY = 286, saveMapX = 700, saveMapY = 412;
+constexpr int dialogLeft = 60, dialogTop = 16, dialogWidth = 600, dialogHeight = 500;
+constexpr int fileBoxX = 385, fileBoxY = 453, fileBoxLeft = 125, fileBoxRight = 645;
+constexpr int firstFileX = 150, firstFileY = 103, dialogSaveX = 607, dialogSaveY = 491, newFolderX = 120;
+constexpr int folderListX = 584, folderListY = 75; // the arrow of the dialog's folder box
+// The "New Folder" box's name field, below the top of the box, at its centre.
+constexpr int folderFieldBelowTop = 96;
+// The question's "Overwrite" button: left of its centre, above its bottom edge.
+constexpr int overwriteFromCentreX = -42, overwriteAboveBottom = 23;
+
+/** A rectangle on the screen. */
+struct Area
+{
+    int left = 0, top = 0, right = -1, bottom = -1; // inclusive; empty while right < left
+
+    bool isEmpty() const noexcept { return right < left || bottom < top; }
+    bool contains (int x, int y) const noexcept { return x >= left && x <= right && y >= top && y <= bottom; }
+    int width() const noexcept { return right - left + 1; }
+    int height() const noexcept { return bottom - top + 1; }
+    int centreX() const noexcept { return (left + right) / 2; }
+    void add (int x, int y)
+    {
+        if (isEmpty())
+        {
+            *this = { x, y, x, y };
+            return;
+        }
+        left = std::min (left, x);
+        right = std::max (right, x);
+        top = std::min (top, y);
+        bottom = std::max (bottom, y);
+    }
+    std::string toString() const
+    {
+        return isEmpty() ? std::string ("nothing")
+                         : std::to_string (left) + "," + std::to_string (top) + " to " + std::to_string (right) + ","
+                               + std::to_string (bottom);
+    }
+};
+
+/** Points an environment variable at a value, and back. */
+struct ScopedEnvironment
+{
+    ScopedEnvironment (const char* variableName, const std::string& value) : name (variableName)
+    {
+        if (const char* old = std::getenv (name))
+            previous = old;
+        setenv (name, value.c_str(), 1);
+    }
+
+    ~ScopedEnvironment()
+    {
+        if (previous.empty())
+            unsetenv (name);
+        else
+            setenv (name, previous.c_str(), 1);
+    }
+
+    const char* name;
+    std::string previous;
+};
+
+/** The process's working directory (where the toolkit's dialog opens
+    without a start), and back. */
+struct WorkingDirectory
+{
+    explicit WorkingDirectory (const juce::File& folder) : previous (juce::File::getCurrentWorkingDirectory())
+    {
+        folder.setAsCurrentWorkingDirectory();
+    }
+
+    ~WorkingDirectory() { previous.setAsCurrentWorkingDirectory(); }
+
+    juce::File previous;
+};
+
+class ProductEditorFileDialogs : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (server.name.empty())
+            GTEST_SKIP() << "Xvfb is not installed";
+        if (juce::File ("/usr/bin/zenity").existsAsFile() || juce::File ("/usr/bin/kdialog").existsAsFile())
+            GTEST_SKIP() << "the desktop's own dialog would open";
+        windowManager = std::make_unique<xvfb::WindowManager> (server.name);
+        ASSERT_TRUE (windowManager->isRunning()) << windowManager->getProblem();
+        ASSERT_TRUE (module.copied) << productModulePath();
+
+        // The dialogs' folder from the user settings, apart from the home
+        // folder and the working directory.
+        home = module.folder.getChildFile ("home");
+        recent = module.folder.getChildFile ("recent");
+        working = module.folder.getChildFile ("working");
+        for (const auto& folder : { home, recent, working })
+            ASSERT_TRUE (folder.createDirectory());
+        juce::XmlElement settings ("UserSettings");
+        settings.setAttribute ("application", "Halvenor");
+        settings.createNewChildElement ("PluginDirectories")
+            ->createNewChildElement ("RecentlyUsed")
+            ->setAttribute ("dir", recent.getFullPathName());
+        ASSERT_TRUE (settings.writeTo (module.folder.getChildFile ("Halvenor.ini")));
+
+        environment = std::make_unique<DisplayEnvironment> (server.name);
+        homeVariable = std::make_unique<ScopedEnvironment> ("HOME", home.getFullPathName().toStdString());
+        workingDirectory = std::make_unique<WorkingDirectory> (working);
+        instance = std::make_unique<Instance> (module.path);
+        (*instance)->resume();
+        display = std::make_unique<vsthost::EditorDisplay>();
+        window = std::make_unique<vsthost::EditorWindow> (**instance, *display);
+        ASSERT_TRUE (window->open());
+        ASSERT_TRUE (waitfor::untilDrawn (*window));
+        closedHeight = window->getHeight();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        display.reset();
+        instance.reset();
+        workingDirectory.reset();
+        homeVariable.reset();
+        environment.reset();
+        windowManager.reset();
+    }
+
+    template <typename Condition, typename Seen>
+    ::testing::AssertionResult idleUntil (const std::string& awaited, Condition&& condition, Seen&& seen)
+    {
+        return waitfor::untilTrue (awaited, condition, seen, waitfor::idling (*window));
+    }
+
+    /** Mapped children of the root: the window manager's frames and any
+        window of the editor's own on the desktop. */
+    std::set<Window> mappedTopLevelWindows()
+    {
+        auto* x = display->get();
+        XSync (x, False);
+        std::set<Window> mapped;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (x, DefaultRootWindow (x), &root, &parent, &children, &count) != 0)
+        {
+            for (unsigned int i = 0; i < count; ++i)
+            {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes (x, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+                    mapped.insert (children[i]);
+            }
+            if (children != nullptr)
+                XFree (children);
+        }
+        return mapped;
+    }
+
+    Window focusedWindow()
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus (display->get(), &focus, &revert);
+        return focus;
+    }
+
+    /** The host window's top-left corner on the screen. */
+    std::pair<int, int> windowOnScreen()
+    {
+        auto* x = display->get();
+        int left = 0, top = 0;
+        Window child = 0;
+        XSync (x, False);
+        XTranslateCoordinates (x, window->getWindowId(), DefaultRootWindow (x), 0, 0, &left, &top, &child);
+        return { left, top };
+    }
+
+    /** The window manager's frame around the host window, on the screen. */
+    Area frameOnScreen()
+    {
+        auto* x = display->get();
+        Window frame = window->getWindowId();
+        for (;;)
+        {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (x, frame, &root, &parent, &children, &count) == 0)
+                break;
+            if (children != nullptr)
+                XFree (children);
+            if (parent == root)
+                break;
+            frame = parent;
+        }
+        XWindowAttributes attributes;
+        XGetWindowAttributes (x, frame, &attributes);
+        return { attributes.x, attributes.y, attributes.x + attributes.width + 2 * attributes.border_width - 1,
+                 attributes.y + attributes.height + 2 * attributes.border_width - 1 };
+    }
+
+    /** The whole screen, what covers the host window included. */
+    vsthost::Image screenPicture()
+    {
+        auto* x = display->get();
+        XSync (x, False);
+        XWindowAttributes root;
+        XGetWindowAttributes (x, DefaultRootWindow (x), &root);
+        vsthost::Image image;
+        XImage* picture = XGetImage (x, DefaultRootWindow (x), 0, 0, (unsigned) root.width, (unsigned) root.height,
+                                     AllPlanes, ZPixmap);
+        if (picture == nullptr)
+            return image;
+        image.width = root.width;
+        image.height = root.height;
+        const auto channel = [] (unsigned long pixel, unsigned long mask)
+        {
+            int shift = 0;
+            while (mask != 0 && ((mask >> shift) & 1) == 0)
+                ++shift;
+            return (std::uint8_t) (mask == 0 ? 0 : ((pixel & mask) >> shift) * 255 / (mask >> shift));
+        };
+        image.rgb.reserve ((size_t) image.width * (size_t) image.height * 3);
+        for (int row = 0; row < image.height; ++row)
+            for (int column = 0; column < image.width; ++column)
+            {
+                const auto pixel = XGetPixel (picture, column, row);
+                image.rgb.push_back (channel (pixel, picture->red_mask));
+                image.rgb.push_back (channel (pixel, picture->green_mask));
+                image.rgb.push_back (channel (pixel, picture->blue_mask));
+            }
+        XDestroyImage (picture);
+        return image;
+    }
+
+    /** Clicks a button that shows a panel under the skin, and waits for it. */
+    ::testing::AssertionResult openPanel (int x, int y)
+    {
+        window->click (x, y);
+        const auto grown = idleUntil ("the panel to grow the window", [&] { return window->getHeight() > closedHeight; },
+                                      [&] { return "height " + std::to_string (window->getHeight()); });
+        return grown ? waitfor::untilStill (*window) : grown;
+    }
+
+    /** The dialog's "file:" box shows: a white run across the window there. */
+    bool fileBoxShows()
+    {
+        const auto picture = window->capture();
+        const std::array<std::uint8_t, 3> white { 255, 255, 255 };
+        for (int x = fileBoxLeft; x <= fileBoxRight; x += 4)
+            if (picture.pixel (x, fileBoxY) != white)
+                return false;
+        return true;
+    }
+
+    ::testing::AssertionResult untilDialogShows (bool shows)
+    {
+        return idleUntil (shows ? "the dialog's file box to show" : "the dialog to close",
+                          [&] { return fileBoxShows() == shows; }, [] { return std::string ("not yet"); });
+    }
+
+    void pressKey (unsigned long keysym)
+    {
+        auto* x = display->get();
+        const auto key = XKeysymToKeycode (x, keysym);
+        XTestFakeKeyEvent (x, key, True, CurrentTime);
+        XTestFakeKeyEvent (x, key, False, CurrentTime);
+        XFlush (x);
+        window->idleFor (30);
+    }
+
+    /** Clicks the "file:" box, waits until a window of the editor's own on
+        the desktop has the keys, and types the name (letters, digits, "/"). */
+    void typeFileName (const std::string& name)
+    {
+        const auto before = mappedTopLevelWindows();
+        window->click (fileBoxX, fileBoxY);
+        const auto fieldWithTheKeys = [&]
+        {
+            const auto focus = focusedWindow();
+            return before.count (focus) == 0 && mappedTopLevelWindows().count (focus) == 1;
+        };
+        EXPECT_TRUE (idleUntil ("a window of its own on the desktop to take the keys", fieldWithTheKeys,
+                                [&] { return "the focus on window " + std::to_string (focusedWindow()); }));
+        for (const char c : name)
+            pressKey (c == '/' ? XK_slash : XStringToKeysym (std::string (1, c).c_str()));
+    }
+
+    /** A click at a point of the screen. */
+    void clickOnScreen (int x, int y)
+    {
+        auto* xDisplay = display->get();
+        XTestFakeMotionEvent (xDisplay, DefaultScreen (xDisplay), x, y, CurrentTime);
+        window->idleFor (30);
+        XTestFakeButtonEvent (xDisplay, 1, True, CurrentTime);
+        XTestFakeButtonEvent (xDisplay, 1, False, CurrentTime);
+        XFlush (xDisplay);
+        window->idleFor (30);
+    }
+
+    /** Types a name in the "New Folder" box (the one top-level window
+        beside those there before): its field is clicked first, as its
+        buttons come first for the keys. */
+    void typeFolderName (const std::set<Window>& windowsBefore, const std::string& name)
+    {
+        for (const auto shown : mappedTopLevelWindows())
+            if (windowsBefore.count (shown) == 0)
+            {
+                XWindowAttributes box;
+                XGetWindowAttributes (display->get(), shown, &box);
+                clickOnScreen (box.x + box.width / 2, box.y + folderFieldBelowTop);
+                break;
+            }
+        for (const char c : name)
+            pressKey (XStringToKeysym (std::string (1, c).c_str()));
+    }
+
+    /** Clicks the dialog's "New Folder" and waits until a window of its own
+        on the desktop, beside those there before, has the keys. */
+    ::testing::AssertionResult openNewFolderBox (const std::set<Window>& windowsBefore)
+    {
+        const auto focusBefore = focusedWindow();
+        window->click (newFolderX, dialogSaveY);
+        return idleUntil ("the New Folder box on the desktop with the keys",
+                          [&]
+                          {
+                              return mappedTopLevelWindows().size() > windowsBefore.size()
+                                     && focusedWindow() != focusBefore && focusedWindow() > PointerRoot;
+                          },
+                          [&] { return std::to_string (mappedTopLevelWindows().size()) + " mapped top-level windows, the focus on "
+                                       + std::to_string (focusedWindow()); });
+    }
+
+    ::testing::AssertionResult untilFileExists (const juce::File& file)
+    {
+        return idleUntil ("a file at " + file.getFullPathName().toStdString(), [&] { return file.existsAsFile(); },
+                          [&] { return "files: " + filesUnder (module.folder); });
+    }
+
+    static std::string filesUnder (const juce::File& folder)
+    {
+        juce::StringArray names;
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, true))
+            names.add (file.getRelativePathFrom (folder));
+        names.sort (false);
+        return names.joinIntoString (" ").toStdString();
+    }
+
+    VirtualDisplay server;
+    std::unique_ptr<xvfb::WindowManager> windowManager;
+    ModuleCopy module { "file-dialogs" };
+    juce::File home, recent, working;
+    std::unique_ptr<DisplayEnvironment> environment;
+    std::unique_ptr<ScopedEnvironment> homeVariable;
+    std::unique_ptr<WorkingDirectory> workingDirectory;
+    std::unique_ptr<Instance> instance;
+    std::unique_ptr<vsthost::EditorDisplay> display;
+    std::unique_ptr<vsthost::EditorWindow> window;
+    int closedHeight = 0;
+};
+
+struct SaveCase
+{
+    const char* dialog;
+    int panelX, panelY; // the button that shows the dialog's panel, when it is not shown yet
+    int tabX, tabY;     // a tab of the panel, when the button is on one
+    int buttonX, buttonY;
+    const char* typed;
+    const char* written; // in the recently used folder
+};
+} // namespace
+
+TEST_F (ProductEditorFileDialogs, ANewNameTypedInTheSaveDialogsIsWhereTheFileIsWritten)
+{
+    const SaveCase cases[] = {
+        { "Save preset", browseX, browseY, 0, 0, savePresetX, browserSaveY, "mine", "mine.hvprs" },
+        { "Save bank", 0, 0, 0, 0, saveBankX, browserSaveY, "allmine", "allmine.hvprsb" },
+        { "Save MIDI map", optionsX, optionsY, midiControlTabX, tabY, saveMapX, saveMapY, "learned", "learned.hvccmap" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.dialog);
+        if (c.panelX != 0)
+            ASSERT_TRUE (openPanel (c.panelX, c.panelY));
+        if (c.tabX != 0)
+        {
+            window->click (c.tabX, c.tabY);
+            ASSERT_TRUE (waitfor::untilStill (*window));
+        }
+        window->click (c.buttonX, c.buttonY);
+        ASSERT_TRUE (untilDialogShows (true));
+
+        typeFileName (c.typed);
+        pressKey (XK_Return);
+        EXPECT_TRUE (untilFileExists (recent.getChildFile (c.written)));
+        EXPECT_GT (recent.getChildFile (c.written).getSize(), 0);
+        ASSERT_TRUE (untilDialogShows (false));
+    }
+}
+
+TEST_F (ProductEditorFileDialogs, TheOverwriteQuestionOpensOverTheDialogWhereverTheHostMovedItsWindow)
+{
+    const auto existing = recent.getChildFile ("Cathedral.hvprs");
+    const juce::String oldContent = "<Preset/>";
+    existing.replaceWithText (oldContent);
+    ASSERT_TRUE (openPanel (browseX, browseY));
+    window->click (savePresetX, browserSaveY);
+    ASSERT_TRUE (untilDialogShows (true));
+    window->click (firstFileX, firstFileY);
+    ASSERT_TRUE (waitfor::untilStill (*window));
+
+    // The host moves its window after the editor last saw the pointer: the
+    // question must not be placed from where the window was.
+    const auto frame = frameOnScreen();
+    XTestFakeMotionEvent (display->get(), DefaultScreen (display->get()), frame.right + 5, frame.bottom + 5,
+                          CurrentTime);
+    window->idleFor (30);
+    const auto from = windowOnScreen();
+    XMoveWindow (display->get(), window->getWindowId(), 40, 30);
+    XFlush (display->get());
+    ASSERT_TRUE (idleUntil ("the host's window to move", [&] { return windowOnScreen() != from; },
+                            [&] { return "the window at " + std::to_string (windowOnScreen().first) + ", "
+                                         + std::to_string (windowOnScreen().second); }));
+    ASSERT_TRUE (waitfor::untilStill (*window));
+    const auto moved = frameOnScreen();
+    const auto [left, top] = windowOnScreen();
+    const auto before = screenPicture();
+
+    // Return in the dialog asks about the selected file.
+    pressKey (XK_Return);
+    const Area dialog { left + dialogLeft, top + dialogTop, left + dialogLeft + dialogWidth - 1,
+                        top + dialogTop + dialogHeight - 1 };
+    Area changed;
+    int changedOutside = 0;
+    const auto look = [&]
+    {
+        const auto after = screenPicture();
+        changed = {};
+        changedOutside = 0;
+        for (int y = 0; y < after.height; ++y)
+            for (int x = 0; x < after.width; ++x)
+                if (after.pixel (x, y) != before.pixel (x, y))
+                {
+                    if (! moved.contains (x, y))
+                        ++changedOutside;
+                    else if (dialog.contains (x, y))
+                        changed.add (x, y);
+                }
+        return after;
+    };
+    const auto questionShows = [&]
+    {
+        look();
+        return changed.width() > dialogWidth / 3 && changed.height() > 60
+               && std::abs (changed.centreX() - dialog.centreX()) < 4;
+    };
+    EXPECT_TRUE (idleUntil ("the question centred over the dialog", questionShows,
+                            [&] { return "changes over the dialog at " + changed.toString(); }));
+    EXPECT_EQ (changedOutside, 0) << "something opened beside the editor's window";
+    if (HasFailure())
+        vsthost::writePng (::testing::TempDir() + "overwrite-question.png", look());
+    ASSERT_FALSE (changed.isEmpty());
+
+    // Its "Overwrite" button answers, then the dialog.
+    XTestFakeMotionEvent (display->get(), DefaultScreen (display->get()), changed.centreX() + overwriteFromCentreX,
+                          changed.bottom - overwriteAboveBottom, CurrentTime);
+    window->idleFor (30);
+    XTestFakeButtonEvent (display->get(), 1, True, CurrentTime);
+    XTestFakeButtonEvent (display->get(), 1, False, CurrentTime);
+    XFlush (display->get());
+    EXPECT_TRUE (idleUntil ("the preset written over the file", [&] { return existing.loadFileAsString() != oldContent; },
+                            [&] { return existing.loadFileAsString().toStdString(); }));
+    EXPECT_TRUE (untilDialogShows (false));
+}
+
+TEST_F (ProductEditorFileDialogs, TheNewFolderBoxCreatesTheFolderItIsGivenInTheShownFolder)
+{
+    const auto windowsBefore = mappedTopLevelWindows();
+    ASSERT_TRUE (openPanel (browseX, browseY));
+    window->click (savePresetX, browserSaveY);
+    ASSERT_TRUE (untilDialogShows (true));
+    ASSERT_TRUE (openNewFolderBox (windowsBefore));
+    typeFolderName (windowsBefore, "made");
+    pressKey (XK_Return);
+    EXPECT_TRUE (idleUntil ("a folder made in the shown one", [&] { return recent.getChildFile ("made").isDirectory(); },
+                            [&] { return "files: " + filesUnder (module.folder); }));
+    EXPECT_TRUE (idleUntil ("the box gone from the desktop", [&] { return mappedTopLevelWindows() == windowsBefore; },
+                            [&] { return std::to_string (mappedTopLevelWindows().size()) + " mapped top-level windows"; }));
+    EXPECT_TRUE (fileBoxShows()) << "the dialog closed with the box";
+}
+
+TEST_F (ProductEditorFileDialogs, TheHostClosingTheEditorDuringABoxOfTheSaveDialogLeavesNothingOnTheDesktop)
+{
+    recent.getChildFile ("Cathedral.hvprs").replaceWithText ("<Preset/>");
+    recent.getChildFile ("taken").replaceWithText ("not a folder");
+    const auto windowsBefore = mappedTopLevelWindows();
+    const auto changesAtTheCentre = [&] (const vsthost::Image& before)
+    {
+        return vsthost::Image::countDifferences (window->capture(), before, dialogLeft, dialogTop + dialogHeight / 3,
+                                                 dialogWidth, dialogHeight / 3);
+    };
+    const auto untilShownInside = [&] (const char* awaited, const vsthost::Image& before)
+    {
+        // Inside the dialog: no window of its own on the desktop.
+        return idleUntil (awaited,
+                          [&] { return changesAtTheCentre (before) > 1000 && mappedTopLevelWindows() == windowsBefore; },
+                          [&]
+                          {
+                              return std::to_string (changesAtTheCentre (before)) + " changed pixels, "
+                                     + std::to_string (mappedTopLevelWindows().size()) + " mapped top-level windows";
+                          });
+    };
+    struct Case
+    {
+        const char* box;
+        std::function<::testing::AssertionResult()> open;
+    };
+    const Case cases[] = {
+        { "the overwrite question",
+          [&]
+          {
+              window->click (firstFileX, firstFileY);
+              if (auto still = waitfor::untilStill (*window); ! still)
+                  return still;
+              const auto before = window->capture();
+              window->click (dialogSaveX, dialogSaveY);
+              return untilShownInside ("the question over the dialog", before);
+          } },
+        { "the New Folder box", [&] { return openNewFolderBox (windowsBefore); } },
+        { "the list of folders above the shown one",
+          [&]
+          {
+              window->click (folderListX, folderListY);
+              return idleUntil ("the list on the desktop", [&] { return mappedTopLevelWindows().size() > windowsBefore.size(); },
+                                [&] { return std::to_string (mappedTopLevelWindows().size()) + " mapped top-level windows"; });
+          } },
+        { "the message that the folder could not be made",
+          [&]
+          {
+              const auto before = window->capture();
+              if (auto opened = openNewFolderBox (windowsBefore); ! opened)
+                  return opened;
+              typeFolderName (windowsBefore, "taken");
+              pressKey (XK_Return);
+              return untilShownInside ("the message over the dialog", before);
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.box);
+        if (window->getHeight() == closedHeight)
+            ASSERT_TRUE (openPanel (browseX, browseY));
+        window->click (savePresetX, browserSaveY);
+        ASSERT_TRUE (untilDialogShows (true));
+        ASSERT_TRUE (c.open());
+
+        // The last editor window closing closes the plug-in's display connection.
+        window->close();
+        EXPECT_TRUE (idleUntil ("only the host's window on the desktop", [&] { return mappedTopLevelWindows() == windowsBefore; },
+                                [&] { return std::to_string (mappedTopLevelWindows().size()) + " mapped top-level windows"; }));
+        window->idleFor (200);
+        ASSERT_TRUE (window->open());
+        ASSERT_TRUE (waitfor::untilDrawn (*window));
+        closedHeight = std::min (closedHeight, window->getHeight());
+    }
+}
+
+TEST_F (ProductEditorFileDialogs, TheMidiMapDialogOpensInTheRecentlyUsedFolderAndLeavesItsFolderThere)
+{
+    ASSERT_TRUE (recent.getChildFile ("maps").createDirectory());
+    ASSERT_TRUE (openPanel (optionsX, optionsY));
+    window->click (midiControlTabX, tabY);
+    ASSERT_TRUE (waitfor::untilStill (*window));
+    window->click (saveMapX, saveMapY);
+    ASSERT_TRUE (untilDialogShows (true));
+
+    // A folder of the one the dialog shows, then a name in it.
+    typeFileName ("maps/");
+    pressKey (XK_Return);
+    ASSERT_TRUE (waitfor::untilStill (*window));
+    typeFileName ("learned");
+    pressKey (XK_Return);
+    EXPECT_TRUE (untilFileExists (recent.getChildFile ("maps/learned.hvccmap")));
+    ASSERT_TRUE (untilDialogShows (false));
+
+    // The preset dialog opens where the map went.
+    window->click (browseX, browseY);
+    ASSERT_TRUE (waitfor::untilStill (*window));
+    window->click (savePresetX, browserSaveY);
+    ASSERT_TRUE (untilDialogShows (true));
+    typeFileName ("kept");
+    pressKey (XK_Return);
+    EXPECT_TRUE (untilFileExists (recent.getChildFile ("maps/kept.hvprs")));
+    EXPECT_TRUE (untilDialogShows (false));
+}
