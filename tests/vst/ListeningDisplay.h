@@ -161,7 +161,10 @@ private:
                 return -1;
             for (ssize_t done = 0; done < got;)
             {
-                const auto put = write (to, buffer + done, (size_t) (got - done));
+                // A side that has closed (the plug-in letting its connection
+                // go while the server still talks) must end this connection,
+                // not the test with SIGPIPE.
+                const auto put = send (to, buffer + done, (size_t) (got - done), MSG_NOSIGNAL);
                 if (put < 0 && errno == EAGAIN)
                 {
                     pollfd writable { to, POLLOUT, 0 };
