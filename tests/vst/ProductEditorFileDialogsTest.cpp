@@ -25,6 +25,7 @@
 #include <set>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace vsttest;
 
@@ -340,11 +341,29 @@ protected:
             {
                 XWindowAttributes box;
                 XGetWindowAttributes (display->get(), shown, &box);
+                const auto before = pictureOf (shown);
                 clickOnScreen (box.x + box.width / 2, box.y + folderFieldBelowTop);
+                // Keys sent before the click is taken go to the box's button.
+                EXPECT_TRUE (idleUntil ("the name field of the box drawn with the keys (its caret and outline)",
+                                        [&] { return pictureOf (shown) != before; }, [] { return std::string ("the box as before the click"); }));
                 break;
             }
         for (const char c : name)
             pressKey (XStringToKeysym (std::string (1, c).c_str()));
+    }
+
+    /** The pixels of a window of the desktop, empty when it is gone. */
+    std::vector<char> pictureOf (Window shown)
+    {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes (display->get(), shown, &attributes) == 0)
+            return {};
+        auto* image = XGetImage (display->get(), shown, 0, 0, (unsigned) attributes.width, (unsigned) attributes.height, AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return {};
+        std::vector<char> pixels (image->data, image->data + image->bytes_per_line * image->height);
+        XDestroyImage (image);
+        return pixels;
     }
 
     /** Clicks the dialog's "New Folder" and waits until a window of its own
