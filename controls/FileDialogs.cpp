@@ -1,6 +1,7 @@
 #include "FileDialogs.h"
 
 #include "AncestorWatcher.h"
+#include "FindDescendant.h"
 
 void FileDialogs::open (const juce::String& title, const juce::File& directory, const juce::String& patterns,
                         Callback callback)
@@ -57,24 +58,6 @@ juce::File FileDialogs::withExtension (const juce::File& file, const juce::Strin
     const auto dotted = extension.startsWithChar ('.') ? extension : "." + extension;
     return file.getSiblingFile (file.getFileName() + dotted);
 }
-
-//==============================================================================
-namespace
-{
-template <typename Type>
-Type* findDescendant (juce::Component& root, const std::function<bool (Type&)>& matches = {})
-{
-    for (auto* child : root.getChildren())
-    {
-        if (auto* typed = dynamic_cast<Type*> (child))
-            if (! matches || matches (*typed))
-                return typed;
-        if (auto* found = findDescendant<Type> (*child, matches))
-            return found;
-    }
-    return nullptr;
-}
-} // namespace
 
 /** The dialog's file name while it is typed: a field on the desktop at the
     place of the dialog's "file:" box, which the window manager lets take the

@@ -5,6 +5,7 @@
 // callback. Needs the xvfb package.
 
 #include "FileDialogs.h"
+#include "FindDescendant.h"
 #include "WidgetHarness.h"
 #include "WaitFor.h"
 #include "XvfbSession.h"
@@ -22,20 +23,6 @@ juce::FileChooserDialogBox* findDialogBox (juce::Component& parent)
     for (auto* child : parent.getChildren())
         if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (child))
             return box;
-    return nullptr;
-}
-
-template <typename Type>
-Type* findDescendant (juce::Component& root, std::function<bool (Type&)> matches = {})
-{
-    for (auto* child : root.getChildren())
-    {
-        if (auto* typed = dynamic_cast<Type*> (child))
-            if (! matches || matches (*typed))
-                return typed;
-        if (auto* found = findDescendant<Type> (*child, matches))
-            return found;
-    }
     return nullptr;
 }
 
