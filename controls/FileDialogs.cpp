@@ -10,44 +10,52 @@ void FileDialogs::open (const juce::String& title, const juce::File& directory, 
         return;
 
     busy = true;
-    launch ({ false, title, directory, patterns },
-            [this, callback] (const juce::File& chosen) { finish (callback, chosen); });
+    launch ({ false, title, directory, patterns, {} },
+            [this, callback] (const juce::File& chosen)
+            {
+                busy = false;
+                if (callback)
+                    callback (chosen);
+                return juce::Result::ok();
+            });
 }
 
 void FileDialogs::save (const juce::String& title, const juce::File& start, const juce::String& patterns,
-                        const juce::String& extension, Callback callback)
+                        const juce::String& extension, Writer write)
 {
     if (busy)
         return;
 
     busy = true;
-    launchSave ({ true, title, start, patterns }, extension, std::move (callback));
+    launchSave ({ true, title, start, patterns, extension }, std::move (write));
 }
 
-void FileDialogs::launchSave (const Request& request, const juce::String& extension, Callback callback)
+void FileDialogs::launchSave (const Request& request, Writer write)
 {
-    launch (request, [this, request, extension, callback] (const juce::File& chosen)
+    launch (request, [this, request, write] (const juce::File& chosen)
     {
-        const auto file = chosen == juce::File() ? chosen : withExtension (chosen, extension);
+        if (chosen == juce::File())
+        {
+            busy = false;
+            return juce::Result::ok();
+        }
 
         // The dialog asked about the typed name only; ask again for the real target.
+        const auto file = withExtension (chosen, request.extension);
         if (file != chosen && file.exists())
         {
             auto again = request;
             again.start = file;
-            launchSave (again, extension, callback);
-            return;
+            launchSave (again, write);
+            return juce::Result::ok();
         }
 
-        finish (callback, file);
-    });
-}
+        if (! write || ! write (file))
+            return juce::Result::fail (describeFailedWrite (file));
 
-void FileDialogs::finish (const Callback& callback, const juce::File& chosen)
-{
-    busy = false;
-    if (callback)
-        callback (chosen);
+        busy = false;
+        return juce::Result::ok();
+    });
 }
 
 juce::File FileDialogs::withExtension (const juce::File& file, const juce::String& extension)
@@ -59,12 +67,210 @@ juce::File FileDialogs::withExtension (const juce::File& file, const juce::Strin
     return file.getSiblingFile (file.getFileName() + dotted);
 }
 
+juce::String FileDialogs::describeFailedWrite (const juce::File& file)
+{
+    const auto folder = file.getParentDirectory();
+    if (! folder.isDirectory())
+        return TRANS ("There's no folder called: FLDR").replace ("FLDR", folder.getFullPathName()) + "\n\n"
+               + TRANS ("\"FLNM\" was not saved.").replace ("FLNM", file.getFileName());
+
+    return TRANS ("\"FLNM\" could not be written in FLDR.").replace ("FLNM", file.getFileName())
+               .replace ("FLDR", folder.getFullPathName())
+           + "\n\n" + TRANS ("The folder may be read-only or the disk full.");
+}
+
+//==============================================================================
+namespace
+{
+/** text broken into lines no wider than width: between words where it
+    can, inside a word that is wider on its own. */
+juce::String wrapToWidth (const juce::String& text, const juce::Font& font, float width)
+{
+    juce::StringArray lines;
+    juce::String line;
+    const auto fits = [&] (const juce::String& candidate) { return font.getStringWidthFloat (candidate) <= width; };
+    for (auto word : juce::StringArray::fromTokens (text, " ", {}))
+    {
+        const auto joined = line.isEmpty() ? word : line + " " + word;
+        if (fits (joined))
+        {
+            line = joined;
+            continue;
+        }
+        if (line.isNotEmpty())
+            lines.add (line);
+        line.clear();
+        while (! fits (word))
+        {
+            int length = 1;
+            while (length < word.length() && fits (word.substring (0, length + 1)))
+                ++length;
+            lines.add (word.substring (0, length));
+            word = word.substring (length);
+        }
+        line = word;
+    }
+    if (line.isNotEmpty())
+        lines.add (line);
+    return lines.joinIntoString ("\n");
+}
+
+/** path shortened in its middle until it fits width, its start and its end kept. */
+juce::String shortenInTheMiddle (const juce::String& path, const juce::Font& font, float width)
+{
+    if (font.getStringWidthFloat (path) <= width)
+        return path;
+    const juce::String ellipsis (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
+    for (int kept = path.length() - 1; kept > 1; --kept)
+    {
+        const int head = kept / 2;
+        const auto shortened = path.substring (0, head) + ellipsis + path.substring (path.length() - (kept - head));
+        if (font.getStringWidthFloat (shortened) <= width)
+            return shortened;
+    }
+    return ellipsis;
+}
+
+// The alert box lays its text out as wide as it may be itself, and then
+// leaves this much of its width to its icon and its edges.
+constexpr int alertIconAndEdges = 80 + 4 * 10;
+// The alert box is at most this part of its parent's width.
+constexpr float alertShareOfParent = 0.7f;
+} // namespace
+
+juce::String SystemFileDialogs::overwriteQuestion (const juce::File& file, const juce::Font& font, int parentWidth)
+{
+    const auto width = (float) juce::jmax (40, (int) ((float) parentWidth * alertShareOfParent) - alertIconAndEdges - 4);
+    // The whole name, wrapped if need be; the folder may lose its middle.
+    return wrapToWidth (TRANS ("There's already a file called:"), font, width) + "\n"
+           + wrapToWidth (file.getFileName(), font, width) + "\n"
+           + TRANS ("in") + " " + shortenInTheMiddle (file.getParentDirectory().getFullPathName(), font,
+                                                      width - font.getStringWidthFloat (TRANS ("in") + " "))
+           + "\n\n" + wrapToWidth (TRANS ("Are you sure you want to overwrite it?"), font, width);
+}
+
+juce::String SystemFileDialogs::fitMessage (const juce::String& message, const juce::Font& font, int parentWidth)
+{
+    const auto width = (float) juce::jmax (40, (int) ((float) parentWidth * alertShareOfParent) - alertIconAndEdges - 4);
+    juce::StringArray paragraphs;
+    for (const auto& paragraph : juce::StringArray::fromLines (message))
+        paragraphs.add (wrapToWidth (paragraph, font, width));
+    return paragraphs.joinIntoString ("\n");
+}
+
+//==============================================================================
+/** Lies over a host component, just behind a window inside it, and takes
+    every click on the host outside that window: the window is modal to
+    that host alone. */
+class SystemFileDialogs::Cover : public juce::Component,
+                                 private juce::ComponentListener
+{
+public:
+    /** Just behind window, a child of host. */
+    Cover (juce::Component& hostToCover, juce::Component& window) : Cover (hostToCover) { toBehind (&window); }
+
+    /** Over everything in host. */
+    explicit Cover (juce::Component& hostToCover) : host (&hostToCover)
+    {
+        setWantsKeyboardFocus (false);
+        host->addAndMakeVisible (this);
+        setBounds (host->getLocalBounds());
+        host->addComponentListener (this);
+    }
+
+    ~Cover() override
+    {
+        if (host != nullptr)
+        {
+            host->removeComponentListener (this);
+            host->removeChildComponent (this);
+        }
+    }
+
+    std::function<void()> onClick;
+
+    void mouseDown (const juce::MouseEvent&) override
+    {
+        if (onClick)
+            onClick();
+    }
+
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
+
+private:
+    void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
+    {
+        if (wasResized && host != nullptr)
+            setBounds (host->getLocalBounds());
+    }
+
+    juce::Component::SafePointer<juce::Component> host;
+};
+
+//==============================================================================
+/** A question or message of the look and feel's inside a host component,
+    centred over it, modal to it alone. answered gets the pressed button's
+    result once the prompt is hidden, and may delete the prompt. */
+class SystemFileDialogs::Prompt
+{
+public:
+    Prompt (juce::Component& host, juce::AlertWindow* created, std::function<void (int)> whenAnswered)
+        : window (created), answered (std::move (whenAnswered))
+    {
+        host.addChildComponent (*window);
+        // Laid out again for the host, which is narrower than the screen.
+        window->sendLookAndFeelChange();
+        window->setCentrePosition (host.getLocalBounds().getCentre());
+        cover = std::make_unique<Cover> (host, *window);
+        cover->onClick = [safe = juce::Component::SafePointer<juce::AlertWindow> (window.get())]
+        {
+            if (safe != nullptr)
+                safe->toFront (true);
+        };
+        for (auto* child : window->getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                button->onClick = [this, result = button->getCommandID()] { answerLater (result); };
+        window->setVisible (true);
+        window->toFront (true);
+    }
+
+    ~Prompt()
+    {
+        cover.reset();
+        window.reset();
+    }
+
+    juce::AlertWindow& getWindow() noexcept { return *window; }
+
+private:
+    void answerLater (int result)
+    {
+        // Not inside the button's own click: answering may delete this.
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<juce::AlertWindow> (window.get()), this, result]
+        {
+            if (safe == nullptr || answeredAlready)
+                return;
+            answeredAlready = true;
+            window->setVisible (false);
+            cover.reset();
+            const auto callback = answered;
+            if (callback)
+                callback (result);
+        });
+    }
+
+    std::unique_ptr<juce::AlertWindow> window;
+    std::unique_ptr<Cover> cover;
+    std::function<void (int)> answered;
+    bool answeredAlready = false;
+};
+
+//==============================================================================
 /** The dialog's file name while it is typed: a field on the desktop at the
     place of the dialog's "file:" box, which the window manager lets take the
     keys. Every change goes to the box at once; Return hands over to the
     box's own Return, Escape puts the old name back, and a click elsewhere,
-    a lost focus or the dialog's window going away ends the typing. Modal
-    while it shows: the dialog beneath is modal too and would take its keys. */
+    a lost focus or the dialog's window going away ends the typing. */
 class SystemFileDialogs::NameField : public juce::TextEditor,
                                      private juce::TextEditor::Listener
 {
@@ -89,7 +295,7 @@ public:
 
     ~NameField() override
     {
-        watcher.reset();
+        close();
         removeListener (this);
         setLookAndFeel (nullptr);
     }
@@ -99,12 +305,22 @@ public:
         setBounds (box->getScreenBounds());
         addToDesktop (juce::ComponentPeer::windowIsTemporary);
         setVisible (true);
-        enterModalState (false);
         grabKeyboardFocus();
         moveCaretToEnd();
+        juce::Desktop::getInstance().addGlobalMouseListener (this);
+        listening = true;
     }
 
-    void inputAttemptWhenModal() override { close(); }
+    void mouseDown (const juce::MouseEvent& event) override
+    {
+        // Also told of clicks anywhere in the process: one elsewhere ends the typing.
+        if (event.eventComponent != this && ! isParentOf (event.eventComponent))
+        {
+            close();
+            return;
+        }
+        juce::TextEditor::mouseDown (event);
+    }
 
 private:
     void textEditorTextChanged (juce::TextEditor&) override
@@ -132,8 +348,9 @@ private:
     void close()
     {
         watcher.reset();
-        if (isCurrentlyModal (false))
-            exitModalState (0);
+        if (listening)
+            juce::Desktop::getInstance().removeGlobalMouseListener (this);
+        listening = false;
         setVisible (false);
         if (isOnDesktop())
             removeFromDesktop();
@@ -142,52 +359,147 @@ private:
     juce::Component::SafePointer<juce::TextEditor> box;
     const juce::String nameBefore;
     std::unique_ptr<AncestorWatcher> watcher;
+    bool listening = false;
 };
 
-/** What is added to the toolkit's own dialog box: the file name typed in a
-    field of its own, and the overwrite question inside the dialog. */
+//==============================================================================
+/** The "New Folder" box: on the desktop, where its name field gets keys,
+    and with them as soon as it shows; a cover keeps the dialog beneath
+    from clicks meanwhile. It goes with the dialog, or as soon as the
+    editor's window goes: left on the desktop it would outlive the editor
+    and the plug-in's display connection. */
+class SystemFileDialogs::FolderBox
+{
+public:
+    /** made gets the typed name when "Create Folder" is pressed; either
+        button closes the box first. */
+    FolderBox (juce::FileChooserDialogBox& dialogBox, std::function<void (const juce::String&)> whenMade)
+        : made (std::move (whenMade))
+    {
+        window = std::make_unique<juce::AlertWindow> (TRANS ("New Folder"), TRANS ("Please enter the name for the folder"),
+                                                      juce::MessageBoxIconType::NoIcon, &dialogBox);
+        window->addTextEditor (fieldName, {}, {}, false);
+        window->addButton (TRANS ("Create Folder"), 1, juce::KeyPress (juce::KeyPress::returnKey));
+        window->addButton (TRANS ("Cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
+        for (auto* child : window->getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                button->onClick = [this, result = button->getCommandID()] { answerLater (result); };
+
+        cover = std::make_unique<Cover> (dialogBox);
+        cover->onClick = [this] { bringToFront(); };
+        watcher = std::make_unique<AncestorWatcher> (dialogBox, [this] (juce::Component*) { hide(); });
+
+        window->setVisible (true);
+        bringToFront();
+    }
+
+    ~FolderBox() { hide(); }
+
+    bool isShowing() const noexcept { return window != nullptr; }
+
+private:
+    void bringToFront()
+    {
+        if (window == nullptr)
+            return;
+        window->toFront (true);
+        // The buttons come first in the box's order of focus: the field takes the keys.
+        if (auto* field = window->getTextEditor (fieldName))
+            field->grabKeyboardFocus();
+    }
+
+    void answerLater (int result)
+    {
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<juce::AlertWindow> (window.get()), this, result]
+        {
+            if (safe == nullptr)
+                return;
+            const auto name = safe->getTextEditorContents (fieldName);
+            const auto callback = made;
+            hide();
+            if (result != 0 && callback)
+                callback (name);
+        });
+    }
+
+    void hide()
+    {
+        watcher.reset();
+        cover.reset();
+        window.reset();
+    }
+
+    static constexpr const char* fieldName = "Folder Name";
+    std::unique_ptr<juce::AlertWindow> window;
+    std::unique_ptr<Cover> cover;
+    std::unique_ptr<AncestorWatcher> watcher;
+    std::function<void (const juce::String&)> made;
+};
+
+//==============================================================================
+/** The toolkit's own dialog box, shown inside the editor without the
+    toolkit's modal state: a cover behind it keeps the rest of this editor
+    from clicks. Its buttons answer here: a save adds the extension, asks
+    before an existing file is overwritten, and stays open with a message
+    when the answer fails. */
 class SystemFileDialogs::OwnDialog : private juce::MouseListener
 {
 public:
-    OwnDialog (juce::FileChooserDialogBox& dialogBox, bool savingDialog)
-        : box (&dialogBox), saving (savingDialog)
+    OwnDialog (SystemFileDialogs& dialogsOwner, juce::Component& editor, const Request& request, Answer answerTo)
+        : owner (dialogsOwner),
+          saving (request.saving),
+          extension (request.extension),
+          answer (std::move (answerTo)),
+          filter (request.patterns, {}, {}),
+          browser (request.saving ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                  : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                   request.start, &filter, nullptr),
+          box (request.title, {}, browser, false, browser.findColour (juce::AlertWindow::backgroundColourId), &editor)
     {
-        browser = findDescendant<juce::FileBrowserComponent> (dialogBox);
-        if (browser == nullptr)
-            return;
+        box.centreWithDefaultSize (nullptr);
+        cover = std::make_unique<Cover> (editor, box);
+
         // The browser's own child text editor is the "file:" box.
-        for (auto* child : browser->getChildren())
-            if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
-                nameBox = editor;
+        for (auto* child : browser.getChildren())
+            if (auto* editorBox = dynamic_cast<juce::TextEditor*> (child))
+                nameBox = editorBox;
         if (nameBox != nullptr)
             nameBox->addMouseListener (this, false);
 
-        const auto verb = browser->getActionVerb();
-        okButton = findDescendant<juce::TextButton> (
-            dialogBox, [&] (juce::TextButton& button) { return button.getButtonText() == verb; });
-        if (okButton != nullptr && saving)
+        const auto buttonCalled = [this] (const juce::String& text)
+        {
+            return findDescendant<juce::TextButton> (box, [&] (juce::TextButton& button) { return button.getButtonText() == text; });
+        };
+        if (auto* okButton = buttonCalled (browser.getActionVerb()))
             okButton->onClick = [this] { okPressed(); };
-        newFolderButton = findDescendant<juce::TextButton> (
-            dialogBox, [] (juce::TextButton& button) { return button.getButtonText() == TRANS ("New Folder"); });
-        if (newFolderButton != nullptr)
+        if (auto* cancelButton = buttonCalled (TRANS ("Cancel")))
+            cancelButton->onClick = [this] { cancelPressed(); };
+        if (auto* newFolderButton = buttonCalled (TRANS ("New Folder")))
             newFolderButton->onClick = [this] { askForNewFolder(); };
+
+        box.toFront (true);
+        // The host closing the editor's window cancels the dialog, with all it has open.
+        watcher = std::make_unique<AncestorWatcher> (box, [this] (juce::Component*) { cancelPressed (true); });
     }
 
     ~OwnDialog() override
     {
-        closeFolderBox();
-        nameField.reset();
-        prompt.reset();
+        closeParts();
         if (nameBox != nullptr)
             nameBox->removeMouseListener (this);
     }
 
+    juce::FileChooserDialogBox* getBox() noexcept { return closed ? nullptr : &box; }
+    bool isClosed() const noexcept { return closed; }
+
 private:
+    /** Something of the dialog's own is over it and answers first. */
+    bool isWaiting() const noexcept { return closed || prompt != nullptr || (folderBox != nullptr && folderBox->isShowing()); }
+
     void mouseUp (const juce::MouseEvent& event) override
     {
         // After the release, which tells the toolkit where the host's window is now.
-        if (event.eventComponent != nameBox.getComponent() || nameBox->isReadOnly() || ! nameBox->isShowing()
-            || (prompt != nullptr && prompt->isCurrentlyModal()))
+        if (event.eventComponent != nameBox.getComponent() || nameBox->isReadOnly() || ! nameBox->isShowing() || isWaiting())
             return;
         nameField = std::make_unique<NameField> (*nameBox);
         nameField->show();
@@ -195,103 +507,114 @@ private:
 
     void okPressed()
     {
-        if (box == nullptr || browser == nullptr)
+        if (isWaiting())
             return;
-        const auto file = browser->getSelectedFile (0);
-        if (! file.exists())
+        auto file = browser.getSelectedFile (0);
+        if (saving && file != juce::File())
+            file = withExtension (file, extension);
+        if (! saving || ! file.exists())
         {
-            box->exitModalState (1);
+            choose (file);
             return;
         }
 
-        prompt.reset (box->getLookAndFeel().createAlertWindow (
-            TRANS ("File already exists"),
-            TRANS ("There's already a file called: FLNM").replace ("FLNM", file.getFullPathName()) + "\n\n"
-                + TRANS ("Are you sure you want to overwrite it?"),
-            TRANS ("Overwrite"), TRANS ("Cancel"), {}, juce::MessageBoxIconType::WarningIcon, 2, box));
-        showPromptInside ([safeBox = box] (int result)
-                          {
-                              if (result != 0 && safeBox != nullptr)
-                                  safeBox->exitModalState (1);
-                          });
+        auto& lookAndFeel = box.getLookAndFeel();
+        prompt = std::make_unique<Prompt> (
+            box,
+            lookAndFeel.createAlertWindow (TRANS ("File already exists"),
+                                           overwriteQuestion (file, lookAndFeel.getAlertWindowMessageFont(), box.getWidth()),
+                                           TRANS ("Overwrite"), TRANS ("Cancel"), {}, juce::MessageBoxIconType::WarningIcon, 2,
+                                           &box),
+            [this, file] (int result)
+            {
+                prompt.reset();
+                if (result != 0)
+                    choose (file);
+            });
     }
 
-    /** The prompt as a child of the dialog: laid out again for it and
-        centred over it while still hidden, then shown above it. It has
-        buttons only, so it needs no keys of its own. */
-    void showPromptInside (std::function<void (int)> answered)
+    void cancelPressed (bool evenWhileWaiting = false)
     {
-        if (prompt == nullptr || box == nullptr)
+        if (closed || (isWaiting() && ! evenWhileWaiting))
             return;
-        box->addChildComponent (*prompt);
-        prompt->sendLookAndFeelChange();
-        prompt->setCentrePosition (box->getLocalBounds().getCentre());
-        prompt->setVisible (true);
-        prompt->toFront (true);
-        prompt->enterModalState (true, juce::ModalCallbackFunction::create (std::move (answered)), false);
+        closeParts();
+        choose ({});
     }
 
-    /** The toolkit's "New Folder" box, but this dialog's: it stays on the
-        desktop, where its name field gets keys, and goes with the dialog or
-        as soon as the editor's window goes. Left to the toolkit it would
-        outlive the editor and the plug-in's display connection. */
+    void choose (const juce::File& file)
+    {
+        const auto result = answer (file);
+        if (result.wasOk())
+        {
+            close();
+            return;
+        }
+        tell (TRANS ("File not saved"), result.getErrorMessage());
+    }
+
+    /** A message inside the dialog, which stays open beneath it. */
+    void tell (const juce::String& title, const juce::String& message)
+    {
+        auto& lookAndFeel = box.getLookAndFeel();
+        prompt = std::make_unique<Prompt> (
+            box,
+            lookAndFeel.createAlertWindow (title, fitMessage (message, lookAndFeel.getAlertWindowMessageFont(), box.getWidth()),
+                                           TRANS ("OK"), {}, {}, juce::MessageBoxIconType::WarningIcon, 1, &box),
+            [this] (int) { prompt.reset(); });
+    }
+
     void askForNewFolder()
     {
-        if (box == nullptr || browser == nullptr || ! browser->getRoot().isDirectory())
+        if (isWaiting() || ! browser.getRoot().isDirectory())
             return;
-        closeFolderBox();
-        folderBox = std::make_unique<juce::AlertWindow> (TRANS ("New Folder"), TRANS ("Please enter the name for the folder"),
-                                                         juce::MessageBoxIconType::NoIcon, box);
-        folderBox->addTextEditor ("Folder Name", {}, {}, false);
-        folderBox->addButton (TRANS ("Create Folder"), 1, juce::KeyPress (juce::KeyPress::returnKey));
-        folderBox->addButton (TRANS ("Cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
-        folderWatcher = std::make_unique<AncestorWatcher> (*box, [this] (juce::Component*) { closeFolderBox(); });
-        // The toolkit answers after the box is gone too: the box, when still
-        // there, stands for this object.
-        folderBox->enterModalState (true, juce::ModalCallbackFunction::create (
-                                              [this, asked = juce::Component::SafePointer<juce::AlertWindow> (folderBox.get())] (int result)
-                                              {
-                                                  if (asked == nullptr)
-                                                      return;
-                                                  const auto name = asked->getTextEditorContents ("Folder Name");
-                                                  closeFolderBox();
-                                                  if (result != 0)
-                                                      createFolder (name);
-                                              }),
-                                    true);
-    }
-
-    void closeFolderBox()
-    {
-        folderWatcher.reset();
-        folderBox.reset();
+        folderBox = std::make_unique<FolderBox> (box, [this] (const juce::String& typed) { createFolder (typed); });
     }
 
     void createFolder (const juce::String& typed)
     {
         const auto name = juce::File::createLegalFileName (typed);
-        if (name.isEmpty() || box == nullptr || browser == nullptr)
+        if (name.isEmpty())
             return;
-        const bool created = browser->getRoot().getChildFile (name).createDirectory().wasOk();
-        browser->refresh();
-        if (created)
-            return;
-        prompt.reset (box->getLookAndFeel().createAlertWindow (TRANS ("New Folder"), TRANS ("Couldn't create the folder!"),
-                                                               TRANS ("OK"), {}, {}, juce::MessageBoxIconType::WarningIcon,
-                                                               1, box));
-        showPromptInside ([] (int) {});
+        const bool created = browser.getRoot().getChildFile (name).createDirectory().wasOk();
+        browser.refresh();
+        if (! created)
+            tell (TRANS ("New Folder"), TRANS ("Couldn't create the folder!"));
     }
 
-    juce::Component::SafePointer<juce::FileChooserDialogBox> box;
-    juce::Component::SafePointer<juce::FileBrowserComponent> browser;
-    juce::Component::SafePointer<juce::TextEditor> nameBox;
-    juce::Component::SafePointer<juce::TextButton> okButton;
-    juce::Component::SafePointer<juce::TextButton> newFolderButton;
+    void closeParts()
+    {
+        watcher.reset();
+        nameField.reset();
+        folderBox.reset();
+        prompt.reset();
+        cover.reset();
+    }
+
+    void close()
+    {
+        closeParts();
+        closed = true;
+        box.setVisible (false);
+        if (auto* parent = box.getParentComponent())
+            parent->removeChildComponent (&box);
+        // Not now: this runs inside the dialog's own button.
+        owner.triggerAsyncUpdate();
+    }
+
+    SystemFileDialogs& owner;
     const bool saving;
+    const juce::String extension;
+    Answer answer;
+    juce::WildcardFileFilter filter;
+    juce::FileBrowserComponent browser;
+    juce::FileChooserDialogBox box;
+    std::unique_ptr<Cover> cover;
+    juce::Component::SafePointer<juce::TextEditor> nameBox;
     std::unique_ptr<NameField> nameField;
-    std::unique_ptr<juce::AlertWindow> prompt;
-    std::unique_ptr<juce::AlertWindow> folderBox;
-    std::unique_ptr<AncestorWatcher> folderWatcher;
+    std::unique_ptr<Prompt> prompt;
+    std::unique_ptr<FolderBox> folderBox;
+    std::unique_ptr<AncestorWatcher> watcher;
+    bool closed = false;
 };
 
 //==============================================================================
@@ -302,30 +625,72 @@ SystemFileDialogs::SystemFileDialogs (juce::Component* parentComponent, bool use
 
 SystemFileDialogs::~SystemFileDialogs()
 {
+    cancelPendingUpdate();
     ownDialog.reset();
+    retired.reset();
+    nativeFailure.reset();
     chooser.reset();
 }
 
-void SystemFileDialogs::launch (const Request& request, Callback finished)
+juce::FileChooserDialogBox* SystemFileDialogs::getDialogBox() const noexcept
 {
-    // The previous chooser has called back; it may go now, after what was added to it.
-    ownDialog.reset();
-    chooser = std::make_unique<juce::FileChooser> (request.title, request.start, request.patterns,
-                                                   useNativeDialogs, false, parent.getComponent());
+    return ownDialog != nullptr ? ownDialog->getBox() : nullptr;
+}
 
+void SystemFileDialogs::handleAsyncUpdate()
+{
+    retired.reset();
+    if (ownDialog != nullptr && ownDialog->isClosed())
+        ownDialog.reset();
+}
+
+void SystemFileDialogs::launch (const Request& request, Answer answer)
+{
+    // The previous dialog has answered, perhaps from inside itself: it goes later.
+    retired = std::move (ownDialog);
+    if (retired != nullptr)
+        triggerAsyncUpdate();
+
+    if (parent == nullptr)
+    {
+        answer ({});
+        return;
+    }
+    if (useNativeDialogs && juce::FileChooser::isPlatformDialogAvailable())
+        launchNative (request, std::move (answer));
+    else
+        ownDialog = std::make_unique<OwnDialog> (*this, *parent, request, std::move (answer));
+}
+
+void SystemFileDialogs::launchNative (const Request& request, Answer answer)
+{
+    chooser = std::make_unique<juce::FileChooser> (request.title, request.start, request.patterns, true, false,
+                                                   parent.getComponent());
     const int flags = request.saving
                         ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                               | juce::FileBrowserComponent::warnAboutOverwriting
                         : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
 
-    chooser->launchAsync (flags, [finished] (const juce::FileChooser& done) { finished (done.getResult()); });
+    chooser->launchAsync (flags, [this, request, answer] (const juce::FileChooser& done)
+    {
+        const auto chosen = done.getResult();
+        const auto result = answer (chosen);
+        if (result.wasOk() || parent == nullptr)
+            return;
 
-    // The toolkit's own dialog box, when it opened one, is the parent's newest child.
-    if (parent != nullptr)
-        for (int i = parent->getNumChildComponents(); --i >= 0;)
-            if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (parent->getChildComponent (i)))
+        // The system's dialog is gone: tell the user in the editor, then ask again.
+        auto& lookAndFeel = parent->getLookAndFeel();
+        nativeFailure = std::make_unique<Prompt> (
+            *parent,
+            lookAndFeel.createAlertWindow (TRANS ("File not saved"),
+                                           fitMessage (result.getErrorMessage(), lookAndFeel.getAlertWindowMessageFont(),
+                                                       parent->getWidth()),
+                                           TRANS ("OK"), {}, {}, juce::MessageBoxIconType::WarningIcon, 1, parent),
+            [this, again = request, answer, chosen] (int) mutable
             {
-                ownDialog = std::make_unique<OwnDialog> (*box, request.saving);
-                break;
-            }
+                nativeFailure.reset();
+                again.start = chosen;
+                launchNative (again, answer);
+            });
+    });
 }

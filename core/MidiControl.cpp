@@ -353,7 +353,7 @@ bool MidiControl::loadFromFile (const juce::File& file)
     return false;
 }
 
-void MidiControl::saveToFile (const juce::File& file) const
+bool MidiControl::saveToFile (const juce::File& file) const
 {
-    writeXmlDocument (*createXml(), file);
+    return writeXmlDocument (*createXml(), file);
 }

@@ -105,8 +105,9 @@ public:
         file) and files that hold no map of ours change nothing. True when
         the map was taken. */
     bool loadFromFile (const juce::File& file);
-    /** UTF-8 XML through a temporary file; a failed write keeps the old file. */
-    void saveToFile (const juce::File& file) const;
+    /** UTF-8 XML through a temporary file; a failed write keeps the old file
+        and answers false. */
+    bool saveToFile (const juce::File& file) const;
 
     const juce::CriticalSection& getLock() const noexcept { return lock; }
 

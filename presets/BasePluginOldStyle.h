@@ -239,8 +239,8 @@ public:
     /** The stored preset index. */
     void savePresetFile (const juce::File& file, int index);
     /** The live values of the presetable parameters under the current
-        preset's name; the bank stays as it is. Message thread. */
-    void saveCurrentSettingsFile (const juce::File& file);
+        preset's name; the bank stays as it is. True when written. Message thread. */
+    bool saveCurrentSettingsFile (const juce::File& file);
     /** True when the file held a bank that was taken; a refused one leaves
         the bank as it was (the current preset is applied again). */
     bool loadBankFile (const juce::File& file);
@@ -248,7 +248,8 @@ public:
     bool isLoadableBankXml (const juce::XmlElement& element);
     /** Whether the file reads as a bank that loadBankFile would take. */
     bool isBankFile (const juce::File& file);
-    void saveBankFile (const juce::File& file);
+    /** True when written; only then is its folder the recently used one. */
+    bool saveBankFile (const juce::File& file);
     /** True when the embedded text parsed. */
     bool loadDefaultPresetResource (const juce::String& resourceName);
     bool loadDefaultBankResource (const juce::String& resourceName);

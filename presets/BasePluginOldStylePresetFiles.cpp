@@ -249,14 +249,14 @@ void BasePluginOldStyle::savePresetFile (const juce::File& file, int index)
         PresetXml::writeDocument (*element, file);
 }
 
-void BasePluginOldStyle::saveCurrentSettingsFile (const juce::File& file)
+bool BasePluginOldStyle::saveCurrentSettingsFile (const juce::File& file)
 {
     // What the user hears, which in on-demand storing is not the stored preset.
     Preset settings (getPresetName (currentPreset.load()), numPresetableParameters, -1);
     captureParameterValues (settings);
 
-    if (auto element = savePresetToXml (settings))
-        PresetXml::writeDocument (*element, file);
+    const auto element = savePresetToXml (settings);
+    return element != nullptr && PresetXml::writeDocument (*element, file);
 }
 
 bool BasePluginOldStyle::loadBankFile (const juce::File& file)
@@ -276,12 +276,14 @@ bool BasePluginOldStyle::loadBankFile (const juce::File& file)
     return taken;
 }
 
-void BasePluginOldStyle::saveBankFile (const juce::File& file)
+bool BasePluginOldStyle::saveBankFile (const juce::File& file)
 {
-    if (auto element = saveBankToXml())
-        PresetXml::writeDocument (*element, file);
+    const auto element = saveBankToXml();
+    if (element == nullptr || ! PresetXml::writeDocument (*element, file))
+        return false;
 
     setRecentlyUsedDirectory (file.getParentDirectory().getFullPathName());
+    return true;
 }
 
 bool BasePluginOldStyle::loadDefaultPresetResource (const juce::String& resourceName)

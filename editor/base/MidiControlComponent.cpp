@@ -206,10 +206,10 @@ void MidiControlComponent::saveMap()
     fileDialogs->save ("Save Midi Control file as", recentFolder(), fileType.getWildcard(), fileType.extension,
                        [safeThis = juce::Component::SafePointer<MidiControlComponent> (this)] (const juce::File& chosen)
                        {
-                           if (safeThis == nullptr || chosen == juce::File())
-                               return;
-                           safeThis->map->saveToFile (chosen);
+                           if (safeThis == nullptr || ! safeThis->map->saveToFile (chosen))
+                               return false;
                            keepFolderOf (safeThis, chosen);
+                           return true;
                        });
 }
 

@@ -1,5 +1,6 @@
 // File dialogs: the fake's answers through the common rules (busy, the
-// save extension, asking again for an existing target).
+// save extension, asking again for an existing target, a failed write
+// told and the dialog kept).
 
 #include "FakeFileDialogs.h"
 #include "WidgetHarness.h"
@@ -29,6 +30,16 @@ protected:
     {
         return [this] (const juce::File& chosen) { result = chosen; };
     }
+
+    /** A save's writer that records the file it is given and writes it. */
+    FileDialogs::Writer recordWrite()
+    {
+        return [this] (const juce::File& file)
+        {
+            result = file;
+            return file.replaceWithText ("written");
+        };
+    }
 };
 
 struct SaveCase
@@ -56,10 +67,12 @@ TEST_F (FileDialogsTest, SaveAddsTheExtensionOnlyWhenMissing)
         else
             dialogs.willCancel();
 
-        dialogs.save ("Save current settings as preset", folder, "*.hvprs", ".hvprs", record());
+        dialogs.save ("Save current settings as preset", folder, "*.hvprs", ".hvprs", recordWrite());
 
-        ASSERT_TRUE (result.has_value()) << (c.typed ? c.typed : "cancel");
-        EXPECT_EQ (*result, c.expected ? folder.getChildFile (c.expected) : juce::File());
+        // A cancelled save writes nothing.
+        ASSERT_EQ (result.has_value(), c.expected != nullptr) << (c.typed ? c.typed : "cancel");
+        if (c.expected != nullptr)
+            EXPECT_EQ (*result, folder.getChildFile (c.expected));
         EXPECT_FALSE (dialogs.isBusy());
     }
 }
@@ -92,7 +105,7 @@ TEST_F (FileDialogsTest, FurtherRequestsAreIgnoredWhileADialogIsOpen)
 
     dialogs.willChoose (folder.getChildFile ("other"));
     dialogs.open ("second", folder, "*", [&] (const juce::File&) { calls += 100; });
-    dialogs.save ("third", folder, "*", ".x", [&] (const juce::File&) { calls += 100; });
+    dialogs.save ("third", folder, "*", ".x", [&] (const juce::File&) { calls += 100; return true; });
     EXPECT_EQ (dialogs.shown.size(), 1);
 
     dialogs.complete (folder.getChildFile ("first"));
@@ -107,21 +120,65 @@ TEST_F (FileDialogsTest, AnExistingTargetAfterAddingTheExtensionIsAskedForAgain)
 
     dialogs.willChoose (folder.getChildFile ("hall"));
     dialogs.willCancel();
-    dialogs.save ("Save current settings as preset", folder, "*.hvprs", ".hvprs", record());
+    dialogs.save ("Save current settings as preset", folder, "*.hvprs", ".hvprs", recordWrite());
 
     ASSERT_EQ (dialogs.shown.size(), 2);
     EXPECT_EQ (dialogs.shown[1].start, existing);
-    ASSERT_TRUE (result.has_value());
-    EXPECT_EQ (*result, juce::File());
+    EXPECT_FALSE (result.has_value());
     EXPECT_EQ (existing.loadFileAsString(), "keep me");
 
     // Confirmed the second time, the file is handed over.
     result.reset();
     dialogs.willChoose (folder.getChildFile ("hall"));
     dialogs.willChoose (existing);
-    dialogs.save ("Save current settings as preset", folder, "*.hvprs", ".hvprs", record());
+    dialogs.save ("Save current settings as preset", folder, "*.hvprs", ".hvprs", recordWrite());
     ASSERT_TRUE (result.has_value());
     EXPECT_EQ (*result, existing);
+    EXPECT_EQ (existing.loadFileAsString(), "written");
+}
+
+TEST_F (FileDialogsTest, AWriteThatFailsIsToldAndTheDialogStaysForAnotherChoice)
+{
+    struct Case
+    {
+        const char* chosen;
+        const char* told; // in the message
+    };
+    const Case cases[] = {
+        { "nofolder/Slash", "There's no folder called: " },
+        { "readonly/Slash", "could not be written" },
+    };
+    const auto readOnly = folder.getChildFile ("readonly");
+    ASSERT_TRUE (readOnly.createDirectory());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.chosen);
+        folder.getChildFile ("Slash.hvprs").deleteFile();
+        dialogs.messages.clear();
+        int writes = 0;
+        // A writer as the editor's: false when nothing was written.
+        const auto write = [&] (const juce::File& file)
+        {
+            ++writes;
+            return file.getParentDirectory() != readOnly && file.replaceWithText ("written");
+        };
+        dialogs.willChoose (folder.getChildFile (c.chosen));
+        dialogs.save ("Save current settings as preset", folder, "*.hvprs", ".hvprs", write);
+
+        // Told, and still open: no second dialog, nothing else written.
+        ASSERT_EQ (dialogs.messages.size(), 1);
+        EXPECT_TRUE (dialogs.messages[0].contains (c.told)) << dialogs.messages[0];
+        EXPECT_TRUE (dialogs.messages[0].contains ("Slash.hvprs")) << dialogs.messages[0];
+        EXPECT_TRUE (dialogs.isBusy());
+        EXPECT_EQ (writes, 1);
+
+        // The next choice in the same dialog is written.
+        dialogs.complete (folder.getChildFile ("Slash"));
+        EXPECT_EQ (writes, 2);
+        EXPECT_EQ (folder.getChildFile ("Slash.hvprs").loadFileAsString(), "written");
+        EXPECT_FALSE (dialogs.isBusy());
+        EXPECT_FALSE (folder.getChildFile ("nofolder").exists());
+    }
 }
 
 } // namespace

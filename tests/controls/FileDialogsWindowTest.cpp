@@ -1,8 +1,9 @@
 // The toolkit's own file dialog (what a machine without zenity or kdialog
 // shows), inside a real editor window on a private Xvfb server: it opens as
 // a child of the editor with the editor's look and feel, without a modal
-// loop, its list shows the folder's files, and its buttons answer the
-// callback. Needs the xvfb package.
+// loop and without the toolkit's modal state (one per process, shared by
+// every instance's editor), its list shows the folder's files, and its
+// buttons answer the callback. Needs the xvfb package.
 
 #include "FileDialogs.h"
 #include "FindDescendant.h"
@@ -62,14 +63,24 @@ TEST (FileDialogsWindowTest, TheToolkitsOwnDialogOpensInsideItsParentAndAnswers)
         result.reset();
 
         if (c.saving)
-            systemDialogs.save ("Save preset bank", folder.getChildFile ("new"), "*.hvprs", ".hvprs", record());
+            systemDialogs.save ("Save preset bank", folder.getChildFile ("new"), "*.hvprs", ".hvprs",
+                                [&] (const juce::File& file)
+                                {
+                                    result = file;
+                                    return true;
+                                });
         else
             systemDialogs.open ("Load single preset", existing, "*.hvprs", record());
 
         auto* box = findDialogBox (editor);
         ASSERT_NE (box, nullptr);
         EXPECT_TRUE (box->isVisible());
-        EXPECT_TRUE (box->isCurrentlyModal());
+        EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+        // The rest of the editor takes no clicks while the dialog is open.
+        const auto beside = editor.getLocalBounds().getTopLeft() + juce::Point<int> (2, 2);
+        ASSERT_FALSE (box->getBounds().contains (beside));
+        auto* under = editor.getComponentAt (beside);
+        EXPECT_TRUE (under != nullptr && under != &editor && ! box->isParentOf (under)) << "the editor itself takes the click";
         EXPECT_EQ (&box->getLookAndFeel(), &lookAndFeel);
         EXPECT_TRUE (editor.getLocalBounds().contains (box->getBounds()));
         EXPECT_TRUE (systemDialogs.isBusy());
@@ -104,13 +115,14 @@ TEST (FileDialogsWindowTest, TheToolkitsOwnDialogOpensInsideItsParentAndAnswers)
         ASSERT_NE (button, nullptr);
         button->triggerClick();
         ASSERT_TRUE (waitfor::untilTrue (
-            "the callback to answer " + buttonText.toStdString(), [&] { return result.has_value(); },
-            [] { return "no answer"; }, pumping));
-        if (c.cancel)
-            EXPECT_EQ (*result, juce::File());
+            "the dialog to answer " + buttonText.toStdString(), [&] { return ! systemDialogs.isBusy(); },
+            [] { return "still open"; }, pumping));
+        if (c.cancel && c.saving)
+            EXPECT_FALSE (result.has_value()) << "a cancelled save wrote";
+        else if (c.cancel)
+            EXPECT_EQ (result, juce::File());
         else
-            EXPECT_EQ (*result, c.saving ? folder.getChildFile ("new.hvprs") : existing);
-        EXPECT_FALSE (systemDialogs.isBusy());
+            EXPECT_EQ (result, c.saving ? folder.getChildFile ("new.hvprs") : existing);
         EXPECT_EQ (findDialogBox (editor), nullptr);
     }
 

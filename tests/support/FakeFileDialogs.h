@@ -3,6 +3,8 @@
 // File dialogs for tests: each dialog takes the next queued answer at once
 // (a file, or a default juce::File for a cancel); with no answer queued it
 // stays open until complete() is called, so tests can see the busy state.
+// An answer that fails (a save whose write failed) is recorded as the
+// message the user would see, and the dialog takes the next answer.
 
 #include "FileDialogs.h"
 
@@ -19,32 +21,48 @@ public:
     /** Answers the dialog left open (no answer was queued). */
     void complete (const juce::File& chosen)
     {
-        auto callback = std::move (pending);
+        auto answer = std::move (pending);
         pending = nullptr;
-        if (callback)
-            callback (chosen);
+        if (answer)
+            take (answer, chosen);
     }
 
     /** Every dialog shown, in order, with what it was asked. */
     juce::Array<Request> shown;
+    /** What the user was told of each failed answer, in order. */
+    juce::StringArray messages;
 
 protected:
-    void launch (const Request& request, Callback finished) override
+    void launch (const Request& request, Answer answer) override
     {
         shown.add (request);
-
-        if (answers.empty())
-        {
-            pending = std::move (finished);
-            return;
-        }
-
-        const auto answer = answers.front();
-        answers.pop_front();
-        finished (answer);
+        next (answer);
     }
 
 private:
+    void next (const Answer& answer)
+    {
+        if (answers.empty())
+        {
+            pending = answer;
+            return;
+        }
+
+        const auto chosen = answers.front();
+        answers.pop_front();
+        take (answer, chosen);
+    }
+
+    void take (const Answer& answer, const juce::File& chosen)
+    {
+        const auto result = answer (chosen);
+        if (result.failed())
+        {
+            messages.add (result.getErrorMessage());
+            next (answer);
+        }
+    }
+
     std::deque<juce::File> answers;
-    Callback pending;
+    Answer pending;
 };

@@ -74,10 +74,10 @@ void OldStylePresetBrowserWindow::savePreset()
                        bank->getPresetFileExtension(),
                        [bank] (const juce::File& file)
                        {
-                           if (file == juce::File())
-                               return;
-                           bank->saveCurrentSettingsFile (file);
+                           if (! bank->saveCurrentSettingsFile (file))
+                               return false;
                            bank->setRecentlyUsedDirectory (file.getParentDirectory().getFullPathName());
+                           return true;
                        });
 }
 
@@ -102,9 +102,5 @@ void OldStylePresetBrowserWindow::saveBank()
 
     auto* bank = plugin;
     fileDialogs->save ("Save preset bank", recentDirectory(), bank->getBankFileWildcard(), bank->getBankFileExtension(),
-                       [bank] (const juce::File& file)
-                       {
-                           if (file != juce::File())
-                               bank->saveBankFile (file);
-                       });
+                       [bank] (const juce::File& file) { return bank->saveBankFile (file); });
 }

@@ -1,0 +1,228 @@
+// Two instances of the product in one process, as a host runs them, their
+// editors side by side in real X windows that a window manager frames and
+// focuses: what one editor has open (its file dialog) stays that editor's,
+// and the other editor takes its own clicks meanwhile. The toolkit keeps
+// one modal state and one stacking order per process, so a dialog modal
+// to the whole process would take the other editor's clicks. Needs the
+// xvfb and openbox packages.
+
+#include "WindowManager.h"
+
+#include "EditorHost.h"
+#include "EditorWaits.h"
+#include "ModuleCopy.h"
+#include "VirtualDisplay.h"
+#include "VstTestSupport.h"
+
+#include <juce_core/juce_core.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+using namespace vsttest;
+
+namespace
+{
+// Points of the product skin, of the preset browser under it and of the
+// toolkit's dialog, which opens centred in the editor, in window coordinates.
+constexpr int browseX = 470, browseY = 28;
+constexpr int savePresetX = 519, browserSaveY = 497;
+constexpr int knobX = 53, knobY = 116, knobSlot = 0; // "early size"
+constexpr int fileBoxY = 453, fileBoxLeft = 125, fileBoxRight = 645;
+constexpr int firstFileX = 150, firstFileY = 103;
+constexpr int dialogLeft = 60, dialogTop = 16, dialogWidth = 600, dialogHeight = 500;
+constexpr int dialogSaveLeft = 572, dialogSaveTop = 479, dialogSaveWidth = 70, dialogSaveHeight = 26;
+
+class ProductEditorTwoInstances : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (server.name.empty())
+            GTEST_SKIP() << "Xvfb is not installed";
+        if (juce::File ("/usr/bin/zenity").existsAsFile() || juce::File ("/usr/bin/kdialog").existsAsFile())
+            GTEST_SKIP() << "the desktop's own dialog would open";
+        windowManager = std::make_unique<xvfb::WindowManager> (server.name);
+        ASSERT_TRUE (windowManager->isRunning()) << windowManager->getProblem();
+        ASSERT_TRUE (module.copied) << productModulePath();
+
+        // Both dialogs open in one folder of the shared user settings.
+        recent = module.folder.getChildFile ("recent");
+        ASSERT_TRUE (recent.createDirectory());
+        juce::XmlElement settings ("UserSettings");
+        settings.setAttribute ("application", "Halvenor");
+        settings.createNewChildElement ("PluginDirectories")
+            ->createNewChildElement ("RecentlyUsed")
+            ->setAttribute ("dir", recent.getFullPathName());
+        ASSERT_TRUE (settings.writeTo (module.folder.getChildFile ("Halvenor.ini")));
+
+        environment = std::make_unique<DisplayEnvironment> (server.name);
+        first = std::make_unique<Instance> (module.path);
+        second = std::make_unique<Instance> (module.path);
+        (*first)->resume();
+        (*second)->resume();
+        display = std::make_unique<vsthost::EditorDisplay>();
+        firstWindow = std::make_unique<vsthost::EditorWindow> (**first, *display, 0, 0);
+        secondWindow = std::make_unique<vsthost::EditorWindow> (**second, *display, 760, 0);
+        for (auto* window : { firstWindow.get(), secondWindow.get() })
+        {
+            ASSERT_TRUE (window->open());
+            ASSERT_TRUE (waitfor::untilDrawn (*window));
+        }
+        closedHeight = firstWindow->getHeight();
+
+        // The window manager places them over each other: side by side, as a user would.
+        XMoveWindow (display->get(), firstWindow->getWindowId(), 10, 40);
+        XMoveWindow (display->get(), secondWindow->getWindowId(), 800, 40);
+        XFlush (display->get());
+        ASSERT_TRUE (idleUntil ("the windows side by side",
+                                [&] { return leftOnScreen (*secondWindow) - leftOnScreen (*firstWindow) > 760; },
+                                [&] { return "left edges at " + std::to_string (leftOnScreen (*firstWindow)) + " and "
+                                             + std::to_string (leftOnScreen (*secondWindow)); }));
+    }
+
+    int leftOnScreen (vsthost::EditorWindow& window)
+    {
+        auto* x = display->get();
+        int left = 0, top = 0;
+        Window child = 0;
+        XSync (x, False);
+        XTranslateCoordinates (x, window.getWindowId(), DefaultRootWindow (x), 0, 0, &left, &top, &child);
+        return left;
+    }
+
+    void TearDown() override
+    {
+        firstWindow.reset();
+        secondWindow.reset();
+        display.reset();
+        first.reset();
+        second.reset();
+        environment.reset();
+        windowManager.reset();
+    }
+
+    template <typename Condition, typename Seen>
+    ::testing::AssertionResult idleUntil (const std::string& awaited, Condition&& condition, Seen&& seen)
+    {
+        return waitfor::untilTrue (awaited, condition, seen, waitfor::idling ({ firstWindow.get(), secondWindow.get() }));
+    }
+
+    ::testing::AssertionResult openBrowser (vsthost::EditorWindow& window)
+    {
+        window.click (browseX, browseY);
+        return idleUntil ("the preset browser to grow the window", [&] { return window.getHeight() > closedHeight; },
+                          [&] { return "height " + std::to_string (window.getHeight()); });
+    }
+
+    /** The dialog's "file:" box shows: a white run across the window there. */
+    static bool fileBoxShows (vsthost::EditorWindow& window)
+    {
+        const auto picture = window.capture();
+        const std::array<std::uint8_t, 3> white { 255, 255, 255 };
+        for (int x = fileBoxLeft; x <= fileBoxRight; x += 4)
+            if (picture.pixel (x, fileBoxY) != white)
+                return false;
+        return true;
+    }
+
+    /** The whole screen, for a look at what went wrong. */
+    vsthost::Image screenPicture()
+    {
+        auto* x = display->get();
+        XSync (x, False);
+        XWindowAttributes root;
+        XGetWindowAttributes (x, DefaultRootWindow (x), &root);
+        vsthost::Image image;
+        XImage* picture = XGetImage (x, DefaultRootWindow (x), 0, 0, (unsigned) root.width, (unsigned) root.height,
+                                     AllPlanes, ZPixmap);
+        if (picture == nullptr)
+            return image;
+        image.width = root.width;
+        image.height = root.height;
+        for (int row = 0; row < image.height; ++row)
+            for (int column = 0; column < image.width; ++column)
+            {
+                const auto pixel = XGetPixel (picture, column, row);
+                image.rgb.push_back ((std::uint8_t) ((pixel >> 16) & 0xff));
+                image.rgb.push_back ((std::uint8_t) ((pixel >> 8) & 0xff));
+                image.rgb.push_back ((std::uint8_t) (pixel & 0xff));
+            }
+        XDestroyImage (picture);
+        return image;
+    }
+
+    /** A drag on the knob, until the host hears its end of gesture. */
+    ::testing::AssertionResult dragKnob (vsthost::EditorWindow& window, Instance& instance)
+    {
+        instance->takeHostEvents();
+        window.drag (knobX, knobY, knobX, knobY - 60);
+        return idleUntil ("the drag's end of gesture in the host",
+                          [&] { return instance->countHostCalls (vst2::audioMasterEndEdit) > 0; },
+                          [&] { return std::to_string (instance->countHostCalls (vst2::audioMasterBeginEdit)) + " begins, "
+                                       + std::to_string (instance->countHostCalls (vst2::audioMasterEndEdit)) + " ends"; });
+    }
+
+    // Wide enough for both editors side by side.
+    VirtualDisplay server { "1600x1200x24" };
+    std::unique_ptr<xvfb::WindowManager> windowManager;
+    ModuleCopy module { "two-instances" };
+    juce::File recent;
+    std::unique_ptr<DisplayEnvironment> environment;
+    std::unique_ptr<Instance> first, second;
+    std::unique_ptr<vsthost::EditorDisplay> display;
+    std::unique_ptr<vsthost::EditorWindow> firstWindow, secondWindow;
+    int closedHeight = 0;
+};
+} // namespace
+
+TEST_F (ProductEditorTwoInstances, OneEditorsFileDialogTakesNoClickOfTheOtherEditor)
+{
+    const auto existing = recent.getChildFile ("Cathedral.hvprs");
+    const juce::String oldContent = "<Preset/>";
+    ASSERT_TRUE (existing.replaceWithText (oldContent));
+    ASSERT_TRUE (openBrowser (*firstWindow));
+    ASSERT_TRUE (openBrowser (*secondWindow));
+
+    // The first editor's "Save current settings as preset" dialog.
+    firstWindow->click (savePresetX, browserSaveY);
+    ASSERT_TRUE (idleUntil ("the first editor's dialog to show", [&] { return fileBoxShows (*firstWindow); },
+                            [] { return std::string ("not yet"); }));
+    const auto dialogBefore = firstWindow->capture();
+    const auto firstValue = (*first)->getParameter (knobSlot);
+    const auto secondValue = (*second)->getParameter (knobSlot);
+
+    // A click in the second editor where the first one's dialog has its
+    // first file, then a knob drag there: both the second editor's own.
+    secondWindow->click (firstFileX, firstFileY);
+    EXPECT_TRUE (dragKnob (*secondWindow, *second));
+    EXPECT_NE ((*second)->getParameter (knobSlot), secondValue) << "the second editor's knob did not turn";
+    EXPECT_EQ ((*first)->getParameter (knobSlot), firstValue);
+
+    // The first editor's dialog is as it was: no file chosen (its list and
+    // its Save button unchanged; the file box and the Cancel button may show
+    // that the keys and the pointer went), nothing written.
+    const auto after = firstWindow->capture();
+    const int changed = vsthost::Image::countDifferences (dialogBefore, after, dialogLeft, dialogTop, dialogWidth, fileBoxY - 12 - dialogTop)
+                        + vsthost::Image::countDifferences (dialogBefore, after, dialogSaveLeft, dialogSaveTop, dialogSaveWidth,
+                                                            dialogSaveHeight);
+    EXPECT_EQ (changed, 0) << "the first editor's dialog changed";
+    if (changed != 0)
+    {
+        vsthost::writePng (::testing::TempDir() + "two-instances-dialog.png", firstWindow->capture());
+        vsthost::writePng (::testing::TempDir() + "two-instances-before.png", dialogBefore);
+        vsthost::writePng (::testing::TempDir() + "two-instances-screen.png", screenPicture());
+    }
+    EXPECT_TRUE (fileBoxShows (*firstWindow));
+    EXPECT_EQ (existing.loadFileAsString(), oldContent);
+
+    // The first editor keeps its own input: outside its dialog, nothing acts.
+    (*first)->takeHostEvents();
+    firstWindow->click (knobX, knobY);
+    EXPECT_TRUE (dragKnob (*secondWindow, *second)) << "the second editor after a click on the first";
+    EXPECT_EQ ((*first)->countHostCalls (vst2::audioMasterBeginEdit), 0) << "a knob under the first editor's dialog took a click";
+}
