@@ -277,3 +277,54 @@ void DefaultLookAndFeel::drawTabAreaBehindFrontButton (juce::TabbedButtonBar& ba
     g.setColour (bar.findColour (tabOutlineColourId, true));
     fillRoundedRectangle (g, 0, h - 1, w, h + frontLineExtraHeight, tabCornerSize);
 }
+
+void DefaultLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
+                                       juce::TextLayout& textLayout)
+{
+    g.fillAll (alert.findColour (juce::AlertWindow::backgroundColourId));
+
+    // The box keeps this much of its left for an icon.
+    constexpr int iconSpace = 80;
+    int iconSpaceUsed = 0;
+    if (alert.getAlertType() != juce::MessageBoxIconType::NoIcon)
+    {
+        const auto iconRect = juce::Rectangle<float> (12.0f, (float) textArea.getY() + 4.0f, 56.0f, 56.0f);
+        juce::Path icon;
+        juce::uint32 colour = 0;
+        char character = 0;
+        if (alert.getAlertType() == juce::MessageBoxIconType::WarningIcon)
+        {
+            colour = 0x55ff5555;
+            character = '!';
+            icon.addTriangle (iconRect.getCentreX(), iconRect.getY(), iconRect.getRight(), iconRect.getBottom(),
+                              iconRect.getX(), iconRect.getBottom());
+            icon = icon.createPathWithRoundedCorners (5.0f);
+        }
+        else
+        {
+            const bool info = alert.getAlertType() == juce::MessageBoxIconType::InfoIcon;
+            colour = info ? 0x605555ffu : 0x40b69900u;
+            character = info ? 'i' : '?';
+            icon.addEllipse (iconRect);
+        }
+
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText (juce::Font (iconRect.getHeight() * 0.6f, juce::Font::bold),
+                              juce::String::charToString ((juce::juce_wchar) (juce::uint8) character), iconRect.getX(),
+                              iconRect.getY() + iconRect.getHeight() * 0.15f, iconRect.getWidth(), iconRect.getHeight() * 0.85f,
+                              juce::Justification::centred, false);
+        glyphs.createPath (icon);
+        icon.setUsingNonZeroWinding (false);
+        g.setColour (juce::Colour (colour));
+        g.fillPath (icon);
+        iconSpaceUsed = iconSpace;
+    }
+
+    g.setColour (alert.findColour (juce::AlertWindow::textColourId));
+    textLayout.draw (g, juce::Rectangle<int> (textArea.getX() + iconSpaceUsed, textArea.getY(),
+                                              textArea.getWidth() - iconSpaceUsed, textArea.getHeight())
+                            .toFloat());
+
+    g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
+    g.drawRect (0, 0, alert.getWidth(), alert.getHeight());
+}

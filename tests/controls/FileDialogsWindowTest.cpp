@@ -132,3 +132,88 @@ TEST (FileDialogsWindowTest, TheToolkitsOwnDialogOpensInsideItsParentAndAnswers)
     folder.deleteRecursively();
 }
 } // namespace
+
+namespace
+{
+bool isDark (juce::Colour colour) { return colour.getPerceivedBrightness() < 0.4f; }
+
+TEST (FileDialogsWindowTest, TheOverwriteQuestionShowsTheWholeNameAndItsIconInsideTheDialog)
+{
+    xvfb::Session server;
+    if (! server.isRunning())
+        GTEST_SKIP() << server.getProblem();
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    auto root = juce::File::createTempFile ("halvenor-dialogs");
+    const auto folder = root.getChildFile ("a rather long folder name for presets")
+                            .getChildFile ("and_another_folder_without_spaces_of_mine")
+                            .getChildFile ("home");
+    ASSERT_TRUE (folder.createDirectory());
+    const juce::String names[] = { "Typed One.hvprs", "AVeryLongPresetNameWithoutAnySpaceThatRunsOnAndOnAndOn.hvprs" };
+
+    DefaultLookAndFeel lookAndFeel;
+    juce::Component editor;
+    editor.setLookAndFeel (&lookAndFeel);
+    editor.setBounds (100, 100, 720, 532);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    widgets::pumpMessages();
+    const auto pumping = []
+    {
+        widgets::pumpMessages();
+        juce::Thread::sleep (10);
+    };
+
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name);
+        const auto existing = folder.getChildFile (name);
+        ASSERT_TRUE (existing.replaceWithText ("keep"));
+        SystemFileDialogs dialogs (&editor, false);
+        dialogs.save ("Save current settings as preset", existing.withFileExtension ({}), "*.hvprs", ".hvprs",
+                      [] (const juce::File&) { return true; });
+        auto* box = dialogs.getDialogBox();
+        ASSERT_NE (box, nullptr);
+        auto* save = findDescendant<juce::TextButton> (*box, [] (juce::TextButton& b) { return b.getButtonText() == "Save"; });
+        ASSERT_NE (save, nullptr);
+        save->triggerClick();
+        juce::AlertWindow* question = nullptr;
+        ASSERT_TRUE (waitfor::untilTrue ("the question over the dialog",
+                                         [&] { return (question = findDescendant<juce::AlertWindow> (*box)) != nullptr; },
+                                         [] { return "no question"; }, pumping));
+
+        // Whole inside the dialog.
+        EXPECT_TRUE (box->getLocalBounds().contains (question->getBounds())) << question->getBounds().toString();
+
+        // No text runs into its right edge, and its icon is clear of its corner.
+        int buttonsTop = question->getHeight();
+        for (auto* child : question->getChildren())
+            if (dynamic_cast<juce::TextButton*> (child) != nullptr)
+                buttonsTop = std::min (buttonsTop, child->getY());
+        const auto picture = question->createComponentSnapshot (question->getLocalBounds());
+        const auto background = question->findColour (juce::AlertWindow::backgroundColourId);
+        int textAtTheEdge = 0, iconAtTheCorner = 0;
+        for (int y = 1; y < buttonsTop; ++y)
+            for (int x = question->getWidth() - 10; x < question->getWidth() - 1; ++x)
+                textAtTheEdge += isDark (picture.getPixelAt (x, y)) ? 1 : 0;
+        for (int i = 1; i < 6; ++i)
+            for (int j = 1; j < 40; ++j)
+                iconAtTheCorner += (picture.getPixelAt (i, j) != background ? 1 : 0) + (picture.getPixelAt (j, i) != background ? 1 : 0);
+        EXPECT_EQ (textAtTheEdge, 0);
+        EXPECT_EQ (iconAtTheCorner, 0);
+
+        // Its lines hold the whole name, and each fits the room the box gives
+        // them: its width less its edges (10 each side) and the icon's 80.
+        const auto font = lookAndFeel.getAlertWindowMessageFont();
+        const auto text = SystemFileDialogs::overwriteQuestion (existing, font, box->getWidth());
+        EXPECT_TRUE (text.removeCharacters ("\n ").contains (name.removeCharacters (" "))) << text;
+        for (const auto& line : juce::StringArray::fromLines (text))
+            EXPECT_LE (font.getStringWidthFloat (line), (float) (question->getWidth() - 100)) << line;
+    }
+
+    editor.removeFromDesktop();
+    editor.setLookAndFeel (nullptr);
+    widgets::pumpMessages();
+    root.deleteRecursively();
+}
+} // namespace

@@ -39,9 +39,8 @@ constexpr int midiControlTabX = 130, tabY = 286, saveMapX = 700, saveMapY = 412;
 constexpr int dialogLeft = 60, dialogTop = 16, dialogWidth = 600, dialogHeight = 500;
 constexpr int fileBoxX = 385, fileBoxY = 453, fileBoxLeft = 125, fileBoxRight = 645;
 constexpr int firstFileX = 150, firstFileY = 103, dialogSaveX = 607, dialogSaveY = 491, newFolderX = 120;
+constexpr int dialogCancelX = 523;
 constexpr int folderListX = 584, folderListY = 75; // the arrow of the dialog's folder box
-// The "New Folder" box's name field, below the top of the box, at its centre.
-constexpr int folderFieldBelowTop = 96;
 // The question's "Overwrite" button: left of its centre, above its bottom edge.
 constexpr int overwriteFromCentreX = -42, overwriteAboveBottom = 23;
 
@@ -275,12 +274,13 @@ protected:
         return grown ? waitfor::untilStill (*window) : grown;
     }
 
-    /** The dialog's "file:" box shows: a white run across the window there. */
-    bool fileBoxShows()
+    /** The dialog's "file:" box shows: a white run across the window there
+        (from its middle when it may hold a short name). */
+    bool fileBoxShows (bool fromTheMiddle = false)
     {
         const auto picture = window->capture();
         const std::array<std::uint8_t, 3> white { 255, 255, 255 };
-        for (int x = fileBoxLeft; x <= fileBoxRight; x += 4)
+        for (int x = fromTheMiddle ? fileBoxX : fileBoxLeft; x <= fileBoxRight; x += 4)
             if (picture.pixel (x, fileBoxY) != white)
                 return false;
         return true;
@@ -319,51 +319,12 @@ protected:
             pressKey (c == '/' ? XK_slash : XStringToKeysym (std::string (1, c).c_str()));
     }
 
-    /** A click at a point of the screen. */
-    void clickOnScreen (int x, int y)
+    /** Types a name in the "New Folder" box, which has the keys as soon as
+        it shows: no click on its field first. */
+    void typeFolderName (const std::string& name)
     {
-        auto* xDisplay = display->get();
-        XTestFakeMotionEvent (xDisplay, DefaultScreen (xDisplay), x, y, CurrentTime);
-        window->idleFor (30);
-        XTestFakeButtonEvent (xDisplay, 1, True, CurrentTime);
-        XTestFakeButtonEvent (xDisplay, 1, False, CurrentTime);
-        XFlush (xDisplay);
-        window->idleFor (30);
-    }
-
-    /** Types a name in the "New Folder" box (the one top-level window
-        beside those there before): its field is clicked first, as its
-        buttons come first for the keys. */
-    void typeFolderName (const std::set<Window>& windowsBefore, const std::string& name)
-    {
-        for (const auto shown : mappedTopLevelWindows())
-            if (windowsBefore.count (shown) == 0)
-            {
-                XWindowAttributes box;
-                XGetWindowAttributes (display->get(), shown, &box);
-                const auto before = pictureOf (shown);
-                clickOnScreen (box.x + box.width / 2, box.y + folderFieldBelowTop);
-                // Keys sent before the click is taken go to the box's button.
-                EXPECT_TRUE (idleUntil ("the name field of the box drawn with the keys (its caret and outline)",
-                                        [&] { return pictureOf (shown) != before; }, [] { return std::string ("the box as before the click"); }));
-                break;
-            }
         for (const char c : name)
             pressKey (XStringToKeysym (std::string (1, c).c_str()));
-    }
-
-    /** The pixels of a window of the desktop, empty when it is gone. */
-    std::vector<char> pictureOf (Window shown)
-    {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes (display->get(), shown, &attributes) == 0)
-            return {};
-        auto* image = XGetImage (display->get(), shown, 0, 0, (unsigned) attributes.width, (unsigned) attributes.height, AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return {};
-        std::vector<char> pixels (image->data, image->data + image->bytes_per_line * image->height);
-        XDestroyImage (image);
-        return pixels;
     }
 
     /** Clicks the dialog's "New Folder" and waits until a window of its own
@@ -449,6 +410,65 @@ TEST_F (ProductEditorFileDialogs, ANewNameTypedInTheSaveDialogsIsWhereTheFileIsW
     }
 }
 
+TEST_F (ProductEditorFileDialogs, ANameInAFolderThatDoesNotExistIsToldInsideTheDialogWhichStaysOpen)
+{
+    const SaveCase cases[] = {
+        { "Save preset", browseX, browseY, 0, 0, savePresetX, browserSaveY, "nofolder/Slash", nullptr },
+        { "Save bank", 0, 0, 0, 0, saveBankX, browserSaveY, "nofolder/Slash", nullptr },
+        { "Save MIDI map", optionsX, optionsY, midiControlTabX, tabY, saveMapX, saveMapY, "nofolder/Slash", nullptr },
+    };
+    const auto filesBefore = filesUnder (module.folder);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.dialog);
+        if (c.panelX != 0)
+            ASSERT_TRUE (openPanel (c.panelX, c.panelY));
+        if (c.tabX != 0)
+        {
+            window->click (c.tabX, c.tabY);
+            ASSERT_TRUE (waitfor::untilStill (*window));
+        }
+        window->click (c.buttonX, c.buttonY);
+        ASSERT_TRUE (untilDialogShows (true));
+
+        // Return moves the dialog into the folder that is not there, with the name left.
+        typeFileName (c.typed);
+        pressKey (XK_Return);
+        ASSERT_TRUE (waitfor::untilStill (*window));
+        const auto before = window->capture();
+        window->click (dialogSaveX, dialogSaveY);
+
+        // The message over the dialog, which stays; nothing written.
+        const auto centre = [&] (const vsthost::Image& picture)
+        {
+            return vsthost::Image::countDifferences (picture, before, dialogLeft, dialogTop + dialogHeight / 3, dialogWidth,
+                                                     dialogHeight / 3);
+        };
+        EXPECT_TRUE (idleUntil ("the message over the dialog", [&] { return centre (window->capture()) > 1000; },
+                                [&] { return std::to_string (centre (window->capture())) + " changed pixels"; }));
+        EXPECT_TRUE (fileBoxShows (true)) << "the dialog closed";
+        EXPECT_EQ (filesUnder (module.folder), filesBefore);
+
+        // Its OK button, at the middle of its bottom, leaves the dialog open.
+        // (Above the file box, which may show where the keys went.)
+        Area message;
+        const auto shown = window->capture();
+        for (int y = dialogTop + 40; y < fileBoxY - 20; ++y)
+            for (int x = dialogLeft; x < dialogLeft + dialogWidth; ++x)
+                if (shown.pixel (x, y) != before.pixel (x, y))
+                    message.add (x, y);
+        ASSERT_FALSE (message.isEmpty());
+        window->click (message.centreX(), message.bottom - overwriteAboveBottom);
+        EXPECT_TRUE (idleUntil ("the message gone", [&] { return centre (window->capture()) < 50; },
+                                [&] { return std::to_string (centre (window->capture())) + " changed pixels"; }));
+        EXPECT_TRUE (fileBoxShows (true));
+
+        window->click (dialogCancelX, dialogSaveY);
+        ASSERT_TRUE (untilDialogShows (false));
+        EXPECT_EQ (filesUnder (module.folder), filesBefore);
+    }
+}
+
 TEST_F (ProductEditorFileDialogs, TheOverwriteQuestionOpensOverTheDialogWhereverTheHostMovedItsWindow)
 {
     const auto existing = recent.getChildFile ("Cathedral.hvprs");
@@ -531,7 +551,7 @@ TEST_F (ProductEditorFileDialogs, TheNewFolderBoxCreatesTheFolderItIsGivenInTheS
     window->click (savePresetX, browserSaveY);
     ASSERT_TRUE (untilDialogShows (true));
     ASSERT_TRUE (openNewFolderBox (windowsBefore));
-    typeFolderName (windowsBefore, "made");
+    typeFolderName ("made");
     pressKey (XK_Return);
     EXPECT_TRUE (idleUntil ("a folder made in the shown one", [&] { return recent.getChildFile ("made").isDirectory(); },
                             [&] { return "files: " + filesUnder (module.folder); }));
@@ -591,7 +611,7 @@ TEST_F (ProductEditorFileDialogs, TheHostClosingTheEditorDuringABoxOfTheSaveDial
               const auto before = window->capture();
               if (auto opened = openNewFolderBox (windowsBefore); ! opened)
                   return opened;
-              typeFolderName (windowsBefore, "taken");
+              typeFolderName ("taken");
               pressKey (XK_Return);
               return untilShownInside ("the message over the dialog", before);
           } },

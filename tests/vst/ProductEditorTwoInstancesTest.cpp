@@ -214,7 +214,6 @@ TEST_F (ProductEditorTwoInstances, OneEditorsFileDialogTakesNoClickOfTheOtherEdi
     if (changed != 0)
     {
         vsthost::writePng (::testing::TempDir() + "two-instances-dialog.png", firstWindow->capture());
-        vsthost::writePng (::testing::TempDir() + "two-instances-before.png", dialogBefore);
         vsthost::writePng (::testing::TempDir() + "two-instances-screen.png", screenPicture());
     }
     EXPECT_TRUE (fileBoxShows (*firstWindow));
