@@ -189,6 +189,24 @@ protected:
         return mapped;
     }
 
+    /** window is ancestor or one of its descendants. */
+    bool isInside (Window window, Window ancestor)
+    {
+        while (window != 0 && window != ancestor)
+        {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (display->get(), window, &root, &parent, &children, &count) == 0)
+                return false;
+            if (children != nullptr)
+                XFree (children);
+            if (parent == root)
+                return false;
+            window = parent;
+        }
+        return window == ancestor;
+    }
+
     Window focusedWindow()
     {
         Window focus = 0;
@@ -331,14 +349,20 @@ protected:
         on the desktop, beside those there before, has the keys. */
     ::testing::AssertionResult openNewFolderBox (const std::set<Window>& windowsBefore)
     {
-        const auto focusBefore = focusedWindow();
         window->click (newFolderX, dialogSaveY);
-        return idleUntil ("the New Folder box on the desktop with the keys",
-                          [&]
-                          {
-                              return mappedTopLevelWindows().size() > windowsBefore.size()
-                                     && focusedWindow() != focusBefore && focusedWindow() > PointerRoot;
-                          },
+        // The box framed by the window manager and focused inside its frame:
+        // a focus it has before it is framed goes when the frame takes it in.
+        const auto framedWithTheKeys = [&]
+        {
+            const auto focus = focusedWindow();
+            if (focus <= PointerRoot)
+                return false;
+            for (const auto shown : mappedTopLevelWindows())
+                if (windowsBefore.count (shown) == 0 && shown != focus && isInside (focus, shown))
+                    return true;
+            return false;
+        };
+        return idleUntil ("the New Folder box on the desktop, framed, with the keys", framedWithTheKeys,
                           [&] { return std::to_string (mappedTopLevelWindows().size()) + " mapped top-level windows, the focus on "
                                        + std::to_string (focusedWindow()); });
     }

@@ -192,6 +192,19 @@ TEST_F (ProductEditorTwoInstances, OneEditorsFileDialogTakesNoClickOfTheOtherEdi
     firstWindow->click (savePresetX, browserSaveY);
     ASSERT_TRUE (idleUntil ("the first editor's dialog to show", [&] { return fileBoxShows (*firstWindow); },
                             [] { return std::string ("not yet"); }));
+    // Its list is filled by a thread of its own: the baseline is the list with its file.
+    const auto firstRowDrawn = [&]
+    {
+        const auto picture = firstWindow->capture();
+        const std::array<std::uint8_t, 3> white { 255, 255, 255 };
+        int text = 0;
+        for (int y = firstFileY - 6; y < firstFileY + 6; ++y)
+            for (int x = firstFileX - 40; x < firstFileX + 160; ++x)
+                text += picture.pixel (x, y) != white ? 1 : 0;
+        return text > 40;
+    };
+    ASSERT_TRUE (idleUntil ("the dialog's list to show its file", firstRowDrawn, [] { return std::string ("an empty row"); }));
+    ASSERT_TRUE (waitfor::untilStill (*firstWindow));
     const auto dialogBefore = firstWindow->capture();
     const auto firstValue = (*first)->getParameter (knobSlot);
     const auto secondValue = (*second)->getParameter (knobSlot);
