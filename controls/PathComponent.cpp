@@ -35,8 +35,15 @@ void PathComponent::setPath (const juce::String& newPath, bool notify)
     path = newPath;
     updateTextLayout();
 
-    if (notify)
-        callLastToFirst (listeners, [this] (Listener& l) { l.pathChanged (this); });
+    if (! notify)
+        return;
+
+    // A listener that puts another path back (refusing the file) ends the
+    // news: the others would hear of a file no longer shown.
+    const juce::Component::SafePointer<PathComponent> safeThis (this);
+    const auto told = path;
+    callLastToFirstWhile ([&] { return safeThis != nullptr && safeThis->path == told; }, listeners,
+                          [this] (Listener& l) { l.pathChanged (this); });
 }
 
 void PathComponent::addListener (Listener* listener)

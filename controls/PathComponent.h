@@ -32,7 +32,8 @@ public:
     ~PathComponent() override;
 
     /** A path naming the same file as the shown one changes nothing;
-        otherwise it is shown and, when notify is set, the listeners hear. */
+        otherwise it is shown and, when notify is set, the listeners hear,
+        last added first, until one of them shows another path. */
     void setPath (const juce::String& newPath, bool notify);
     const juce::String& getPath() const noexcept { return path; }
 

@@ -353,6 +353,12 @@ bool MidiControl::loadFromFile (const juce::File& file)
     return false;
 }
 
+bool MidiControl::isMapFile (const juce::File& file) const
+{
+    const auto element = DocumentReader::readFile (file).element;
+    return element != nullptr && isMapForApplication (*element);
+}
+
 bool MidiControl::saveToFile (const juce::File& file) const
 {
     return writeXmlDocument (*createXml(), file);

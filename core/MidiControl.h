@@ -105,6 +105,8 @@ public:
         file) and files that hold no map of ours change nothing. True when
         the map was taken. */
     bool loadFromFile (const juce::File& file);
+    /** Whether loadFromFile would take the file; reads it, changes nothing. */
+    bool isMapFile (const juce::File& file) const;
     /** UTF-8 XML through a temporary file; a failed write keeps the old file
         and answers false. */
     bool saveToFile (const juce::File& file) const;

@@ -80,6 +80,12 @@ BasePluginEditor::BasePluginEditor (BasePlugin* processor, const juce::String& s
                                                               "*" + mapExtension);
     midiControlPage->setFileDialogs (fileDialogs.get());
     midiControlPage->getDefaultMapBox().addListener (this);
+    midiControlPage->onRefusedMapFile = [this] (const juce::File& refused)
+    {
+        // An answer to the user's choice, as for a refused user bank.
+        if (statusBar != nullptr)
+            statusBar->showMessage (MidiControlComponent::chosenMapRefusedText (refused), parameterPriority, 0);
+    };
     optionsWindow->addTab ("Midi Control", midiControlPage.get(), -1);
 
     plugin->getMidiControl().addListener (this);

@@ -36,6 +36,9 @@ MidiControlComponent::MidiControlComponent (MidiControl* controllerMap, const ju
     defaultMapBox.setText ("Default map");
     defaultMapBox.addListener (this);
     defaultMapBox.setPath (map->getDefaultMapFile());
+    // Added after the box itself, so heard before it: a refused file never
+    // reaches the box's listeners.
+    defaultMapBox.getPathComponent().addListener (this);
     addAndMakeVisible (defaultMapBox);
 
     list = std::make_unique<ListComponent> (*this, map);
@@ -58,6 +61,7 @@ MidiControlComponent::~MidiControlComponent()
     // Off-thread learn notices stop at the map's lock; none is posted after this.
     map->removeListener (this);
     cancelPendingUpdate();
+    defaultMapBox.getPathComponent().removeListener (this);
     for (auto* button : { deleteButton.get(), clearButton.get(), loadButton.get(), saveButton.get() })
         button->removeListener (this);
 
@@ -227,6 +231,32 @@ void MidiControlComponent::defaultResourceChanged (DefaultResourceCheckBox* box)
 
     map->setUseDefaultMapFile (defaultMapBox.isTicked());
     map->setDefaultMapFile (defaultMapBox.getPath());
+}
+
+void MidiControlComponent::pathChanged (PathComponent* chooser)
+{
+    if (chooser != &defaultMapBox.getPathComponent())
+        return;
+
+    // Every new instance would start from it: a preset file given the map's
+    // extension would leave them without the user's assignments.
+    const juce::File chosen (chooser->getPath());
+    if (map->isMapFile (chosen))
+        return;
+
+    // The tick was for a map still to be chosen; with none, it is withdrawn,
+    // as a new page would show an empty path unticked.
+    if (map->getDefaultMapFile().isEmpty())
+        map->setUseDefaultMapFile (false);
+    defaultMapBox.setPath (map->getDefaultMapFile());
+
+    if (onRefusedMapFile)
+        onRefusedMapFile (chosen);
+}
+
+juce::String MidiControlComponent::chosenMapRefusedText (const juce::File& file)
+{
+    return "\"" + file.getFileName() + "\" is not a Midi Control map: default map file not changed.";
 }
 
 void MidiControlComponent::midiMapChanged (MidiControl*)

@@ -29,6 +29,7 @@ class MidiControlComponent : public juce::Component,
                              public juce::Button::Listener,
                              public CheckBox::Listener,
                              public DefaultResourceCheckBox::Listener,
+                             public PathComponent::Listener,
                              public MidiControl::Listener,
                              public Kelvo::AlertWindow::Caller,
                              private juce::AsyncUpdater
@@ -87,9 +88,18 @@ public:
     void buttonClicked (juce::Button* button) override;
     void checkBoxChanged (CheckBox* box) override;
     void defaultResourceChanged (DefaultResourceCheckBox* box) override;
+    /** A file chosen as the default map that is no map of ours is refused:
+        the box goes back to the map's stored setting (a tick that came with
+        no map chosen yet is taken back) and onRefusedMapFile hears of it. */
+    void pathChanged (PathComponent* chooser) override;
     void midiMapChanged (MidiControl* map) override;
     void midiLearnStateChanged (MidiControl* map) override;
     void alertWindowClosed (Kelvo::AlertWindow* window, int result) override;
+
+    /** Told of a file the user chose as the default map that is no map. */
+    std::function<void (const juce::File& refused)> onRefusedMapFile;
+    /** The status text for such a file. */
+    static juce::String chosenMapRefusedText (const juce::File& file);
 
 private:
     void handleAsyncUpdate() override;

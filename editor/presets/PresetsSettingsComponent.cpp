@@ -1,5 +1,7 @@
 #include "PresetsSettingsComponent.h"
 
+#include <utility>
+
 using Page = BasePluginEditorOldStyle::PresetsSettingsComponent;
 
 Page::PresetsSettingsComponent (BasePluginOldStyle* processor, const juce::String& bankFilePatterns)
@@ -38,6 +40,11 @@ void Page::updateFromPlugin()
     // An out-of-range value selects nothing; the chooser follows the choice.
     storingButtons->setSelectedIndex (plugin->storingMode.load(), false);
     changingButtons->setSelectedIndex (plugin->changingMode.load(), false);
+    showStoredDefaultPresets();
+}
+
+void Page::showStoredDefaultPresets()
+{
     defaultPresetsButtons->setSelectedIndex (plugin->defaultPresetsMode.load(), false);
 
     auto& chooser = defaultPresetsButtons->getPathComponent();
@@ -89,7 +96,9 @@ void Page::radioButtonsChanged (RadioButtons* group)
     }
     else if (group == defaultPresetsButtons.get())
     {
-        plugin->defaultPresetsMode.store (index);
+        const int stored = plugin->defaultPresetsMode.exchange (index);
+        if (index == BasePluginOldStyle::userDefinedPresetsMode && stored != index)
+            modeBeforeUserDefined = stored;
     }
 }
 
@@ -103,7 +112,15 @@ void Page::pathChanged (PathComponent* chooser)
     const juce::File chosen (chooser->getPath());
     if (! plugin->isBankFile (chosen))
     {
-        chooser->setPath (plugin->getUserPresetsFile(), false);
+        // "User defined" was picked for a bank still to be chosen; with none,
+        // the choice before it stands again.
+        if (plugin->getUserPresetsFile().isEmpty()
+            && plugin->defaultPresetsMode.load() == BasePluginOldStyle::userDefinedPresetsMode
+            && modeBeforeUserDefined >= 0)
+            plugin->defaultPresetsMode.store (std::exchange (modeBeforeUserDefined, -1));
+
+        // Puts another path in the chooser, so the group hears nothing.
+        showStoredDefaultPresets();
         if (onRefusedBankFile)
             onRefusedBankFile (chosen);
         return;

@@ -41,18 +41,25 @@ public:
     void childBoundsChanged (juce::Component* child) override;
 
     void radioButtonsChanged (RadioButtons* group) override;
-    /** A chosen file that is not a bank is refused: the chooser goes back to
-        the processor's file and onRefusedBankFile hears of it. */
+    /** A chosen file that is not a bank is refused: the group shows the
+        processor's choice and file again (a "User defined" picked while no
+        bank file was stored gives way to the choice before it) and
+        onRefusedBankFile hears of it. */
     void pathChanged (PathComponent* chooser) override;
 
     /** Told of a file the user chose as the start-up bank that is no bank. */
     std::function<void (const juce::File& refused)> onRefusedBankFile;
 
 private:
+    /** The default-presets group and its chooser as the processor has them. */
+    void showStoredDefaultPresets();
+
     std::unique_ptr<RadioButtons> storingButtons;
     std::unique_ptr<RadioButtons> changingButtons;
     std::unique_ptr<DefaultResourcesRadioButtons> defaultPresetsButtons;
     BasePluginOldStyle* const plugin;
+    // The default-presets choice stored before the user picked "User defined"; -1 for none.
+    int modeBeforeUserDefined = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsSettingsComponent)
 };

@@ -322,6 +322,8 @@ TEST_F (MidiControlTest, FilesRoundTrip)
 
     // Unreadable and unparsable files change nothing.
     file.replaceWithText ("this is not xml <<<");
+    EXPECT_FALSE (other.isMapFile (file));
+    EXPECT_FALSE (other.isMapFile (file.getSiblingFile ("missing.hvccmap")));
     other.loadFromFile (file);
     other.loadFromFile (file.getSiblingFile ("missing.hvccmap"));
     EXPECT_EQ (other.getAssignmentCount(), 2);
@@ -354,6 +356,7 @@ TEST_F (MidiControlTest, FilesThatHoldNoMapOfOursKeepTheMapAndLearnMode)
         const int changesBefore = listener.mapChanges;
 
         file.replaceWithText (c.text);
+        EXPECT_FALSE (map.isMapFile (file));
         EXPECT_FALSE (map.loadFromFile (file));
 
         EXPECT_EQ (map.getParameterForController (7), volume);
@@ -370,6 +373,8 @@ TEST_F (MidiControlTest, FilesThatHoldNoMapOfOursKeepTheMapAndLearnMode)
     {
         map.assign (91, fx, false);
         file.replaceWithText (juce::String ("<") + root + R"( application="Halvenor"><assign CC="3" param="Predelay"/></)" + root + ">");
+        EXPECT_TRUE (map.isMapFile (file)) << root;
+        EXPECT_EQ (map.getParameterForController (91), fx) << "asking loads nothing";
         EXPECT_TRUE (map.loadFromFile (file)) << root;
         EXPECT_EQ (map.getParameterForController (3), predelay) << root;
         EXPECT_EQ (map.getAssignmentCount(), 1) << root;

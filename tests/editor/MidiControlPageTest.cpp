@@ -169,6 +169,7 @@ TEST_F (MidiControlPageTest, DefaultMapBoxWritesTheMapSettings)
     auto& shown = makePage();
     auto& box = shown.getDefaultMapBox();
     const auto chosen = folder.getChildFile ("Start.hvccmap");
+    map.saveToFile (chosen);
 
     press (box.getCheckBox().getButton());
     EXPECT_TRUE (map.isUsingDefaultMapFile());
@@ -183,6 +184,67 @@ TEST_F (MidiControlPageTest, DefaultMapBoxWritesTheMapSettings)
     press (box.getCheckBox().getButton());
     EXPECT_FALSE (map.isUsingDefaultMapFile());
     EXPECT_EQ (map.getDefaultMapFile(), chosen.getFullPathName());
+}
+
+// Only a file the map would load at start-up becomes the default map; any
+// other keeps the stored setting, and the box shows it again.
+TEST_F (MidiControlPageTest, DefaultMapBoxRefusesAFileThatIsNoMapAndKeepsTheStoredChoice)
+{
+    const auto previous = folder.getChildFile ("previous.hvccmap");
+    const juce::String assign = R"(<assign CC="3" param="FX"/>)";
+    const struct Case
+    {
+        const char* what;
+        juce::String text;
+        bool storedBefore; // a map chosen before; else the box is ticked just before Browse
+        bool taken;
+    } cases[] = {
+        { "a preset file renamed as a map", R"(<Preset application="Halvenor" name="X"><param name="FX" value="1"/></Preset>)", true, false },
+        { "a preset file as the first map", R"(<Preset application="Halvenor" name="X"><param name="FX" value="1"/></Preset>)", false, false },
+        { "a bank file", R"(<PresetBank name="Mine"/>)", true, false },
+        { "another product's map", "<MidiControlMap name=\"Other\">" + assign + "</MidiControlMap>", true, false },
+        { "a map of no product", "<MidiCCMap>" + assign + "</MidiCCMap>", false, false },
+        { "no XML", "not a map <<<", true, false },
+        { "an empty file", "", true, false },
+        { "a map of ours", "<MidiControlMap name=\"Halvenor\">" + assign + "</MidiControlMap>", true, true },
+        { "a map of ours by application", "<midiccmap application=\"HALVENOR\">" + assign + "</midiccmap>", false, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        map.setUseDefaultMapFile (c.storedBefore);
+        map.setDefaultMapFile (c.storedBefore ? previous.getFullPathName() : juce::String());
+        auto& shown = makePage();
+        auto& box = shown.getDefaultMapBox();
+        juce::StringArray told;
+        shown.onRefusedMapFile = [&] (const juce::File& refused) { told.add (refused.getFileName()); };
+        if (! c.storedBefore)
+            press (box.getCheckBox().getButton());
+        ASSERT_TRUE (box.getPathComponent().isEnabled());
+        // Stands for the editor, which notes a changed default map.
+        struct : DefaultResourceCheckBox::Listener
+        {
+            void defaultResourceChanged (DefaultResourceCheckBox*) override { ++changes; }
+            int changes = 0;
+        } editorStandIn;
+        box.addListener (&editorStandIn);
+
+        const auto chosen = folder.getChildFile ("chosen.hvccmap");
+        ASSERT_TRUE (chosen.replaceWithText (c.text));
+        dialogs.willChoose (chosen);
+        press (box.getPathComponent().getBrowseButton());
+
+        const auto expected = c.taken ? chosen.getFullPathName() : c.storedBefore ? previous.getFullPathName() : juce::String();
+        EXPECT_EQ (map.getDefaultMapFile(), expected);
+        EXPECT_EQ (map.isUsingDefaultMapFile(), expected.isNotEmpty());
+        EXPECT_EQ (box.getPath(), expected);
+        EXPECT_EQ (box.isTicked(), expected.isNotEmpty());
+        EXPECT_EQ (box.getPathComponent().isEnabled(), expected.isNotEmpty());
+        EXPECT_EQ (told, c.taken ? juce::StringArray() : juce::StringArray { "chosen.hvccmap" });
+        EXPECT_EQ (editorStandIn.changes, c.taken ? 1 : 0) << "a refused file is no change of the setting";
+        box.removeListener (&editorStandIn);
+        EXPECT_EQ (map.getAssignmentCount(), 0) << "choosing loads nothing";
+    }
 }
 
 TEST_F (MidiControlPageTest, DeleteRemovesTheSelectedAssignment)
@@ -512,6 +574,39 @@ TEST_F (MidiControlPageInEditorTest, EditorShowsThePageAsATabAndNotesTheDefaultM
     // The editor's learn event reaches the page's box.
     map().setLearnMode (true);
     EXPECT_TRUE (page->getLearnModeBox().getToggleState());
+}
+
+TEST_F (MidiControlPageInEditorTest, EditorSaysWhyAFileThatIsNoMapIsNotTheDefaultMap)
+{
+    auto* page = editor->getMidiControlPage();
+    ASSERT_NE (page, nullptr);
+    FakeFileDialogs dialogs;
+    page->setFileDialogs (&dialogs);
+    juce::TemporaryFile folderName;
+    const auto folder = folderName.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto map = folder.getChildFile ("mine.hvccmap");
+    plugin.getMidiControl().setApplicationName ("Halvenor");
+    plugin.getMidiControl().saveToFile (map);
+    const auto preset = folder.getChildFile ("preset.hvccmap");
+    preset.replaceWithText (R"(<Preset application="Halvenor" name="X"><param name="FX" value="1"/></Preset>)");
+
+    auto& box = page->getDefaultMapBox();
+    widgets::click (box.getCheckBox().getButton(), { 3.0f, 3.0f });
+    dialogs.willChoose (map);
+    widgets::click (box.getPathComponent().getBrowseButton(), { 3.0f, 3.0f });
+    EXPECT_EQ (plugin.getMidiControl().getDefaultMapFile(), map.getFullPathName());
+    bar().clearMessage();
+
+    dialogs.willChoose (preset);
+    widgets::click (box.getPathComponent().getBrowseButton(), { 3.0f, 3.0f });
+    EXPECT_EQ (bar().getText(), "\"preset.hvccmap\" is not a Midi Control map: default map file not changed.");
+    EXPECT_EQ (bar().getPriority(), BasePluginEditor::parameterPriority);
+    EXPECT_EQ (plugin.getMidiControl().getDefaultMapFile(), map.getFullPathName());
+    EXPECT_EQ (box.getPath(), map.getFullPathName());
+
+    page->setFileDialogs (nullptr);
+    folder.deleteRecursively();
 }
 
 //==============================================================================

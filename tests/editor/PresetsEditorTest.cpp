@@ -3,11 +3,16 @@
 // display and the preset browser window.
 
 #include "FakeFileDialogs.h"
+#include "FifoWatchdog.h"
 #include "TestProduct.h"
 #include "WidgetHarness.h"
 
 #include "BasePluginEditorOldStyle.h"
 #include "PresetsSettingsComponent.h"
+
+#include <sys/stat.h>
+
+#include <functional>
 
 namespace
 {
@@ -183,6 +188,158 @@ TEST_F (PresetsEditorTest, UserBankChosenThroughTheDialogsBecomesTheUserPresetsF
     dialogs.willCancel();
     widgets::click (defaults.getPathComponent().getBrowseButton(), { 3.0f, 3.0f });
     EXPECT_EQ (product->getUserPresetsFile(), bank.getFullPathName());
+}
+
+// A refused start-up bank file leaves the page showing what is stored: a
+// "User defined" picked with no bank stored gives way to the choice before it.
+TEST_F (PresetsEditorTest, AfterARefusedUserBankThePageShowsTheStoredChoice)
+{
+    const auto bank = folder.getChildFile ("Mine.hvprsb");
+    bank.replaceWithText ("<PresetBank name=\"Mine\"/>");
+    const auto notABank = folder.getChildFile ("preset.hvprs");
+    notABank.replaceWithText ("<Preset application=\"Halvenor\" name=\"X\"><param name=\"FX\" value=\"1\"/></Preset>");
+
+    struct Case
+    {
+        const char* what;
+        int storedMode;
+        bool storedBank;
+        bool pressUserDefined;
+        int shownMode;
+        bool shownBank;
+    };
+    const Case cases[] = {
+        { "from factory presets", BasePluginOldStyle::factoryPresetsMode, false, true, BasePluginOldStyle::factoryPresetsMode, false },
+        { "from clear presets", BasePluginOldStyle::clearPresetsMode, false, true, BasePluginOldStyle::clearPresetsMode, false },
+        { "from a user bank", BasePluginOldStyle::userDefinedPresetsMode, true, false, BasePluginOldStyle::userDefinedPresetsMode, true },
+        { "from a user bank, pressed again", BasePluginOldStyle::userDefinedPresetsMode, true, true, BasePluginOldStyle::userDefinedPresetsMode, true },
+        // The press alone chose the stored bank again.
+        { "from factory presets, a bank kept", BasePluginOldStyle::factoryPresetsMode, true, true, BasePluginOldStyle::userDefinedPresetsMode, true },
+        { "from user defined without a bank", BasePluginOldStyle::userDefinedPresetsMode, false, false, BasePluginOldStyle::userDefinedPresetsMode, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        product->defaultPresetsMode.store (c.storedMode);
+        product->setUserPresetsFile (c.storedBank ? bank.getFullPathName() : juce::String());
+        editor = std::make_unique<BasePluginEditorOldStyle> (product.get());
+        editor->sendLookAndFeelChange();
+        FakeFileDialogs dialogs;
+        page().setFileDialogs (&dialogs);
+        auto& defaults = page().getDefaultPresetsButtons();
+
+        if (c.pressUserDefined)
+            pressOption (defaults, BasePluginOldStyle::userDefinedPresetsMode);
+        ASSERT_TRUE (defaults.getPathComponent().isEnabled());
+        struct : RadioButtons::Listener
+        {
+            void radioButtonsChanged (RadioButtons*) override { ++changes; }
+            int changes = 0;
+        } listener;
+        defaults.addListener (&listener);
+        dialogs.willChoose (notABank);
+        widgets::click (defaults.getPathComponent().getBrowseButton(), { 3.0f, 3.0f });
+        ASSERT_EQ (dialogs.shown.size(), 1);
+        defaults.removeListener (&listener);
+        EXPECT_EQ (listener.changes, 0) << "a refused file is no change of the choice";
+
+        const auto shownPath = c.shownBank ? bank.getFullPathName() : juce::String();
+        EXPECT_EQ (bar().getText(), "\"preset.hvprs\" is not a preset bank: default presets file not changed.");
+        EXPECT_EQ (product->defaultPresetsMode.load(), c.shownMode);
+        EXPECT_EQ (product->getUserPresetsFile(), shownPath);
+        EXPECT_EQ (defaults.getSelectedIndex(), c.shownMode);
+        EXPECT_EQ (defaults.getPathComponent().getPath(), shownPath);
+        EXPECT_EQ (defaults.getPathComponent().isEnabled(), c.shownMode == BasePluginOldStyle::userDefinedPresetsMode);
+        for (int i = 0; i < defaults.getNumOptions(); ++i)
+            EXPECT_EQ (defaults.getButton (i)->getToggleState(), i == c.shownMode) << "option " << i;
+
+        // A bank chosen next is taken as before.
+        pressOption (defaults, BasePluginOldStyle::userDefinedPresetsMode);
+        dialogs.willChoose (bank);
+        widgets::click (defaults.getPathComponent().getBrowseButton(), { 3.0f, 3.0f });
+        EXPECT_EQ (product->defaultPresetsMode.load(), BasePluginOldStyle::userDefinedPresetsMode);
+        EXPECT_EQ (product->getUserPresetsFile(), bank.getFullPathName());
+        page().setFileDialogs (nullptr);
+    }
+}
+
+// A default map that can no longer be read is, to a new instance, a missing
+// one: an empty map, no word about it, and every setting kept as it was.
+TEST_F (PresetsEditorTest, ADefaultMapThatCannotBeReadAnyMoreStartsANewInstanceAsAMissingOne)
+{
+    const auto mapFile = folder.getChildFile ("start.hvccmap");
+    product->setRecentlyUsedDirectory (folder.getFullPathName());
+    product->defaultPresetsMode.store (BasePluginOldStyle::clearPresetsMode);
+    product->storingMode.store (BasePluginOldStyle::automaticStoring);
+    product->changingMode.store (BasePluginOldStyle::silentChanging);
+    product->getMidiControl().setUseDefaultMapFile (true);
+    product->getMidiControl().setDefaultMapFile (mapFile.getFullPathName());
+    product->saveSettings();
+    const auto settings = product->getSettingsFile().loadFileAsString();
+    ASSERT_TRUE (settings.contains ("userDefinedMidiCCMap"));
+
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> make;
+    };
+    const Case cases[] = {
+        { "missing", [&] { return ! mapFile.exists(); } },
+        { "no XML", [&] { return mapFile.replaceWithText ("<MidiControlMap name=\"Halvenor\"><assign"); } },
+        { "an empty file", [&] { return mapFile.create().wasOk(); } },
+        { "a preset file", [&] { return mapFile.replaceWithText ("<Preset application=\"Halvenor\" name=\"X\"/>"); } },
+        { "another product's map", [&] { return mapFile.replaceWithText ("<MidiControlMap name=\"Other\"><assign CC=\"3\" param=\"FX\"/></MidiControlMap>"); } },
+        { "a folder", [&] { return mapFile.createDirectory().wasOk(); } },
+        { "a FIFO", [&] { return ::mkfifo (mapFile.getFullPathName().toRawUTF8(), 0600) == 0; } },
+    };
+
+    juce::String missing;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (c.make());
+        product->getSettingsFile().replaceWithText (settings);
+
+        std::unique_ptr<TestProduct> fresh;
+        {
+            FifoWatchdog watchdog (mapFile);
+            fresh = makeProduct();
+            EXPECT_FALSE (watchdog.finish()) << "the start-up blocked on the map";
+        }
+        BasePluginEditorOldStyle freshEditor (fresh.get());
+        freshEditor.sendLookAndFeelChange();
+        auto& box = freshEditor.getMidiControlPage()->getDefaultMapBox();
+        auto& map = fresh->getMidiControl();
+
+        const auto outcome = juce::StringArray {
+            "assignments " + juce::String (map.getAssignmentCount()),
+            "learning " + juce::String ((int) map.isLearnMode()),
+            "using " + juce::String ((int) map.isUsingDefaultMapFile()) + " " + map.getDefaultMapFile(),
+            "box " + juce::String ((int) box.isTicked()) + " " + box.getPath(),
+            "presets " + juce::String (fresh->defaultPresetsMode.load()) + " " + juce::String (fresh->storingMode.load())
+                + " " + juce::String (fresh->changingMode.load()) + " " + fresh->getRecentlyUsedDirectory(),
+            "status \"" + freshEditor.getStatusBar()->getText() + "\"",
+        }.joinIntoString ("\n");
+        if (missing.isEmpty())
+        {
+            missing = outcome;
+            EXPECT_EQ (map.getAssignmentCount(), 0);
+            EXPECT_TRUE (map.isUsingDefaultMapFile());
+            EXPECT_EQ (box.getPath(), mapFile.getFullPathName());
+            EXPECT_EQ (fresh->defaultPresetsMode.load(), BasePluginOldStyle::clearPresetsMode);
+        }
+        EXPECT_EQ (outcome, missing);
+
+        fresh->saveSettings();
+        EXPECT_EQ (fresh->getSettingsFile().loadFileAsString(), settings) << "the settings are written back unchanged";
+        mapFile.deleteRecursively();
+    }
+
+    // While it was a map, it was loaded.
+    product->getMidiControl().assign (3, product->getParameterManager().getParameterByName ("FX"), false);
+    product->getMidiControl().saveToFile (mapFile);
+    product->getSettingsFile().replaceWithText (settings);
+    EXPECT_EQ (makeProduct()->getMidiControl().getAssignmentCount(), 1);
 }
 
 TEST_F (PresetsEditorTest, EditingThePresetNameDisplayRenamesTheCurrentPreset)

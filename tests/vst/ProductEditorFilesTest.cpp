@@ -327,22 +327,28 @@ TEST_F (ProductEditorFiles, ThePresetsPageRefusesAFileThatIsNoBankWithAMessage)
 {
     ASSERT_NO_FATAL_FAILURE (start());
     ASSERT_TRUE (clickOpeningThePanel (optionsX, optionsY)); // the presets page is the first tab
+    const auto factoryPresetsShown = window->capture();
     ASSERT_TRUE (clickChanging ("\"User defined\" selected", userDefinedX, userDefinedY, bankPathX, bankPathY, bankPathWidth,
                                 bankPathHeight));
     ASSERT_EQ (statusInk(), 0);
 
-    // A preset file: refused, with a message, and the path stays empty.
+    // A preset file: refused, with a message; with no bank stored, the
+    // page shows the stored choice again, "Factory presets" and no path.
     const auto notABank = module.folder.getChildFile ("preset.hvprsb");
     notABank.replaceWithText (presetDocument);
-    const auto pathBefore = window->capture();
     dialogAnswers().willChoose (notABank);
     window->click (bankBrowseX, bankBrowseY);
     ASSERT_TRUE (untilStatusShowsText());
     ASSERT_TRUE (waitfor::untilStill (*window));
-    EXPECT_EQ (vsthost::Image::countDifferences (window->capture(), pathBefore, bankPathX, bankPathY, bankPathWidth, bankPathHeight), 0)
-        << "the path field shows the previous choice";
+    // Left of Browse, whose rounded corners blend a shade apart once repainted.
+    EXPECT_EQ (vsthost::Image::countDifferences (window->capture(), factoryPresetsShown, 0, skinHeight, bankPathX + bankPathWidth,
+                                                 panelHeight),
+               0)
+        << "the page shows the previous choice";
 
     // A bank is taken.
+    ASSERT_TRUE (clickChanging ("\"User defined\" selected again", userDefinedX, userDefinedY, bankPathX, bankPathY,
+                                bankPathWidth, bankPathHeight));
     const auto bank = module.folder.getChildFile ("mine.hvprsb");
     bank.replaceWithText ("<PresetBank name=\"Mine\"><PresetGroup name=\"Only\">"
                           "<Preset application=\"Halvenor\" name=\"Solo\"/></PresetGroup></PresetBank>");
