@@ -370,14 +370,39 @@ private:
     and the plug-in's display connection. */
 class SystemFileDialogs::FolderBox
 {
+    /** The toolkit's box, whose keys go to its name field first: whenever
+        its window gets the focus back from the window manager, with no
+        component of its own focused, its field takes it (the buttons come
+        first in the toolkit's order). */
+    class BoxWindow : public juce::AlertWindow
+    {
+    public:
+        using juce::AlertWindow::AlertWindow;
+
+        std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override
+        {
+            struct FieldFirst : public juce::KeyboardFocusTraverser
+            {
+                juce::Component* getDefaultComponent (juce::Component* parent) override
+                {
+                    if (auto* box = dynamic_cast<BoxWindow*> (parent))
+                        if (auto* field = box->getTextEditor (fieldName))
+                            return field;
+                    return juce::KeyboardFocusTraverser::getDefaultComponent (parent);
+                }
+            };
+            return std::make_unique<FieldFirst>();
+        }
+    };
+
 public:
     /** made gets the typed name when "Create Folder" is pressed; either
         button closes the box first. */
     FolderBox (juce::FileChooserDialogBox& dialogBox, std::function<void (const juce::String&)> whenMade)
         : made (std::move (whenMade))
     {
-        window = std::make_unique<juce::AlertWindow> (TRANS ("New Folder"), TRANS ("Please enter the name for the folder"),
-                                                      juce::MessageBoxIconType::NoIcon, &dialogBox);
+        window = std::make_unique<BoxWindow> (TRANS ("New Folder"), TRANS ("Please enter the name for the folder"),
+                                           juce::MessageBoxIconType::NoIcon, &dialogBox);
         window->addTextEditor (fieldName, {}, {}, false);
         window->addButton (TRANS ("Create Folder"), 1, juce::KeyPress (juce::KeyPress::returnKey));
         window->addButton (TRANS ("Cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
@@ -403,7 +428,6 @@ private:
         if (window == nullptr)
             return;
         window->toFront (true);
-        // The buttons come first in the box's order of focus: the field takes the keys.
         if (auto* field = window->getTextEditor (fieldName))
             field->grabKeyboardFocus();
     }
@@ -430,7 +454,7 @@ private:
     }
 
     static constexpr const char* fieldName = "Folder Name";
-    std::unique_ptr<juce::AlertWindow> window;
+    std::unique_ptr<BoxWindow> window;
     std::unique_ptr<Cover> cover;
     std::unique_ptr<AncestorWatcher> watcher;
     std::function<void (const juce::String&)> made;

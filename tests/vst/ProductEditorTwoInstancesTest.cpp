@@ -34,7 +34,7 @@ constexpr int savePresetX = 519, browserSaveY = 497;
 constexpr int knobX = 53, knobY = 116, knobSlot = 0; // "early size"
 constexpr int fileBoxY = 453, fileBoxLeft = 125, fileBoxRight = 645;
 constexpr int firstFileX = 150, firstFileY = 103;
-constexpr int dialogLeft = 60, dialogTop = 16, dialogWidth = 600, dialogHeight = 500;
+constexpr int listLeft = 72, listTop = 94, listWidth = 576, listHeight = 340;
 constexpr int dialogSaveLeft = 572, dialogSaveTop = 479, dialogSaveWidth = 70, dialogSaveHeight = 26;
 
 class ProductEditorTwoInstances : public ::testing::Test
@@ -217,16 +217,17 @@ TEST_F (ProductEditorTwoInstances, OneEditorsFileDialogTakesNoClickOfTheOtherEdi
     EXPECT_EQ ((*first)->getParameter (knobSlot), firstValue);
 
     // The first editor's dialog is as it was: no file chosen (its list and
-    // its Save button unchanged; the file box and the Cancel button may show
-    // that the keys and the pointer went), nothing written.
+    // its Save button unchanged; what has the keys and what is under the
+    // pointer may show otherwise), nothing written.
     const auto after = firstWindow->capture();
-    const int changed = vsthost::Image::countDifferences (dialogBefore, after, dialogLeft, dialogTop, dialogWidth, fileBoxY - 12 - dialogTop)
+    const int changed = vsthost::Image::countDifferences (dialogBefore, after, listLeft, listTop, listWidth, listHeight)
                         + vsthost::Image::countDifferences (dialogBefore, after, dialogSaveLeft, dialogSaveTop, dialogSaveWidth,
                                                             dialogSaveHeight);
     EXPECT_EQ (changed, 0) << "the first editor's dialog changed";
     if (changed != 0)
     {
-        vsthost::writePng (::testing::TempDir() + "two-instances-dialog.png", firstWindow->capture());
+        vsthost::writePng (::testing::TempDir() + "two-instances-before.png", dialogBefore);
+        vsthost::writePng (::testing::TempDir() + "two-instances-dialog.png", after);
         vsthost::writePng (::testing::TempDir() + "two-instances-screen.png", screenPicture());
     }
     EXPECT_TRUE (fileBoxShows (*firstWindow));
