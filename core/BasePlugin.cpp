@@ -6,6 +6,7 @@
 #include "Resources.h"
 #include "XmlAttributes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -479,8 +480,7 @@ void AudioProcessorEditorWrapper::endMouseDrags()
     const auto sources = juce::Desktop::getInstance().getMouseSources();
     for (auto& source : sources)
     {
-        auto* component = source.getComponentUnderMouse();
-        if (! source.isDragging() || component == nullptr || (component != this && ! isParentOf (component)))
+        if (! isDraggedBy (source))
             continue;
         peer->handleMouseEvent (source.getType(), awayFromEveryControl,
                                 juce::ModifierKeys::currentModifiers.withoutMouseButtons(),
@@ -490,6 +490,56 @@ void AudioProcessorEditorWrapper::endMouseDrags()
     }
     if (ended)
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
+}
+
+bool AudioProcessorEditorWrapper::isDraggedBy (const juce::MouseInputSource& source) const
+{
+    auto* component = source.getComponentUnderMouse();
+    return source.isDragging() && component != nullptr && (component == this || isParentOf (component));
+}
+
+juce::int64 AudioProcessorEditorWrapper::latestPressOfDrags() const
+{
+    auto& desktop = juce::Desktop::getInstance();
+    if (desktop.getNumDraggingMouseSources() == 0)
+        return 0;
+    juce::int64 latest = 0;
+    for (auto& source : desktop.getMouseSources())
+        if (isDraggedBy (source))
+            latest = std::max (latest, source.getLastMouseDownTime().toMilliseconds());
+    return latest;
+}
+
+void AudioProcessorEditorWrapper::endDragsWhoseReleaseWasLost()
+{
+    // The toolkit takes a button as held from the press its window got until
+    // a release its window gets. Hidden, unmapped or reparented while the
+    // button is down, the window loses the pointer grab, and the release goes
+    // to whatever window is under the pointer: the toolkit would keep the
+    // button down and make every later move over the editor a drag.
+    const auto press = latestPressOfDrags();
+    if (press == 0 || getPeer() == nullptr)
+    {
+        pressSeenReleased = 0;
+        return;
+    }
+    // Asks the server (and leaves the toolkit to ask again on its next
+    // motion event, which then ends the drag where the pointer is).
+    if (juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
+    {
+        pressSeenReleased = 0;
+        return;
+    }
+    // Up, but the release may be on its way to this window, read off the
+    // connection by the query and handled right after this call: the drag
+    // ends here only if it is still on at the next call.
+    if (pressSeenReleased != press)
+    {
+        pressSeenReleased = press;
+        return;
+    }
+    pressSeenReleased = 0;
+    endMouseDrags();
 }
 
 void AudioProcessorEditorWrapper::childBoundsChanged (juce::Component* child)

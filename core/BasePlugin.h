@@ -258,7 +258,8 @@ private:
 /** The editor component the host's window receives: shows the persistent
     editor and hands it back, hidden and parentless, when the window closes;
     a drag in progress then ends as if the button went up away from every
-    control. Takes the editor's size whenever the editor changes it. */
+    control, and so does one whose release the window never got. Takes the
+    editor's size whenever the editor changes it. */
 class AudioProcessorEditorWrapper : public juce::AudioProcessorEditor
 {
 public:
@@ -267,11 +268,24 @@ public:
 
     void childBoundsChanged (juce::Component* child) override;
 
+    /** Message thread, from the editor's tick: while a button is held on a
+        control of the window, asks the X server whether it still is; when it
+        has been up for two calls in a row, the release went to another
+        window (this one was hidden, reparented or lost its pointer grab),
+        and the drag ends as when the window closes. Asks nothing while no
+        drag is in progress. */
+    void endDragsWhoseReleaseWasLost();
+
 private:
     juce::Component& persistentEditor;
+    // The press of the drag whose button the server last reported up; 0 when none.
+    juce::int64 pressSeenReleased = 0;
 
     /** Releases every mouse button held on a control of the window. */
     void endMouseDrags();
+    /** The latest press of the mouse sources dragging on a control of the window; 0 when none drags. */
+    juce::int64 latestPressOfDrags() const;
+    bool isDraggedBy (const juce::MouseInputSource& source) const;
 
     JUCE_DECLARE_NON_COPYABLE (AudioProcessorEditorWrapper)
 };

@@ -236,8 +236,11 @@ void BasePluginEditor::timerCallback()
 {
     // The timer runs only on screen; a tick already queued when the window
     // closed finds the editor hidden.
-    if (isVisible())
-        timerTick();
+    if (! isVisible())
+        return;
+    if (auto* window = dynamic_cast<AudioProcessorEditorWrapper*> (getParentComponent()))
+        window->endDragsWhoseReleaseWasLost();
+    timerTick();
 }
 
 void BasePluginEditor::timerTick()

@@ -35,7 +35,8 @@ class GFXPanel;
     one, from a generic layout; dispatches the named events the controls
     raise; shows parameter values and MIDI-learn prompts in the status bar;
     drives the MIDI activity light from its 25 ms timer, which runs while
-    the editor is on screen.
+    the editor is on screen and also ends a drag whose release the host's
+    window never got.
 
     Message thread only, except midiLearnStateChanged, which may arrive on
     any thread that switches learn mode: off the message thread it only

@@ -1,8 +1,9 @@
 // The product's editor through the built module in a real X window on a
 // private Xvfb server, where the host closes the editor at a bad moment or
-// opens it in a window of its own size: a knob held while the editor closes,
-// and a host window restored from a session at another size than the
-// editor's.
+// opens it in a window of its own size: a knob held while the editor closes
+// or while its window loses the button's release (hidden, reparented, the
+// pointer grabbed by another client), and a host window restored from a
+// session at another size than the editor's.
 
 #include "EditorHost.h"
 #include "EditorWaits.h"
@@ -12,8 +13,11 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <X11/Xlib.h>
 
 using namespace vsttest;
 
@@ -167,6 +171,105 @@ TEST_F (ProductEditorClosing, AKnobHeldWhileTheEditorClosesLetsGoOfTheMouse)
     EXPECT_EQ (after.back().kind, vsthost::HostEvent::Kind::endEdit) << editsAsText();
     // Dragged down from where the close left it.
     EXPECT_LT ((*instance)->getParameter (earlySizeSlot), valueAtClose);
+}
+
+namespace
+{
+/** A way the host's window may lose the release of a button held on the
+    editor, through a client of the test's own: whileHeld is done with the
+    button down, undo once it is up again away from the editor. */
+struct LostRelease
+{
+    std::string name;
+    std::function<void (Display*, XID hostWindow, XID& made)> whileHeld;
+    std::function<void (Display*, XID hostWindow, XID made)> undo;
+};
+
+const LostRelease lostReleases[] = {
+    { "the host window unmapped",
+      [] (Display* other, XID host, XID&) { XUnmapWindow (other, host); },
+      [] (Display* other, XID host, XID) { XMapWindow (other, host); } },
+    { "the host window reparented into another window",
+      [] (Display* other, XID host, XID& made) {
+          made = XCreateSimpleWindow (other, DefaultRootWindow (other), 30, 30, 1200, 980, 0, 0,
+                                      WhitePixel (other, DefaultScreen (other)));
+          XMapWindow (other, made);
+          XReparentWindow (other, host, made, 20, 20);
+      },
+      [] (Display* other, XID host, XID made) {
+          XReparentWindow (other, host, DefaultRootWindow (other), 0, 0);
+          XDestroyWindow (other, made);
+      } },
+    // The server refuses it (AlreadyGrabbed) while the editor's window holds
+    // the button's own grab, so the release still reaches the editor; a grab
+    // that does break it comes from the window going unviewable, as above.
+    { "the pointer grab asked for by another client",
+      [] (Display* other, XID, XID&) {
+          XGrabPointer (other, DefaultRootWindow (other), False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                        GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+      },
+      [] (Display* other, XID, XID) { XUngrabPointer (other, CurrentTime); } },
+};
+} // namespace
+
+TEST_F (ProductEditorClosing, AKnobHeldWhileItsWindowLosesTheReleaseLetsGoOfTheMouse)
+{
+    Display* other = XOpenDisplay (server.name.c_str());
+    ASSERT_NE (other, nullptr);
+    for (const auto& way : lostReleases)
+    {
+        SCOPED_TRACE (way.name);
+        // Mid-range, so that each way's real drag turns the knob from where it was.
+        (*instance)->setParameter (earlySizeSlot, 0.5f);
+        window.reset();
+        window = std::make_unique<vsthost::EditorWindow> (**instance, *display);
+        ASSERT_TRUE (window->open());
+        ASSERT_TRUE (waitfor::untilDrawn (*window));
+        editsAndAutomation();
+        edits.clear();
+
+        // Held and turned; the window loses the release, which comes away
+        // from the editor.
+        window->press (earlySizeX, earlySizeY);
+        for (int step = 1; step <= 6; ++step)
+            window->moveTo (earlySizeX, earlySizeY - 8 * step);
+        ASSERT_TRUE (waitfor::until ("automation of the held knob", [&] { return countOf (vsthost::HostEvent::Kind::automate); },
+                                     [] (int count) { return count > 0; }, waitfor::idling (*window)));
+        XID made = 0;
+        way.whileHeld (other, window->getWindowId(), made);
+        XSync (other, False);
+        window->moveTo (window->getWidth() + 40, earlySizeY);
+        window->release();
+        way.undo (other, window->getWindowId(), made);
+        XSync (other, False);
+        EXPECT_TRUE (idleUntilEqual ("the held knob's gesture to end (end calls)",
+                                     [&] { return countOf (vsthost::HostEvent::Kind::endEdit); }, 1))
+            << editsAsText();
+        const float valueAtRelease = (*instance)->getParameter (earlySizeSlot);
+        editsAndAutomation();
+        edits.clear();
+
+        // No button held: the mouse moves over the editor, across the knob,
+        // then turns it for real; the real drag's end comes after every move.
+        for (int step = 0; step <= 8; ++step)
+            window->moveTo (earlySizeX - 20 + 5 * step, earlySizeY + 30 - 6 * step);
+        window->drag (earlySizeX, earlySizeY, earlySizeX, earlySizeY + 40, 6);
+        ASSERT_TRUE (waitfor::until ("the real drag's gesture to end (end calls)",
+                                     [&] { return countOf (vsthost::HostEvent::Kind::endEdit); },
+                                     [] (int count) { return count > 0; }, waitfor::idling (*window)))
+            << editsAsText();
+
+        const auto after = editsAndAutomation();
+        ASSERT_FALSE (after.empty());
+        EXPECT_EQ (after.front().kind, vsthost::HostEvent::Kind::beginEdit)
+            << "the moves changed the parameter before the real drag: " << editsAsText();
+        EXPECT_EQ (countOf (vsthost::HostEvent::Kind::beginEdit), 1) << editsAsText();
+        EXPECT_EQ (countOf (vsthost::HostEvent::Kind::endEdit), 1) << editsAsText();
+        EXPECT_EQ (after.back().kind, vsthost::HostEvent::Kind::endEdit) << editsAsText();
+        EXPECT_LT ((*instance)->getParameter (earlySizeSlot), valueAtRelease);
+        edits.clear();
+    }
+    XCloseDisplay (other);
 }
 
 namespace
