@@ -235,8 +235,21 @@ void EditorWindow::idle()
     plugin.idle();
 
     int requestedWidth = 0, requestedHeight = 0;
-    if (plugin.takeSizeRequest (requestedWidth, requestedHeight))
+    const bool requested = plugin.takeSizeRequest (requestedWidth, requestedHeight);
+    if (keepsRequestedSize)
+    {
+        for (const auto& event : plugin.takeHostEvents())
+            if (event.kind == HostEvent::Kind::sizeWindow && (event.index != keptWidth || (int) event.extra != keptHeight))
+            {
+                keptWidth = event.index;
+                keptHeight = (int) event.extra;
+                resize (keptWidth, keptHeight);
+            }
+    }
+    else if (requested)
+    {
         resize (requestedWidth, requestedHeight);
+    }
 
     // The host's own connection: nothing to do with its events but take them.
     while (XPending (display) > 0)
@@ -393,5 +406,22 @@ int EditorWindow::countChildWindows()
     if (children != nullptr)
         XFree (children);
     return (int) count;
+}
+
+void EditorWindow::setSizeAsHost (int windowWidth, int windowHeight)
+{
+    resize (windowWidth, windowHeight);
+}
+
+void EditorWindow::hide()
+{
+    XUnmapWindow (display, window);
+    XSync (display, False);
+}
+
+void EditorWindow::show()
+{
+    XMapRaised (display, window);
+    XSync (display, False);
 }
 } // namespace vsthost

@@ -118,12 +118,26 @@ public:
     /** The X windows the plug-in placed in this window. */
     int countChildWindows();
 
+    /** The host sizes its window itself, as from a saved session. */
+    void setSizeAsHost (int windowWidth, int windowHeight);
+    /** Unmaps the window and maps it again, with the editor left open, as a
+        host that hides its plug-in window instead of closing the editor. */
+    void hide();
+    void show();
+    /** As Ardour 7: from now on the host keeps the size it last took from a
+        request and does nothing for a request of that size, even when its
+        window was sized otherwise since. idle() then takes the requests one
+        by one from the plug-in's host events, which it consumes. */
+    void keepRequestedSize() noexcept { keepsRequestedSize = true; }
+
 private:
     Plugin& plugin;
     Display* display;
     XID window = 0;
     int width = 0, height = 0;
     bool opened = false;
+    bool keepsRequestedSize = false;
+    int keptWidth = 0, keptHeight = 0;
 
     void resize (int newWidth, int newHeight);
     void movePointer (int x, int y);

@@ -86,6 +86,22 @@ bool isDrawableWindow (unsigned long windowId)
     return attributes.c_class != InputOnly;
 }
 
+bool getWindowState (unsigned long windowId, int& width, int& height, bool& viewable)
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    if (display == nullptr || windowId == 0)
+        return false;
+
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (display, (::Window) windowId, &attributes) == 0)
+        return false;
+    width = attributes.width;
+    height = attributes.height;
+    viewable = attributes.map_state == IsViewable;
+    return true;
+}
+
 void close()
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();

@@ -26,6 +26,11 @@ bool isOpen();
     error here, which the filter drops. */
 bool isDrawableWindow (unsigned long windowId);
 
+/** The size of a window of the open display, and whether it is viewable
+    (mapped, and its ancestors too); false when the id names no window. One
+    round trip. */
+bool getWindowState (unsigned long windowId, int& width, int& height, bool& viewable);
+
 /** Closes the connection again. Call with no window on the desktop. The
     toolkit's X window system and desktop stay, in the state the toolkit
     gives them without a server, so nothing that asks them makes a

@@ -58,6 +58,13 @@ std::atomic<int> numDeferredCalls { 0 };
 // Host windows open in the process; the display closes with the last one.
 int openHostWindows = 0; // message thread
 
+// How often the host's window is looked at while open, how many looks at an
+// unchanged size count as settled, and how often a window that settled
+// elsewhere gets the editor's size asked again after it was shown.
+constexpr int hostWindowWatchMs = 100;
+constexpr int settledTicks = 2;
+constexpr int maxRepeatedSizeRequests = 3;
+
 VstIntPtr dispatcherCallback (vst2::AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
     auto* wrapper = JuceVSTWrapper::fromEffect (effect);
@@ -187,6 +194,7 @@ JuceVSTWrapper::~JuceVSTWrapper()
     std::vector<HostCall> heldBack;
     runOnMessageThread ([this, &heldBack] {
         closeEditor();
+        stopTimer();
         processor->endOpenGestures();
         processor->setHostListener (nullptr);
         if (listenedEditor != nullptr)
@@ -832,6 +840,9 @@ VstIntPtr JuceVSTWrapper::openEditor (void* parentWindow)
     window->addToDesktop (0, parentWindow);
     window->addComponentListener (this);
     hostWindowOpen = true;
+    hostWindowId = (unsigned long) reinterpret_cast<std::uintptr_t> (parentWindow);
+    hostWindowWatch = {};
+    startTimer (hostWindowWatchMs);
     // The host may have sized its window from a session rather than from
     // effEditGetRect: told now, it gets the size once effEditOpen returns.
     callHostFromMessageThread (audioMasterSizeWindow, window->getWidth(), window->getHeight());
@@ -852,6 +863,8 @@ void JuceVSTWrapper::closeEditor()
     // The host's window goes: no size request reaches it from here on, not
     // even one held back before.
     hostWindowOpen = false;
+    stopTimer();
+    hostWindowId = 0;
     {
         const std::lock_guard<std::mutex> lock (deferredMutex);
         const auto sizeRequest = [] (const HostCall& call) { return call.opcode == audioMasterSizeWindow; };
@@ -878,5 +891,63 @@ void JuceVSTWrapper::componentMovedOrResized (juce::Component& component, bool, 
     if (&component == listenedEditor)
         storeEditorSize (component.getWidth(), component.getHeight());
     else if (hostWindowOpen)
+    {
         callHostFromMessageThread (audioMasterSizeWindow, component.getWidth(), component.getHeight());
+        // Where the window settles next is the host's answer to this.
+        hostWindowWatch.askedAt = hostWindowWatch.size;
+        hostWindowWatch.awaitingAnswer = true;
+    }
+}
+
+void JuceVSTWrapper::timerCallback()
+{
+    auto* window = processor->getActiveEditor();
+    int width = 0, height = 0;
+    bool viewable = false;
+    if (! hostWindowOpen || window == nullptr || ! editordisplay::getWindowState (hostWindowId, width, height, viewable))
+        return;
+    const juce::Point<int> size { width, height }, editor { window->getWidth(), window->getHeight() };
+    auto& watch = hostWindowWatch;
+
+    if (! viewable)
+    {
+        watch.shown = false;
+        return;
+    }
+    // Shown (again): the host may size it from what it saved now. Its
+    // answer stays: it would give the same again.
+    if (! watch.shown)
+    {
+        watch.shown = true;
+        watch.askedAt = {};
+        watch.awaitingAnswer = false;
+        watch.asksSinceShown = 0;
+    }
+    if (size != watch.size)
+    {
+        watch.size = size;
+        watch.unchangedTicks = 0;
+        return;
+    }
+    if (++watch.unchangedTicks < settledTicks)
+        return;
+
+    if (watch.awaitingAnswer && size != watch.askedAt)
+    {
+        watch.awaitingAnswer = false;
+        watch.answer = size;
+    }
+    // A host that keeps its window's size, or answered with this one, is not
+    // asked again.
+    if (size == editor || size == watch.askedAt || size == watch.answer || watch.asksSinceShown >= maxRepeatedSizeRequests)
+        return;
+    watch.askedAt = size;
+    watch.awaitingAnswer = true;
+    ++watch.asksSinceShown;
+    // A host that keeps the size it last gave the window takes a request for
+    // that size as nothing to do, though the window was sized since (Ardour
+    // 7 restoring a session). Told first the size its window has, which
+    // changes nothing, it sees the editor's size as a change.
+    callHostFromMessageThread (audioMasterSizeWindow, size.x, size.y);
+    callHostFromMessageThread (audioMasterSizeWindow, editor.x, editor.y);
 }

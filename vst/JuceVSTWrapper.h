@@ -30,7 +30,8 @@
 class JuceVSTWrapper : private BasePlugin::HostListener,
                        private juce::AudioProcessorListener,
                        private juce::AudioPlayHead,
-                       private juce::ComponentListener
+                       private juce::ComponentListener,
+                       private juce::Timer
 {
 public:
     /** Takes ownership of the processor; it is deleted with the wrapper. */
@@ -95,6 +96,26 @@ private:
     bool hostWindowOpen = false;
     juce::Component* listenedEditor = nullptr;
 
+    // Message thread: the host's window while it is open, and what the
+    // timer saw of it. Hosts may size their window from a saved session
+    // after effEditOpen returned or when they show it again, passing over
+    // the request sent at opening; once the window settles at another size
+    // than the editor's, the host is asked again, a few times per showing.
+    unsigned long hostWindowId = 0;
+    struct HostWindowWatch
+    {
+        bool shown = false;
+        juce::Point<int> size;
+        int unchangedTicks = 0;
+        // The window's size when the host was last asked; the size it
+        // settled at after that, the host's answer (hosts may add a margin
+        // of their own), which is not asked about again.
+        juce::Point<int> askedAt, answer;
+        bool awaitingAnswer = false;
+        int asksSinceShown = 0;
+    };
+    HostWindowWatch hostWindowWatch;
+
     // Held back while host threads wait; under the registry's lock.
     struct HostCall
     {
@@ -144,6 +165,9 @@ private:
     // effEditGetRect) and on the host's window while it is open (tells the
     // host when the editor changes size).
     void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
+
+    // juce::Timer, while the host's window is open: watches its size.
+    void timerCallback() override;
 
     JUCE_DECLARE_NON_COPYABLE (JuceVSTWrapper)
 };
