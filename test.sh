@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 BUILD_DIR=build-tsan ./build.sh -DHALVENOR_TSAN=ON -DHALVENOR_BENCH=OFF
 (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --output-on-failure --timeout 1200 -j"$(nproc)" \
-    -R 'Stress|_stress|Concurrency|ParameterAsync|AudioThread|ModuleLife|MidiControlTest|BasePluginTest|test_halvenor|HalvenorTest|ProductEditorClosing|VocabularyClosing')
+    -R 'Stress|_stress|Concurrency|ParameterAsync|AudioThread|ModuleLife|MidiControlTest|BasePluginTest|test_halvenor|HalvenorTest|ProductEditorClosing|ProductEditorRestoredSize|VocabularyClosing')
 
 # The readers of outside documents under libFuzzer with AddressSanitizer and
 # UndefinedBehaviorSanitizer: the saved findings, then a short run of each.

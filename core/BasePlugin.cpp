@@ -492,6 +492,13 @@ void AudioProcessorEditorWrapper::endMouseDrags()
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
 }
 
+std::atomic<AudioProcessorEditorWrapper::ButtonQuery> AudioProcessorEditorWrapper::buttonQuery { nullptr };
+
+void AudioProcessorEditorWrapper::setButtonQuery (ButtonQuery query) noexcept
+{
+    buttonQuery = query;
+}
+
 bool AudioProcessorEditorWrapper::isDraggedBy (const juce::MouseInputSource& source) const
 {
     auto* component = source.getComponentUnderMouse();
@@ -523,9 +530,13 @@ void AudioProcessorEditorWrapper::endDragsWhoseReleaseWasLost()
         pressSeenReleased = 0;
         return;
     }
-    // Asks the server (and leaves the toolkit to ask again on its next
-    // motion event, which then ends the drag where the pointer is).
-    if (juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
+    // Asks the server through the window's own layer: the toolkit's own
+    // query would have its next motion event read the buttons as they are
+    // now, ahead of the events still queued, and take a press meant for
+    // another instance's window as this one's.
+    bool buttonDown = false;
+    const auto query = buttonQuery.load();
+    if (query == nullptr || ! query (buttonDown) || buttonDown)
     {
         pressSeenReleased = 0;
         return;

@@ -276,10 +276,17 @@ public:
         drag is in progress. */
     void endDragsWhoseReleaseWasLost();
 
+    /** Tells whether a mouse button is held now, as the server sees it;
+        false when it could not ask. */
+    using ButtonQuery = bool (*) (bool& anyButtonDown);
+    /** The query the check above asks; without one it asks nothing. */
+    static void setButtonQuery (ButtonQuery query) noexcept;
+
 private:
     juce::Component& persistentEditor;
     // The press of the drag whose button the server last reported up; 0 when none.
     juce::int64 pressSeenReleased = 0;
+    static std::atomic<ButtonQuery> buttonQuery;
 
     /** Releases every mouse button held on a control of the window. */
     void endMouseDrags();

@@ -102,6 +102,22 @@ bool getWindowState (unsigned long windowId, int& width, int& height, bool& view
     return true;
 }
 
+bool queryPointerButtons (bool& anyButtonDown)
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    if (display == nullptr)
+        return false;
+
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (XQueryPointer (display, DefaultRootWindow (display), &root, &child, &rootX, &rootY, &x, &y, &mask) == False)
+        return false;
+    anyButtonDown = (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+    return true;
+}
+
 void close()
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();

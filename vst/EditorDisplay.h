@@ -31,6 +31,11 @@ bool isDrawableWindow (unsigned long windowId);
     round trip. */
 bool getWindowState (unsigned long windowId, int& width, int& height, bool& viewable);
 
+/** Whether a mouse button is held now, as the server sees it; false when
+    the connection is not open. One round trip; the toolkit's idea of the
+    buttons is left as it is. */
+bool queryPointerButtons (bool& anyButtonDown);
+
 /** Closes the connection again. Call with no window on the desktop. The
     toolkit's X window system and desktop stay, in the state the toolkit
     gives them without a server, so nothing that asks them makes a

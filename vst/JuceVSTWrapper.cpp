@@ -152,6 +152,7 @@ JuceVSTWrapper::JuceVSTWrapper (HostCallback hostCallback, std::unique_ptr<BaseP
     : host (hostCallback), processor (std::move (processorToUse))
 {
     jassert (processor != nullptr);
+    AudioProcessorEditorWrapper::setButtonQuery (&editordisplay::queryPointerButtons);
     numInputs = juce::jmax (0, processor->getNumPluginInputs());
     numOutputs = juce::jmax (0, processor->getNumPluginOutputs());
     processor->setPlayConfigDetails (numInputs, numOutputs, sampleRate.load(), blockSize.load());

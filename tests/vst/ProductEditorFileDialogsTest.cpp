@@ -292,6 +292,23 @@ protected:
         return grown ? waitfor::untilStill (*window) : grown;
     }
 
+    /** Shows the panel (when panelX is not 0) and its tab (when tabX is not
+        0) of a dialog's button, clicks it and waits for the dialog. */
+    ::testing::AssertionResult openDialog (int panelX, int panelY, int tabX, int tabY, int buttonX, int buttonY)
+    {
+        if (panelX != 0)
+            if (auto shown = openPanel (panelX, panelY); ! shown)
+                return shown;
+        if (tabX != 0)
+        {
+            window->click (tabX, tabY);
+            if (auto still = waitfor::untilStill (*window); ! still)
+                return still;
+        }
+        window->click (buttonX, buttonY);
+        return untilDialogShows (true);
+    }
+
     /** The dialog's "file:" box shows: a white run across the window there
         (from its middle when it may hold a short name). */
     bool fileBoxShows (bool fromTheMiddle = false)
@@ -416,15 +433,7 @@ TEST_F (ProductEditorFileDialogs, ANewNameTypedInTheSaveDialogsIsWhereTheFileIsW
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.dialog);
-        if (c.panelX != 0)
-            ASSERT_TRUE (openPanel (c.panelX, c.panelY));
-        if (c.tabX != 0)
-        {
-            window->click (c.tabX, c.tabY);
-            ASSERT_TRUE (waitfor::untilStill (*window));
-        }
-        window->click (c.buttonX, c.buttonY);
-        ASSERT_TRUE (untilDialogShows (true));
+        ASSERT_TRUE (openDialog (c.panelX, c.panelY, c.tabX, c.tabY, c.buttonX, c.buttonY));
 
         typeFileName (c.typed);
         pressKey (XK_Return);
@@ -445,15 +454,7 @@ TEST_F (ProductEditorFileDialogs, ANameInAFolderThatDoesNotExistIsToldInsideTheD
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.dialog);
-        if (c.panelX != 0)
-            ASSERT_TRUE (openPanel (c.panelX, c.panelY));
-        if (c.tabX != 0)
-        {
-            window->click (c.tabX, c.tabY);
-            ASSERT_TRUE (waitfor::untilStill (*window));
-        }
-        window->click (c.buttonX, c.buttonY);
-        ASSERT_TRUE (untilDialogShows (true));
+        ASSERT_TRUE (openDialog (c.panelX, c.panelY, c.tabX, c.tabY, c.buttonX, c.buttonY));
 
         // Return moves the dialog into the folder that is not there, with the name left.
         typeFileName (c.typed);

@@ -116,7 +116,9 @@ protected:
     {
         window.click (browseX, browseY);
         return idleUntil ("the preset browser to grow the window", [&] { return window.getHeight() > closedHeight; },
-                          [&] { return "height " + std::to_string (window.getHeight()); });
+                          [&] { return "height " + std::to_string (window.getHeight()) + " (the windows' heights "
+                                       + std::to_string (firstWindow->getHeight()) + " and "
+                                       + std::to_string (secondWindow->getHeight()) + ")"; });
     }
 
     /** The dialog's "file:" box shows: a white run across the window there. */
@@ -238,4 +240,23 @@ TEST_F (ProductEditorTwoInstances, OneEditorsFileDialogTakesNoClickOfTheOtherEdi
     firstWindow->click (knobX, knobY);
     EXPECT_TRUE (dragKnob (*secondWindow, *second)) << "the second editor after a click on the first";
     EXPECT_EQ ((*first)->countHostCalls (vst2::audioMasterBeginEdit), 0) << "a knob under the first editor's dialog took a click";
+}
+
+TEST_F (ProductEditorTwoInstances, ClicksTakenInTurnByTheTwoEditorsEachActOnTheirOwn)
+{
+    // The preset browser shown and hidden in one editor, then in the other,
+    // in turn: each click changes its own editor's height, never the other's.
+    for (int round = 0; round < 6; ++round)
+        for (auto* window : { firstWindow.get(), secondWindow.get() })
+        {
+            auto* other = window == firstWindow.get() ? secondWindow.get() : firstWindow.get();
+            SCOPED_TRACE ((window == firstWindow.get() ? "first editor, round " : "second editor, round ") + std::to_string (round));
+            const int height = window->getHeight(), otherHeight = other->getHeight();
+            window->click (browseX, browseY);
+            ASSERT_TRUE (idleUntil ("the click to show or hide the browser", [&] { return window->getHeight() != height; },
+                                    [&] { return "heights " + std::to_string (window->getHeight()) + " and "
+                                                 + std::to_string (other->getHeight()) + ", before "
+                                                 + std::to_string (height) + " and " + std::to_string (otherHeight); }));
+            EXPECT_EQ (other->getHeight(), otherHeight);
+        }
 }
