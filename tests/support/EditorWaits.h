@@ -7,6 +7,7 @@
 #include "EditorHost.h"
 #include "WaitFor.h"
 
+#include <array>
 #include <chrono>
 #include <initializer_list>
 #include <string>
@@ -32,6 +33,17 @@ inline int drawnPixels (const vsthost::Image& picture)
     for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
         count += (picture.rgb[i] | picture.rgb[i + 1] | picture.rgb[i + 2]) != 0 ? 1 : 0;
     return count;
+}
+
+/** Rows from the bottom of the picture up that show nothing but the host window's black. */
+inline int blackRowsAtTheBottom (const vsthost::Image& picture)
+{
+    int rows = 0;
+    for (int y = picture.height - 1; y >= 0; --y, ++rows)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.pixel (x, y) != std::array<std::uint8_t, 3> {})
+                return rows;
+    return rows;
 }
 
 /** Until the picture equals the one taken stillMs before. For a baseline to

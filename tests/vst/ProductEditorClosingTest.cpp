@@ -104,17 +104,6 @@ protected:
         return text;
     }
 
-    /** Rows from the bottom of the picture up that show nothing but the host window's black. */
-    static int blackRowsAtTheBottom (const vsthost::Image& picture)
-    {
-        int rows = 0;
-        for (int y = picture.height - 1; y >= 0; --y, ++rows)
-            for (int x = 0; x < picture.width; ++x)
-                if (picture.pixel (x, y) != std::array<std::uint8_t, 3> {})
-                    return rows;
-        return rows;
-    }
-
     VirtualDisplay server;
     ModuleCopy module { "editor-closing" };
     std::unique_ptr<DisplayEnvironment> environment;
@@ -312,7 +301,7 @@ TEST_F (ProductEditorClosing, AHostWindowRestoredAtAnotherSizeIsToldTheEditorsSi
         EXPECT_TRUE (idleUntilEqual ("the host window's size", [&] { return std::make_pair (window->getWidth(), window->getHeight()); },
                                      expected));
         ASSERT_TRUE (waitfor::untilDrawn (*window));
-        EXPECT_EQ (blackRowsAtTheBottom (window->capture()), 0);
+        EXPECT_EQ (waitfor::blackRowsAtTheBottom (window->capture()), 0);
         if (HasFailure())
             vsthost::writePng (::testing::TempDir() + "restored-window.png", window->capture());
         window->close();

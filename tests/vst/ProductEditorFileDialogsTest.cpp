@@ -7,6 +7,8 @@
 
 #include "WindowManager.h"
 
+#include "OwnDialogSupport.h"
+
 #include "EditorHost.h"
 #include "EditorWaits.h"
 #include "ModuleCopy.h"
@@ -37,7 +39,6 @@ constexpr int browseX = 470, browseY = 28, optionsX = 695, optionsY = 28;
 constexpr int savePresetX = 519, saveBankX = 686, browserSaveY = 497;
 constexpr int midiControlTabX = 130, tabY = 286, saveMapX = 700, saveMapY = 412;
 constexpr int dialogLeft = 60, dialogTop = 16, dialogWidth = 600, dialogHeight = 500;
-constexpr int fileBoxX = 385, fileBoxY = 453, fileBoxLeft = 125, fileBoxRight = 645;
 constexpr int firstFileX = 150, firstFileY = 103, dialogSaveX = 607, dialogSaveY = 491, newFolderX = 120;
 constexpr int dialogCancelX = 523;
 constexpr int folderListX = 584, folderListY = 75; // the arrow of the dialog's folder box
@@ -117,8 +118,8 @@ protected:
     {
         if (server.name.empty())
             GTEST_SKIP() << "Xvfb is not installed";
-        if (juce::File ("/usr/bin/zenity").existsAsFile() || juce::File ("/usr/bin/kdialog").existsAsFile())
-            GTEST_SKIP() << "the desktop's own dialog would open";
+        if (const auto why = owndialog::whyNotOpened(); ! why.empty())
+            GTEST_SKIP() << why;
         windowManager = std::make_unique<xvfb::WindowManager> (server.name);
         ASSERT_TRUE (windowManager->isRunning()) << windowManager->getProblem();
         ASSERT_TRUE (module.copied) << productModulePath();
@@ -130,12 +131,7 @@ protected:
         working = module.folder.getChildFile ("working");
         for (const auto& folder : { home, recent, working })
             ASSERT_TRUE (folder.createDirectory());
-        juce::XmlElement settings ("UserSettings");
-        settings.setAttribute ("application", "Halvenor");
-        settings.createNewChildElement ("PluginDirectories")
-            ->createNewChildElement ("RecentlyUsed")
-            ->setAttribute ("dir", recent.getFullPathName());
-        ASSERT_TRUE (settings.writeTo (module.folder.getChildFile ("Halvenor.ini")));
+        ASSERT_TRUE (owndialog::writeRecentlyUsedFolder (module.folder, recent));
 
         environment = std::make_unique<DisplayEnvironment> (server.name);
         homeVariable = std::make_unique<ScopedEnvironment> ("HOME", home.getFullPathName().toStdString());
@@ -249,39 +245,7 @@ protected:
                  attributes.y + attributes.height + 2 * attributes.border_width - 1 };
     }
 
-    /** The whole screen, what covers the host window included. */
-    vsthost::Image screenPicture()
-    {
-        auto* x = display->get();
-        XSync (x, False);
-        XWindowAttributes root;
-        XGetWindowAttributes (x, DefaultRootWindow (x), &root);
-        vsthost::Image image;
-        XImage* picture = XGetImage (x, DefaultRootWindow (x), 0, 0, (unsigned) root.width, (unsigned) root.height,
-                                     AllPlanes, ZPixmap);
-        if (picture == nullptr)
-            return image;
-        image.width = root.width;
-        image.height = root.height;
-        const auto channel = [] (unsigned long pixel, unsigned long mask)
-        {
-            int shift = 0;
-            while (mask != 0 && ((mask >> shift) & 1) == 0)
-                ++shift;
-            return (std::uint8_t) (mask == 0 ? 0 : ((pixel & mask) >> shift) * 255 / (mask >> shift));
-        };
-        image.rgb.reserve ((size_t) image.width * (size_t) image.height * 3);
-        for (int row = 0; row < image.height; ++row)
-            for (int column = 0; column < image.width; ++column)
-            {
-                const auto pixel = XGetPixel (picture, column, row);
-                image.rgb.push_back (channel (pixel, picture->red_mask));
-                image.rgb.push_back (channel (pixel, picture->green_mask));
-                image.rgb.push_back (channel (pixel, picture->blue_mask));
-            }
-        XDestroyImage (picture);
-        return image;
-    }
+    vsthost::Image screenPicture() { return owndialog::screenPicture (display->get()); }
 
     /** Clicks a button that shows a panel under the skin, and waits for it. */
     ::testing::AssertionResult openPanel (int x, int y)
@@ -309,17 +273,7 @@ protected:
         return untilDialogShows (true);
     }
 
-    /** The dialog's "file:" box shows: a white run across the window there
-        (from its middle when it may hold a short name). */
-    bool fileBoxShows (bool fromTheMiddle = false)
-    {
-        const auto picture = window->capture();
-        const std::array<std::uint8_t, 3> white { 255, 255, 255 };
-        for (int x = fromTheMiddle ? fileBoxX : fileBoxLeft; x <= fileBoxRight; x += 4)
-            if (picture.pixel (x, fileBoxY) != white)
-                return false;
-        return true;
-    }
+    bool fileBoxShows (bool fromTheMiddle = false) { return owndialog::fileBoxShows (*window, fromTheMiddle); }
 
     ::testing::AssertionResult untilDialogShows (bool shows)
     {
@@ -342,7 +296,7 @@ protected:
     void typeFileName (const std::string& name)
     {
         const auto before = mappedTopLevelWindows();
-        window->click (fileBoxX, fileBoxY);
+        window->click (owndialog::fileBoxX, owndialog::fileBoxY);
         const auto fieldWithTheKeys = [&]
         {
             const auto focus = focusedWindow();
@@ -478,7 +432,7 @@ TEST_F (ProductEditorFileDialogs, ANameInAFolderThatDoesNotExistIsToldInsideTheD
         // (Above the file box, which may show where the keys went.)
         Area message;
         const auto shown = window->capture();
-        for (int y = dialogTop + 40; y < fileBoxY - 20; ++y)
+        for (int y = dialogTop + 40; y < owndialog::fileBoxY - 20; ++y)
             for (int x = dialogLeft; x < dialogLeft + dialogWidth; ++x)
                 if (shown.pixel (x, y) != before.pixel (x, y))
                     message.add (x, y);

@@ -88,17 +88,6 @@ protected:
         return asked;
     }
 
-    /** Rows from the bottom of the picture up that show nothing but the host window's black. */
-    static int blackRowsAtTheBottom (const vsthost::Image& picture)
-    {
-        int rows = 0;
-        for (int y = picture.height - 1; y >= 0; --y, ++rows)
-            for (int x = 0; x < picture.width; ++x)
-                if (picture.pixel (x, y) != std::array<std::uint8_t, 3> {})
-                    return rows;
-        return rows;
-    }
-
     VirtualDisplay server;
     ModuleCopy module { "editor-restored-size" };
     std::unique_ptr<DisplayEnvironment> environment;
@@ -142,7 +131,7 @@ TEST_F (ProductEditorRestoredSize, AHostWindowSizedFromASessionAfterOpeningEndsA
         EXPECT_TRUE (waitfor::untilEqual ("the host window's size", [&] { return windowSize(); }, editor,
                                           waitfor::idling (*window)));
         ASSERT_TRUE (waitfor::untilDrawn (*window));
-        EXPECT_EQ (blackRowsAtTheBottom (window->capture()), 0);
+        EXPECT_EQ (waitfor::blackRowsAtTheBottom (window->capture()), 0);
         EXPECT_EQ (editorRect(), editor);
         if (HasFailure())
         {

@@ -8,6 +8,8 @@
 
 #include "WindowManager.h"
 
+#include "OwnDialogSupport.h"
+
 #include "EditorHost.h"
 #include "EditorWaits.h"
 #include "ModuleCopy.h"
@@ -16,8 +18,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <array>
 #include <cstdlib>
@@ -32,7 +32,6 @@ namespace
 constexpr int browseX = 470, browseY = 28;
 constexpr int savePresetX = 519, browserSaveY = 497;
 constexpr int knobX = 53, knobY = 116, knobSlot = 0; // "early size"
-constexpr int fileBoxY = 453, fileBoxLeft = 125, fileBoxRight = 645;
 constexpr int firstFileX = 150, firstFileY = 103;
 constexpr int listLeft = 72, listTop = 94, listWidth = 576, listHeight = 340;
 constexpr int dialogSaveLeft = 572, dialogSaveTop = 479, dialogSaveWidth = 70, dialogSaveHeight = 26;
@@ -44,8 +43,8 @@ protected:
     {
         if (server.name.empty())
             GTEST_SKIP() << "Xvfb is not installed";
-        if (juce::File ("/usr/bin/zenity").existsAsFile() || juce::File ("/usr/bin/kdialog").existsAsFile())
-            GTEST_SKIP() << "the desktop's own dialog would open";
+        if (const auto why = owndialog::whyNotOpened(); ! why.empty())
+            GTEST_SKIP() << why;
         windowManager = std::make_unique<xvfb::WindowManager> (server.name);
         ASSERT_TRUE (windowManager->isRunning()) << windowManager->getProblem();
         ASSERT_TRUE (module.copied) << productModulePath();
@@ -53,12 +52,7 @@ protected:
         // Both dialogs open in one folder of the shared user settings.
         recent = module.folder.getChildFile ("recent");
         ASSERT_TRUE (recent.createDirectory());
-        juce::XmlElement settings ("UserSettings");
-        settings.setAttribute ("application", "Halvenor");
-        settings.createNewChildElement ("PluginDirectories")
-            ->createNewChildElement ("RecentlyUsed")
-            ->setAttribute ("dir", recent.getFullPathName());
-        ASSERT_TRUE (settings.writeTo (module.folder.getChildFile ("Halvenor.ini")));
+        ASSERT_TRUE (owndialog::writeRecentlyUsedFolder (module.folder, recent));
 
         environment = std::make_unique<DisplayEnvironment> (server.name);
         first = std::make_unique<Instance> (module.path);
@@ -121,43 +115,6 @@ protected:
                                        + std::to_string (secondWindow->getHeight()) + ")"; });
     }
 
-    /** The dialog's "file:" box shows: a white run across the window there. */
-    static bool fileBoxShows (vsthost::EditorWindow& window)
-    {
-        const auto picture = window.capture();
-        const std::array<std::uint8_t, 3> white { 255, 255, 255 };
-        for (int x = fileBoxLeft; x <= fileBoxRight; x += 4)
-            if (picture.pixel (x, fileBoxY) != white)
-                return false;
-        return true;
-    }
-
-    /** The whole screen, for a look at what went wrong. */
-    vsthost::Image screenPicture()
-    {
-        auto* x = display->get();
-        XSync (x, False);
-        XWindowAttributes root;
-        XGetWindowAttributes (x, DefaultRootWindow (x), &root);
-        vsthost::Image image;
-        XImage* picture = XGetImage (x, DefaultRootWindow (x), 0, 0, (unsigned) root.width, (unsigned) root.height,
-                                     AllPlanes, ZPixmap);
-        if (picture == nullptr)
-            return image;
-        image.width = root.width;
-        image.height = root.height;
-        for (int row = 0; row < image.height; ++row)
-            for (int column = 0; column < image.width; ++column)
-            {
-                const auto pixel = XGetPixel (picture, column, row);
-                image.rgb.push_back ((std::uint8_t) ((pixel >> 16) & 0xff));
-                image.rgb.push_back ((std::uint8_t) ((pixel >> 8) & 0xff));
-                image.rgb.push_back ((std::uint8_t) (pixel & 0xff));
-            }
-        XDestroyImage (picture);
-        return image;
-    }
-
     /** A drag on the knob, until the host hears its end of gesture. */
     ::testing::AssertionResult dragKnob (vsthost::EditorWindow& window, Instance& instance)
     {
@@ -192,7 +149,7 @@ TEST_F (ProductEditorTwoInstances, OneEditorsFileDialogTakesNoClickOfTheOtherEdi
 
     // The first editor's "Save current settings as preset" dialog.
     firstWindow->click (savePresetX, browserSaveY);
-    ASSERT_TRUE (idleUntil ("the first editor's dialog to show", [&] { return fileBoxShows (*firstWindow); },
+    ASSERT_TRUE (idleUntil ("the first editor's dialog to show", [&] { return owndialog::fileBoxShows (*firstWindow); },
                             [] { return std::string ("not yet"); }));
     // Its list is filled by a thread of its own: the baseline is the list with its file.
     const auto firstRowDrawn = [&]
@@ -230,9 +187,9 @@ TEST_F (ProductEditorTwoInstances, OneEditorsFileDialogTakesNoClickOfTheOtherEdi
     {
         vsthost::writePng (::testing::TempDir() + "two-instances-before.png", dialogBefore);
         vsthost::writePng (::testing::TempDir() + "two-instances-dialog.png", after);
-        vsthost::writePng (::testing::TempDir() + "two-instances-screen.png", screenPicture());
+        vsthost::writePng (::testing::TempDir() + "two-instances-screen.png", owndialog::screenPicture (display->get()));
     }
-    EXPECT_TRUE (fileBoxShows (*firstWindow));
+    EXPECT_TRUE (owndialog::fileBoxShows (*firstWindow));
     EXPECT_EQ (existing.loadFileAsString(), oldContent);
 
     // The first editor keeps its own input: outside its dialog, nothing acts.
