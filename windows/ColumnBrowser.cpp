@@ -4,48 +4,37 @@
 
 #include "DefaultLookAndFeel.h"
 
-/** Repaints, in the browser's window, what the drag image covered. The
-    toolkit shows the image as a window of its own and, when a drop is
-    refused, sends a copy of it back to the source; without a compositor
-    the pixels beneath those windows are not drawn again when they move or
-    go, so the rows and knobs they passed over would keep their picture.
-    Where the image was is repainted as it moves, and once the copy has gone
-    the whole window, any of which the copy's flight may have crossed.
-    It also ends the drag at the drop: the toolkit keeps the hidden image,
-    and with it the drag, until a timer of its own finds the button up, and
-    meanwhile silently refuses a new drag from the same list. */
-class ColumnBrowser::DragImageCleaner : private juce::ComponentListener,
-                                        private juce::MouseListener,
-                                        private juce::Timer
+/** Ends a drag at its release, as the drag image's own Escape key does:
+    the toolkit keeps the hidden image, and with it the drag, until a timer
+    of its own finds the button up, and meanwhile silently refuses a new
+    drag from the same list. */
+class ColumnBrowser::ReleasedDragEnder : private juce::MouseListener
 {
 public:
-    explicit DragImageCleaner (ColumnBrowser& ownerBrowser) : browser (ownerBrowser) {}
+    explicit ReleasedDragEnder (ColumnBrowser& ownerBrowser) : browser (ownerBrowser) {}
 
-    ~DragImageCleaner() override { stopWatching(); }
+    ~ReleasedDragEnder() override { stopWatching(); }
 
     void dragStarted()
     {
         stopWatching();
 
-        // The image's window is the one just put on the desktop, and it
-        // lets clicks through.
-        auto& desktop = juce::Desktop::getInstance();
-        auto* newest = desktop.getComponent (desktop.getNumComponents() - 1);
-        auto* peer = newest != nullptr ? newest->getPeer() : nullptr;
-        if (peer != nullptr && newest != browser.getTopLevelComponent()
-            && (peer->getStyleFlags() & juce::ComponentPeer::windowIgnoresMouseClicks) != 0)
+        // The image is the child the toolkit has just put on top of the
+        // browser, and it lets clicks through.
+        auto* newest = browser.getChildComponent (browser.getNumChildComponents() - 1);
+        bool takesClicks = true, childrenTakeClicks = true;
+        if (newest != nullptr)
+            newest->getInterceptsMouseClicks (takesClicks, childrenTakeClicks);
+        if (newest != nullptr && newest->isAlwaysOnTop() && ! takesClicks)
         {
             image = newest;
-            image->addComponentListener (this);
-            lastBounds = image->getScreenBounds();
             // A deep listener hears the release after the image's own
             // listener on the row beneath the pointer has taken it.
             browser.addMouseListener (this, true);
         }
     }
 
-    /** Ends a drag whose button is up and whose image the toolkit has
-        hidden, as the image's own Escape key does. */
+    /** Ends a drag whose button is up and whose image the toolkit has hidden. */
     void endReleasedDrag()
     {
         if (image == nullptr || image->isVisible() || ! browser.isDragAndDropActive())
@@ -56,60 +45,20 @@ public:
         image->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     }
 
-    void dragEnded()
-    {
-        stopWatching();
-        // The copy flying back, or fading out, goes when the animation ends.
-        startTimer (animationPollMs);
-    }
+    void dragEnded() { stopWatching(); }
 
 private:
-    static constexpr int animationPollMs = 20;
-
-    void componentMovedOrResized (juce::Component& component, bool, bool) override
-    {
-        repaintScreenArea (lastBounds);
-        lastBounds = component.getScreenBounds();
-    }
-
-    void componentVisibilityChanged (juce::Component& component) override
-    {
-        if (! component.isVisible())
-            repaintScreenArea (lastBounds);
-    }
-
-    void componentBeingDeleted (juce::Component&) override { stopWatching(); }
-
     // A refused drop; an accepted one ends the drag from the target.
     void mouseUp (const juce::MouseEvent&) override { endReleasedDrag(); }
 
-    void timerCallback() override
-    {
-        if (juce::Desktop::getInstance().getAnimator().isAnimating())
-            return;
-        stopTimer();
-        if (auto* window = browser.getTopLevelComponent())
-            window->repaint();
-    }
-
-    void repaintScreenArea (juce::Rectangle<int> screenArea)
-    {
-        auto* window = browser.getTopLevelComponent();
-        if (! screenArea.isEmpty() && window != nullptr && window->isOnDesktop())
-            window->repaint (window->getLocalArea (nullptr, screenArea));
-    }
-
     void stopWatching()
     {
-        if (image != nullptr)
-            image->removeComponentListener (this);
         image = nullptr;
         browser.removeMouseListener (this);
     }
 
     ColumnBrowser& browser;
     juce::Component::SafePointer<juce::Component> image;
-    juce::Rectangle<int> lastBounds;
 };
 
 //==============================================================================
@@ -122,7 +71,7 @@ ColumnBrowser::ColumnBrowser()
 
 ColumnBrowser::~ColumnBrowser()
 {
-    dragImageCleaner.reset();
+    releasedDragEnder.reset();
     deleteAllColumns();
     keptDragSource.reset();
     setViewedComponent (nullptr, false);
@@ -292,21 +241,21 @@ void ColumnBrowser::paint (juce::Graphics& g)
 
 void ColumnBrowser::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails&)
 {
-    if (dragImageCleaner == nullptr)
-        dragImageCleaner = std::make_unique<DragImageCleaner> (*this);
-    dragImageCleaner->dragStarted();
+    if (releasedDragEnder == nullptr)
+        releasedDragEnder = std::make_unique<ReleasedDragEnder> (*this);
+    releasedDragEnder->dragStarted();
 }
 
 void ColumnBrowser::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&)
 {
-    if (dragImageCleaner != nullptr)
-        dragImageCleaner->dragEnded();
+    if (releasedDragEnder != nullptr)
+        releasedDragEnder->dragEnded();
 }
 
 void ColumnBrowser::endReleasedDrag()
 {
-    if (dragImageCleaner != nullptr)
-        dragImageCleaner->endReleasedDrag();
+    if (releasedDragEnder != nullptr)
+        releasedDragEnder->endReleasedDrag();
 }
 
 void ColumnBrowser::lookAndFeelChanged()

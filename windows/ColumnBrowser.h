@@ -79,7 +79,7 @@ protected:
 
 private:
     friend class ListColumn;
-    class DragImageCleaner;
+    class ReleasedDragEnder;
 
     /** Ends the drag just dropped, at once rather than on the toolkit's timer. */
     void endReleasedDrag();
@@ -93,7 +93,7 @@ private:
     std::unique_ptr<ViewportComponent> content;
     std::unique_ptr<Column> keptDragSource;
     ListColumn* dragSourceColumn = nullptr;
-    std::unique_ptr<DragImageCleaner> dragImageCleaner;
+    std::unique_ptr<ReleasedDragEnder> releasedDragEnder;
 
     LookAndFeelFollower lookAndFeelFollower { *this };
 

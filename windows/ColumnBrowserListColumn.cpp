@@ -134,6 +134,22 @@ juce::var ColumnBrowser::ListColumn::List::getDragSourceDescription (const juce:
     if (! owner.canDragItems (rows))
         return {};
 
-    owner.getBrowser()->dragSourceColumn = &owner;
-    return juce::String (dragDescription);
+    auto* browser = owner.getBrowser();
+    auto* source = juce::Desktop::getInstance().getDraggingMouseSource (0);
+    if (source == nullptr)
+        return {};
+
+    // The list would show the image in a window of its own on the desktop,
+    // which under a window manager takes the keyboard focus from the host's
+    // window and passes the clicks on it to the desktop: a press there right
+    // after a drop, where the next drag starts, would never reach the
+    // editor. The browser shows it among its own children instead; the
+    // list's own start of this drag then finds it begun and does nothing.
+    int imageX = 0, imageY = 0;
+    const auto image = createSnapshotOfRows (rows, imageX, imageY);
+    const auto offset = juce::Point<int> (imageX, imageY) - getLocalPoint (nullptr, source->getScreenPosition()).toInt();
+    const juce::var description { juce::String (dragDescription) };
+    browser->dragSourceColumn = &owner;
+    browser->startDragging (description, this, image, false, &offset, source);
+    return description;
 }

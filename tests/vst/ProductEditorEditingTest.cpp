@@ -274,6 +274,28 @@ protected:
             [&] { return std::to_string (coloursIn (nameCell (screenPicture(), cell))) + " colour(s) there"; });
     }
 
+    /** Presses on a preset row and drags it down to row 7 until the drag
+        shows around there (its image and drop mark: the press's own change
+        of selection leaves rows 6 to 8 as they were), then on to the point,
+        the button held: up or down the preset column first, as hovering
+        over a group would open it. */
+    void dragShownOnTheWay (int fromY, int toX, int toY)
+    {
+        constexpr int wayY = firstPresetY + 7 * rowHeight, bandTop = wayY - 3 * rowHeight / 2, bandHeight = 3 * rowHeight;
+        const auto before = screenPicture();
+        window->press (presetRowX, fromY);
+        for (int step = 1; step <= 6; ++step)
+            window->moveTo (presetRowX, fromY + (wayY - fromY) * step / 6);
+        EXPECT_TRUE (idleUntil (
+            "the drag to show over rows 6 to 8",
+            [&] { return vsthost::Image::countDifferences (screenPicture(), before, 0, bandTop, before.width, bandHeight) > 0; },
+            [] { return std::string ("the rows as before"); }));
+        for (int step = 1; step <= 6; ++step)
+            window->moveTo (presetRowX, wayY + (toY - wayY) * step / 6);
+        for (int step = 1; step <= 6; ++step)
+            window->moveTo (presetRowX + (toX - presetRowX) * step / 6, toY);
+    }
+
     /** The bank's preset names joined, for waits and messages. */
     std::string joinedPresetNames() { return presetNames().joinIntoString ("|").toStdString(); }
 
@@ -313,10 +335,9 @@ protected:
 
 TEST_F (ProductEditorEditing, DraggedPresetRowsLeaveNothingOnScreenWhetherDroppedOrRefused)
 {
-    // Xvfb has no compositor: what the drag image's window covered is drawn
-    // again only if the editor repaints it.
+    // Xvfb has no compositor: what the drag image covered is drawn again
+    // only if the editor repaints it.
     constexpr int draggedY = firstPresetY + 2 * rowHeight;
-    const int windowsOutsideADrag = mappedTopLevelWindows();
     const int closedHeight = window->getHeight();
     const auto firstCells = firstNameCells (window->capture());
     window->click (browseX, browseY);
@@ -328,20 +349,14 @@ TEST_F (ProductEditorEditing, DraggedPresetRowsLeaveNothingOnScreenWhetherDroppe
     ASSERT_TRUE (waitfor::untilStill (*window));
     const auto before = window->capture();
 
-    // A drag that has begun shows its image in a window of its own; one that
-    // has ended has taken it, and the copy that flies back or fades, away,
-    // hidden windows included: until the image's own has gone, the drag has
-    // not ended.
+    // The drag shows its image in the browser, and puts no window of its
+    // own on the desktop, hidden or not.
     const auto dragTo = [&] (int toX, int toY)
     {
         const int windowsBefore = topLevelWindows (false);
-        window->press (presetRowX, draggedY);
-        for (int step = 1; step <= 12; ++step)
-            window->moveTo (presetRowX + (toX - presetRowX) * step / 12, draggedY + (toY - draggedY) * step / 12);
-        EXPECT_TRUE (idleUntil ("the drag image's window", [&] { return mappedTopLevelWindows() > windowsOutsideADrag; },
-                                [&] { return std::to_string (mappedTopLevelWindows()) + " mapped top-level windows"; }));
+        dragShownOnTheWay (draggedY, toX, toY);
         window->release();
-        EXPECT_TRUE (idleUntilEqual ("the drag's windows to go (top-level windows, mapped or not)",
+        EXPECT_TRUE (idleUntilEqual ("the windows on the desktop (top-level windows, mapped or not)",
                                      [&] { return topLevelWindows (false); }, windowsBefore));
     };
     const auto traces = [&] (const vsthost::Image& picture, const vsthost::Image& reference)
@@ -384,10 +399,7 @@ TEST_F (ProductEditorEditing, DraggedPresetRowsLeaveNothingOnScreenWhetherDroppe
 
 // A user may start a new drag as soon as the last one is released: here the
 // release of a refused drag, the press and the first moves of the next reach
-// the editor together, before it has handled any of them. The next drag
-// starts on a row below the list's middle, where the copy of the refused
-// image, flying back to the middle in a window of its own that takes the
-// clicks beneath it, never comes.
+// the editor together, before it has handled any of them.
 TEST_F (ProductEditorEditing, ADragStartedRightAfterARefusedDropIsTaken)
 {
     constexpr int firstRow = 2, secondRow = 8;
@@ -404,11 +416,8 @@ TEST_F (ProductEditorEditing, ADragStartedRightAfterARefusedDropIsTaken)
     ASSERT_GT (expected.size(), secondRow);
     expected.move (secondRow, 1);
 
-    window->press (presetRowX, firstY);
-    for (int step = 1; step <= 12; ++step)
-        window->moveTo (presetRowX + (knobsX - presetRowX) * step / 12, firstY + (knobsY - firstY) * step / 12);
-    ASSERT_TRUE (idleUntil ("the drag image's window", [&] { return mappedTopLevelWindows() > windowsOutsideADrag; },
-                            [&] { return std::to_string (mappedTopLevelWindows()) + " mapped top-level windows"; }));
+    ASSERT_TRUE (waitfor::untilStill (*window));
+    dragShownOnTheWay (firstY, knobsX, knobsY);
 
     // Released over the knobs, pressed on the other row and moved on, all at once.
     auto* x = display->get();
