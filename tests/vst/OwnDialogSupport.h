@@ -21,6 +21,8 @@ namespace owndialog
 // The dialog's "file:" box, which the dialog shows centred in the editor
 // with the preset browser or the options shown: its middle and its ends.
 constexpr int fileBoxX = 385, fileBoxY = 453, fileBoxLeft = 125, fileBoxRight = 645;
+// The middle of the name of the first file in the dialog's list.
+constexpr int firstFileX = 150, firstFileY = 103;
 
 /** Why the toolkit's own dialog would not open here; empty when it would. */
 inline std::string whyNotOpened()
@@ -51,6 +53,19 @@ inline bool fileBoxShows (vsthost::EditorWindow& window, bool fromTheMiddle = fa
         if (picture.pixel (x, fileBoxY) != white)
             return false;
     return true;
+}
+
+/** The dialog's list shows a file in its first row: the list is filled by
+    a thread of its own, after the dialog shows. */
+inline bool firstFileListed (vsthost::EditorWindow& window)
+{
+    const auto picture = window.capture();
+    const std::array<std::uint8_t, 3> white { 255, 255, 255 };
+    int text = 0;
+    for (int y = firstFileY - 6; y < firstFileY + 6; ++y)
+        for (int x = firstFileX - 40; x < firstFileX + 160; ++x)
+            text += picture.pixel (x, y) != white ? 1 : 0;
+    return text > 40;
 }
 
 /** The whole screen, what covers the host windows included. */

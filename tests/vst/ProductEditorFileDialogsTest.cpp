@@ -39,7 +39,7 @@ constexpr int browseX = 470, browseY = 28, optionsX = 695, optionsY = 28;
 constexpr int savePresetX = 519, saveBankX = 686, browserSaveY = 497;
 constexpr int midiControlTabX = 130, tabY = 286, saveMapX = 700, saveMapY = 412;
 constexpr int dialogLeft = 60, dialogTop = 16, dialogWidth = 600, dialogHeight = 500;
-constexpr int firstFileX = 150, firstFileY = 103, dialogSaveX = 607, dialogSaveY = 491, newFolderX = 120;
+constexpr int dialogSaveX = 607, dialogSaveY = 491, newFolderX = 120;
 constexpr int dialogCancelX = 523;
 constexpr int folderListX = 584, folderListY = 75; // the arrow of the dialog's folder box
 // The question's "Overwrite" button: left of its centre, above its bottom edge.
@@ -275,6 +275,22 @@ protected:
 
     bool fileBoxShows (bool fromTheMiddle = false) { return owndialog::fileBoxShows (*window, fromTheMiddle); }
 
+    /** Once the dialog's list shows its first file, clicks it, and waits
+        until its name is in the file box and the picture rests. */
+    ::testing::AssertionResult chooseFirstFile()
+    {
+        if (auto listed = idleUntil ("the dialog's list to show a file", [&] { return owndialog::firstFileListed (*window); },
+                                     [] { return std::string ("an empty first row"); });
+            ! listed)
+            return listed;
+        window->click (owndialog::firstFileX, owndialog::firstFileY);
+        if (auto named = idleUntil ("the file's name in the file box", [&] { return ! fileBoxShows(); },
+                                    [] { return std::string ("an empty file box"); });
+            ! named)
+            return named;
+        return waitfor::untilStill (*window);
+    }
+
     ::testing::AssertionResult untilDialogShows (bool shows)
     {
         return idleUntil (shows ? "the dialog's file box to show" : "the dialog to close",
@@ -456,8 +472,7 @@ TEST_F (ProductEditorFileDialogs, TheOverwriteQuestionOpensOverTheDialogWherever
     ASSERT_TRUE (openPanel (browseX, browseY));
     window->click (savePresetX, browserSaveY);
     ASSERT_TRUE (untilDialogShows (true));
-    window->click (firstFileX, firstFileY);
-    ASSERT_TRUE (waitfor::untilStill (*window));
+    ASSERT_TRUE (chooseFirstFile());
 
     // The host moves its window after the editor last saw the pointer: the
     // question must not be placed from where the window was.
@@ -569,9 +584,8 @@ TEST_F (ProductEditorFileDialogs, TheHostClosingTheEditorDuringABoxOfTheSaveDial
         { "the overwrite question",
           [&]
           {
-              window->click (firstFileX, firstFileY);
-              if (auto still = waitfor::untilStill (*window); ! still)
-                  return still;
+              if (auto chosen = chooseFirstFile(); ! chosen)
+                  return chosen;
               const auto before = window->capture();
               window->click (dialogSaveX, dialogSaveY);
               return untilShownInside ("the question over the dialog", before);

@@ -32,7 +32,6 @@ namespace
 constexpr int browseX = 470, browseY = 28;
 constexpr int savePresetX = 519, browserSaveY = 497;
 constexpr int knobX = 53, knobY = 116, knobSlot = 0; // "early size"
-constexpr int firstFileX = 150, firstFileY = 103;
 constexpr int listLeft = 72, listTop = 94, listWidth = 576, listHeight = 340;
 constexpr int dialogSaveLeft = 572, dialogSaveTop = 479, dialogSaveWidth = 70, dialogSaveHeight = 26;
 
@@ -152,17 +151,8 @@ TEST_F (ProductEditorTwoInstances, OneEditorsFileDialogTakesNoClickOfTheOtherEdi
     ASSERT_TRUE (idleUntil ("the first editor's dialog to show", [&] { return owndialog::fileBoxShows (*firstWindow); },
                             [] { return std::string ("not yet"); }));
     // Its list is filled by a thread of its own: the baseline is the list with its file.
-    const auto firstRowDrawn = [&]
-    {
-        const auto picture = firstWindow->capture();
-        const std::array<std::uint8_t, 3> white { 255, 255, 255 };
-        int text = 0;
-        for (int y = firstFileY - 6; y < firstFileY + 6; ++y)
-            for (int x = firstFileX - 40; x < firstFileX + 160; ++x)
-                text += picture.pixel (x, y) != white ? 1 : 0;
-        return text > 40;
-    };
-    ASSERT_TRUE (idleUntil ("the dialog's list to show its file", firstRowDrawn, [] { return std::string ("an empty row"); }));
+    ASSERT_TRUE (idleUntil ("the dialog's list to show its file", [&] { return owndialog::firstFileListed (*firstWindow); },
+                            [] { return std::string ("an empty row"); }));
     ASSERT_TRUE (waitfor::untilStill (*firstWindow));
     const auto dialogBefore = firstWindow->capture();
     const auto firstValue = (*first)->getParameter (knobSlot);
@@ -170,7 +160,7 @@ TEST_F (ProductEditorTwoInstances, OneEditorsFileDialogTakesNoClickOfTheOtherEdi
 
     // A click in the second editor where the first one's dialog has its
     // first file, then a knob drag there: both the second editor's own.
-    secondWindow->click (firstFileX, firstFileY);
+    secondWindow->click (owndialog::firstFileX, owndialog::firstFileY);
     EXPECT_TRUE (dragKnob (*secondWindow, *second));
     EXPECT_NE ((*second)->getParameter (knobSlot), secondValue) << "the second editor's knob did not turn";
     EXPECT_EQ ((*first)->getParameter (knobSlot), firstValue);
