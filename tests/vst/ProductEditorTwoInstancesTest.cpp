@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 using namespace vsttest;
@@ -206,4 +207,79 @@ TEST_F (ProductEditorTwoInstances, ClicksTakenInTurnByTheTwoEditorsEachActOnThei
                                                  + std::to_string (height) + " and " + std::to_string (otherHeight); }));
             EXPECT_EQ (other->getHeight(), otherHeight);
         }
+}
+
+TEST_F (ProductEditorTwoInstances, WhatOneEditorHasOpenLeavesTheOtherItsOwnInput)
+{
+    // Points of the product skin and of its panels, in window coordinates.
+    constexpr int optionsX = 695, optionsY = 28, midiControlTabX = 130, tabY = 286;
+    constexpr int nameX = 300, nameY = 26;                // the preset name display
+    constexpr int presetRowX = 340, firstPresetY = 289; // the preset browser's first preset
+    struct Case
+    {
+        const char* open;
+        std::function<::testing::AssertionResult()> openIt;
+        int closeX; // the button that hides the first editor's panel afterwards; 0: none shown
+    };
+    const Case cases[] = {
+        { "the options' MIDI map table",
+          [&]
+          {
+              firstWindow->click (optionsX, optionsY);
+              if (auto grown = idleUntil ("the options to grow the window", [&] { return firstWindow->getHeight() > closedHeight; },
+                                          [] { return std::string ("not yet"); });
+                  ! grown)
+                  return grown;
+              firstWindow->click (midiControlTabX, tabY);
+              return waitfor::untilStill (*firstWindow);
+          },
+          optionsX },
+        { "the preset name's field",
+          [&]
+          {
+              firstWindow->click (nameX, nameY);
+              return waitfor::untilStill (*firstWindow);
+          },
+          0 },
+        { "a preset row's rename field",
+          [&]
+          {
+              if (auto shown = openBrowser (*firstWindow); ! shown)
+                  return shown;
+              firstWindow->click (presetRowX, firstPresetY);
+              firstWindow->click (presetRowX, firstPresetY);
+              return waitfor::untilStill (*firstWindow);
+          },
+          browseX },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.open);
+        ASSERT_TRUE (c.openIt());
+        const auto firstValue = (*first)->getParameter (knobSlot);
+        const auto secondValue = (*second)->getParameter (knobSlot);
+        const auto firstHeight = firstWindow->getHeight(), secondHeight = secondWindow->getHeight();
+        (*first)->takeHostEvents();
+
+        // The second editor's knob and its browse button are its own.
+        EXPECT_TRUE (dragKnob (*secondWindow, *second));
+        EXPECT_NE ((*second)->getParameter (knobSlot), secondValue);
+        secondWindow->click (browseX, browseY);
+        EXPECT_TRUE (idleUntil ("the second editor's browser to show or hide",
+                                [&] { return secondWindow->getHeight() != secondHeight; },
+                                [&] { return "height " + std::to_string (secondWindow->getHeight()); }));
+        EXPECT_EQ ((*first)->getParameter (knobSlot), firstValue);
+        EXPECT_EQ ((*first)->countHostCalls (vst2::audioMasterBeginEdit), 0);
+        EXPECT_EQ (firstWindow->getHeight(), firstHeight);
+
+        // Back to the start for the next case: both editors without panels.
+        if (c.closeX != 0)
+            firstWindow->click (c.closeX, browseY);
+        if (secondWindow->getHeight() != closedHeight)
+            secondWindow->click (browseX, browseY);
+        ASSERT_TRUE (idleUntil ("both panels hidden",
+                                [&] { return firstWindow->getHeight() == closedHeight && secondWindow->getHeight() == closedHeight; },
+                                [&] { return "heights " + std::to_string (firstWindow->getHeight()) + " and "
+                                             + std::to_string (secondWindow->getHeight()); }));
+    }
 }
