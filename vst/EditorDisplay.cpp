@@ -114,6 +114,10 @@ bool queryPointerButtons (bool& anyButtonDown)
     unsigned int mask = 0;
     if (XQueryPointer (display, DefaultRootWindow (display), &root, &child, &rootX, &rootY, &x, &y, &mask) == False)
         return false;
+    // The server sent the events before its answer: one still to be handled
+    // here may be the release itself, so the answer tells nothing yet.
+    if (XEventsQueued (display, QueuedAlready) > 0)
+        return false;
     anyButtonDown = (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
     return true;
 }

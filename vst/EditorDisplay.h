@@ -32,8 +32,9 @@ bool isDrawableWindow (unsigned long windowId);
 bool getWindowState (unsigned long windowId, int& width, int& height, bool& viewable);
 
 /** Whether a mouse button is held now, as the server sees it; false when
-    the connection is not open. One round trip; the toolkit's idea of the
-    buttons is left as it is. */
+    the connection is not open, or when events that came before the answer
+    are still to be handled (a release among them would make the answer
+    early). One round trip; the toolkit's idea of the buttons is left as it is. */
 bool queryPointerButtons (bool& anyButtonDown);
 
 /** Closes the connection again. Call with no window on the desktop. The
