@@ -1,16 +1,12 @@
 #pragma once
 
 // What the window tests of the product's own file dialog share: the user
-// settings that name the dialogs' folder, the dialog's "file:" box in the
-// editor's picture, and a picture of the whole screen, for what opens
-// beside the editor's window.
+// settings that name the dialogs' folder, and the dialog's "file:" box and
+// list in the editor's picture.
 
 #include "EditorHost.h"
 
 #include <juce_core/juce_core.h>
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <array>
 #include <cstdint>
@@ -68,36 +64,4 @@ inline bool firstFileListed (vsthost::EditorWindow& window)
     return text > 40;
 }
 
-/** The whole screen, what covers the host windows included. */
-inline vsthost::Image screenPicture (Display* x)
-{
-    XSync (x, False);
-    XWindowAttributes root;
-    XGetWindowAttributes (x, DefaultRootWindow (x), &root);
-    vsthost::Image image;
-    XImage* picture = XGetImage (x, DefaultRootWindow (x), 0, 0, (unsigned) root.width, (unsigned) root.height,
-                                 AllPlanes, ZPixmap);
-    if (picture == nullptr)
-        return image;
-    image.width = root.width;
-    image.height = root.height;
-    const auto channel = [] (unsigned long pixel, unsigned long mask)
-    {
-        int shift = 0;
-        while (mask != 0 && ((mask >> shift) & 1) == 0)
-            ++shift;
-        return (std::uint8_t) (mask == 0 ? 0 : ((pixel & mask) >> shift) * 255 / (mask >> shift));
-    };
-    image.rgb.reserve ((size_t) image.width * (size_t) image.height * 3);
-    for (int row = 0; row < image.height; ++row)
-        for (int column = 0; column < image.width; ++column)
-        {
-            const auto pixel = XGetPixel (picture, column, row);
-            image.rgb.push_back (channel (pixel, picture->red_mask));
-            image.rgb.push_back (channel (pixel, picture->green_mask));
-            image.rgb.push_back (channel (pixel, picture->blue_mask));
-        }
-    XDestroyImage (picture);
-    return image;
-}
 } // namespace owndialog

@@ -8,6 +8,7 @@
 #include "EditorWaits.h"
 #include "ModuleCopy.h"
 #include "VirtualDisplay.h"
+#include "ScreenPicture.h"
 #include "VstTestSupport.h"
 
 #include <juce_core/juce_core.h>
@@ -170,38 +171,7 @@ protected:
     /** What the screen shows over the window, the name display's own
         window included while it is lifted out for an edit (the window's
         own picture has nothing defined where another window covers it). */
-    vsthost::Image screenPicture()
-    {
-        auto* x = display->get();
-        XSync (x, False);
-        int left = 0, top = 0;
-        Window child = 0;
-        XTranslateCoordinates (x, window->getWindowId(), DefaultRootWindow (x), 0, 0, &left, &top, &child);
-        vsthost::Image image;
-        XImage* picture = XGetImage (x, DefaultRootWindow (x), left, top, (unsigned) window->getWidth(),
-                                     (unsigned) window->getHeight(), AllPlanes, ZPixmap);
-        if (picture == nullptr)
-            return image;
-        image.width = window->getWidth();
-        image.height = window->getHeight();
-        const auto channel = [] (unsigned long pixel, unsigned long mask)
-        {
-            int shift = 0;
-            while (mask != 0 && ((mask >> shift) & 1) == 0)
-                ++shift;
-            return (std::uint8_t) (mask == 0 ? 0 : ((pixel & mask) >> shift) * 255 / (mask >> shift));
-        };
-        for (int row = 0; row < image.height; ++row)
-            for (int column = 0; column < image.width; ++column)
-            {
-                const auto pixel = XGetPixel (picture, column, row);
-                image.rgb.push_back (channel (pixel, picture->red_mask));
-                image.rgb.push_back (channel (pixel, picture->green_mask));
-                image.rgb.push_back (channel (pixel, picture->blue_mask));
-            }
-        XDestroyImage (picture);
-        return image;
-    }
+    vsthost::Image screenPicture() { return vsttest::screenOver (display->get(), *window); }
 
     /** The first cells of the name display: the same in and out of an edit
         while the caret is further right. */

@@ -8,6 +8,7 @@
 #include "WindowManager.h"
 
 #include "OwnDialogSupport.h"
+#include "ScreenPicture.h"
 
 #include "EditorHost.h"
 #include "EditorWaits.h"
@@ -245,7 +246,7 @@ protected:
                  attributes.y + attributes.height + 2 * attributes.border_width - 1 };
     }
 
-    vsthost::Image screenPicture() { return owndialog::screenPicture (display->get()); }
+    vsthost::Image screenPicture() { return vsttest::screenPicture (display->get()); }
 
     /** Clicks a button that shows a panel under the skin, and waits for it. */
     ::testing::AssertionResult openPanel (int x, int y)

@@ -10,6 +10,7 @@
 #include "EditorWaits.h"
 #include "ModuleCopy.h"
 #include "VirtualDisplay.h"
+#include "ScreenPicture.h"
 #include "VstTestSupport.h"
 
 #include <juce_core/juce_core.h>
@@ -178,36 +179,7 @@ protected:
     }
 
     /** What the screen shows over the window, any window above it included. */
-    vsthost::Image screenPicture()
-    {
-        auto* x = display->get();
-        XSync (x, False);
-        const auto [left, top] = onScreen (0, 0);
-        vsthost::Image image;
-        XImage* picture = XGetImage (x, DefaultRootWindow (x), left, top, (unsigned) window->getWidth(),
-                                     (unsigned) window->getHeight(), AllPlanes, ZPixmap);
-        if (picture == nullptr)
-            return image;
-        image.width = window->getWidth();
-        image.height = window->getHeight();
-        const auto channel = [] (unsigned long pixel, unsigned long mask)
-        {
-            int shift = 0;
-            while (mask != 0 && ((mask >> shift) & 1) == 0)
-                ++shift;
-            return (std::uint8_t) (mask == 0 ? 0 : ((pixel & mask) >> shift) * 255 / (mask >> shift));
-        };
-        for (int row = 0; row < image.height; ++row)
-            for (int column = 0; column < image.width; ++column)
-            {
-                const auto pixel = XGetPixel (picture, column, row);
-                image.rgb.push_back (channel (pixel, picture->red_mask));
-                image.rgb.push_back (channel (pixel, picture->green_mask));
-                image.rgb.push_back (channel (pixel, picture->blue_mask));
-            }
-        XDestroyImage (picture);
-        return image;
-    }
+    vsthost::Image screenPicture() { return vsttest::screenOver (display->get(), *window); }
 
     /** Pixels of rows 6 and 7, where the first drag ends, that differ
         between two pictures: the press on row 2 changes the selection, not them. */

@@ -9,6 +9,7 @@
 #include "WindowManager.h"
 
 #include "OwnDialogSupport.h"
+#include "ScreenPicture.h"
 
 #include "EditorHost.h"
 #include "EditorWaits.h"
@@ -178,7 +179,7 @@ TEST_F (ProductEditorTwoInstances, OneEditorsFileDialogTakesNoClickOfTheOtherEdi
     {
         vsthost::writePng (::testing::TempDir() + "two-instances-before.png", dialogBefore);
         vsthost::writePng (::testing::TempDir() + "two-instances-dialog.png", after);
-        vsthost::writePng (::testing::TempDir() + "two-instances-screen.png", owndialog::screenPicture (display->get()));
+        vsthost::writePng (::testing::TempDir() + "two-instances-screen.png", vsttest::screenPicture (display->get()));
     }
     EXPECT_TRUE (owndialog::fileBoxShows (*firstWindow));
     EXPECT_EQ (existing.loadFileAsString(), oldContent);
