@@ -282,14 +282,16 @@ public:
     /** The query the check above asks; without one it asks nothing. */
     static void setButtonQuery (ButtonQuery query) noexcept;
 
+    /** Releases every mouse button held on a control of the window, away
+        from every control, so no drag goes on (the window hides or closes). */
+    void endMouseDrags();
+
 private:
     juce::Component& persistentEditor;
     // The press of the drag whose button the server last reported up; 0 when none.
     juce::int64 pressSeenReleased = 0;
     static std::atomic<ButtonQuery> buttonQuery;
 
-    /** Releases every mouse button held on a control of the window. */
-    void endMouseDrags();
     /** The latest press of the mouse sources dragging on a control of the window; 0 when none drags. */
     juce::int64 latestPressOfDrags() const;
     bool isDraggedBy (const juce::MouseInputSource& source) const;

@@ -243,12 +243,12 @@ void EditorWindow::idle()
             {
                 keptWidth = event.index;
                 keptHeight = (int) event.extra;
-                resize (keptWidth, keptHeight);
+                resize (keptWidth, keptHeight + extraHeight);
             }
     }
     else if (requested)
     {
-        resize (requestedWidth, requestedHeight);
+        resize (requestedWidth, requestedHeight + extraHeight);
     }
 
     // The host's own connection: nothing to do with its events but take them.

@@ -129,6 +129,9 @@ public:
         window was sized otherwise since. idle() then takes the requests one
         by one from the plug-in's host events, which it consumes. */
     void keepRequestedSize() noexcept { keepsRequestedSize = true; }
+    /** As Ardour 7 too: the window is made this much taller than each size
+        the plug-in asks for. */
+    void addToRequestedHeight (int pixels) noexcept { extraHeight = pixels; }
 
 private:
     Plugin& plugin;
@@ -138,6 +141,7 @@ private:
     bool opened = false;
     bool keepsRequestedSize = false;
     int keptWidth = 0, keptHeight = 0;
+    int extraHeight = 0;
 
     void resize (int newWidth, int newHeight);
     void movePointer (int x, int y);

@@ -20,6 +20,16 @@ namespace
 thread_local Plugin* loadingPlugin = nullptr;
 thread_local const HostSettings* loadingSettings = nullptr;
 
+// This thread's calls into a plug-in now in progress: a call the plug-in
+// makes to the host meanwhile is made inside one of them.
+thread_local int callsIntoPlugin = 0;
+
+struct CallIntoPlugin
+{
+    CallIntoPlugin() noexcept { ++callsIntoPlugin; }
+    ~CallIntoPlugin() { --callsIntoPlugin; }
+};
+
 Plugin* pluginOf (vst2::AEffect* effect)
 {
     if (effect != nullptr && effect->resvd1 != 0)
@@ -77,6 +87,7 @@ Module::~Module()
 vst2::AEffect* Plugin::callEntry (const Module& module, const HostSettings& settings)
 {
     loadingSettings = &settings;
+    const CallIntoPlugin inside;
     vst2::AEffect* effect = module.getEntry() (hostCallback);
     loadingSettings = nullptr;
     return effect;
@@ -85,7 +96,10 @@ vst2::AEffect* Plugin::callEntry (const Module& module, const HostSettings& sett
 Plugin::Plugin (const Module& module, HostSettings hostSettings) : settings (hostSettings)
 {
     loadingPlugin = this;
-    effect = module.getEntry() (hostCallback);
+    {
+        const CallIntoPlugin inside;
+        effect = module.getEntry() (hostCallback);
+    }
     loadingPlugin = nullptr;
 
     if (effect == nullptr)
@@ -100,12 +114,14 @@ Plugin::Plugin (const Module& module, HostSettings hostSettings) : settings (hos
 
 Plugin::~Plugin()
 {
+    const CallIntoPlugin inside;
     if (effect != nullptr)
         effect->dispatcher (effect, vst2::effClose, 0, 0, nullptr, 0.0f);
 }
 
 std::intptr_t Plugin::dispatch (vst2::VstInt32 opcode, vst2::VstInt32 index, std::intptr_t value, void* ptr, float opt)
 {
+    const CallIntoPlugin inside;
     return effect->dispatcher (effect, opcode, index, value, ptr, opt);
 }
 
@@ -116,16 +132,18 @@ std::intptr_t Plugin::answer (vst2::VstInt32 opcode, vst2::VstInt32 index, std::
     {
         const std::lock_guard<std::mutex> lock (eventsMutex);
         ++hostCalls[opcode];
+        if (opcode == vst2::audioMasterAutomate || opcode == vst2::audioMasterBeginEdit || opcode == vst2::audioMasterEndEdit)
+            countEditCall (opcode, index);
         switch (opcode)
         {
             case vst2::audioMasterAutomate:
-                hostEvents.push_back ({ HostEvent::Kind::automate, index, opt });
+                hostEvents.push_back ({ HostEvent::Kind::automate, index, opt, 0, callsIntoPlugin > 0 });
                 return 0;
             case vst2::audioMasterBeginEdit:
-                hostEvents.push_back ({ HostEvent::Kind::beginEdit, index });
+                hostEvents.push_back ({ HostEvent::Kind::beginEdit, index, 0.0f, 0, callsIntoPlugin > 0 });
                 return 1;
             case vst2::audioMasterEndEdit:
-                hostEvents.push_back ({ HostEvent::Kind::endEdit, index });
+                hostEvents.push_back ({ HostEvent::Kind::endEdit, index, 0.0f, 0, callsIntoPlugin > 0 });
                 return 1;
             case vst2::audioMasterIOChanged:
                 hostEvents.push_back ({ HostEvent::Kind::ioChanged });
@@ -194,6 +212,39 @@ std::intptr_t Plugin::answer (vst2::VstInt32 opcode, vst2::VstInt32 index, std::
     }
 }
 
+void Plugin::countEditCall (vst2::VstInt32 opcode, int slot)
+{
+    if (callsIntoPlugin == 0)
+        ++editCalls.outsideHostCalls;
+    if (opcode == vst2::audioMasterAutomate)
+    {
+        ++editCalls.automates;
+    }
+    else if (opcode == vst2::audioMasterBeginEdit)
+    {
+        ++editCalls.begins;
+        ++editCalls.openEdits;
+        ++openEditsOfSlot[slot];
+    }
+    else if (openEditsOfSlot[slot] == 0)
+    {
+        ++editCalls.ends;
+        ++editCalls.endsWithoutBegin;
+    }
+    else
+    {
+        ++editCalls.ends;
+        --editCalls.openEdits;
+        --openEditsOfSlot[slot];
+    }
+}
+
+EditCallReport Plugin::getEditCallReport() const
+{
+    const std::lock_guard<std::mutex> lock (eventsMutex);
+    return editCalls;
+}
+
 std::vector<HostEvent> Plugin::takeHostEvents()
 {
     const std::lock_guard<std::mutex> lock (eventsMutex);
@@ -243,8 +294,17 @@ std::intptr_t Plugin::canDo (const std::string& feature)
 std::string Plugin::getParameterName (int index) { return getString (vst2::effGetParamName, index, vst2::maxParameterStringLength); }
 std::string Plugin::getParameterLabel (int index) { return getString (vst2::effGetParamLabel, index, vst2::maxParameterStringLength); }
 std::string Plugin::getParameterDisplay (int index) { return getString (vst2::effGetParamDisplay, index, vst2::maxParameterStringLength); }
-float Plugin::getParameter (int index) { return effect->getParameter (effect, index); }
-void Plugin::setParameter (int index, float value) { effect->setParameter (effect, index, value); }
+float Plugin::getParameter (int index)
+{
+    const CallIntoPlugin inside;
+    return effect->getParameter (effect, index);
+}
+
+void Plugin::setParameter (int index, float value)
+{
+    const CallIntoPlugin inside;
+    effect->setParameter (effect, index, value);
+}
 
 int Plugin::findParameter (const std::string& name)
 {
@@ -315,12 +375,14 @@ void Plugin::sendMidi (const std::vector<MidiEvent>& events)
 
 void Plugin::processReplacing (float** inputs, float** outputs, int numSamples)
 {
+    const CallIntoPlugin inside;
     effect->processReplacing (effect, inputs, outputs, numSamples);
     samplePosition += numSamples;
 }
 
 void Plugin::processAccumulating (float** inputs, float** outputs, int numSamples)
 {
+    const CallIntoPlugin inside;
     effect->process (effect, inputs, outputs, numSamples);
     samplePosition += numSamples;
 }

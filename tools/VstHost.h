@@ -56,6 +56,24 @@ struct HostEvent
     int index = 0;    // parameter slot or width
     float value = 0;  // automated value
     std::intptr_t extra = 0; // height for sizeWindow
+    /** Made inside one of the host's calls into the plug-in, on that call's
+        thread; false when it came from a thread of the plug-in's own. */
+    bool insideHostCall = false;
+};
+
+/** The plug-in's automate, begin and end of an edit calls, as a host that
+    takes them only inside its own calls to the plug-in sees them. */
+struct EditCallReport
+{
+    int begins = 0, automates = 0, ends = 0;
+    /** Calls made from a thread of the plug-in's own, outside the host's calls. */
+    int outsideHostCalls = 0;
+    /** Ends for a slot with no edit of it open. */
+    int endsWithoutBegin = 0;
+    /** Edits begun and not yet ended. */
+    int openEdits = 0;
+
+    bool allInsideHostCallsInOrder() const noexcept { return outsideHostCalls == 0 && endsWithoutBegin == 0; }
 };
 
 struct MidiEvent
@@ -132,6 +150,8 @@ public:
 
     /** What the plug-in told the host so far; taking clears the list. */
     std::vector<HostEvent> takeHostEvents();
+    /** Every edit call the plug-in made so far (taking host events leaves it). */
+    EditCallReport getEditCallReport() const;
     /** How often the plug-in called the host with this opcode. */
     int countHostCalls (vst2::VstInt32 opcode) const;
     /** The latest editor size the plug-in asked for (audioMasterSizeWindow)
@@ -151,6 +171,8 @@ private:
     mutable std::mutex eventsMutex;
     std::vector<HostEvent> hostEvents;
     std::map<vst2::VstInt32, int> hostCalls;
+    EditCallReport editCalls;
+    std::map<int, int> openEditsOfSlot;
     bool sizeRequested = false;
     int requestedWidth = 0, requestedHeight = 0;
 
@@ -158,6 +180,7 @@ private:
     std::vector<vst2::VstMidiEvent> midiStorage;
     std::vector<std::uint8_t> eventListStorage;
 
+    void countEditCall (vst2::VstInt32 opcode, int slot); // under eventsMutex
     std::intptr_t answer (vst2::VstInt32 opcode, vst2::VstInt32 index, std::intptr_t value, void* ptr, float opt);
     std::string getString (vst2::VstInt32 opcode, int index, size_t bufferSize);
 };

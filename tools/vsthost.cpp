@@ -72,7 +72,9 @@ const char* usage =
     "                           editor or an action changed nothing within it\n"
     "  --editor-shot FILE.png   write the editor's picture after the clicks and drags\n"
     "  --hold SECONDS           keep the session (and the editor) open that long\n"
-    "  --play                   during the hold, play generated noise in real time\n"
+    "  --play                   play generated noise in real time on an audio thread of the\n"
+    "                           host's own, from before the editor opens (the picture is then\n"
+    "                           not waited on to rest: the meters move) to the hold's end\n"
     "  --editor-cycles N        then close and open the editor N times\n";
 
 struct EditorAction
@@ -507,8 +509,9 @@ std::string sizeText (const vsthost::Image& picture)
 class SessionWaits
 {
 public:
-    SessionWaits (vsthost::EditorWindow& editorWindow, vsthost::Plugin& hostedPlugin, double seconds)
-        : window (editorWindow), plugin (hostedPlugin), waitMs ((int) std::ceil (seconds * 1000.0)), secondsText (format (seconds))
+    SessionWaits (vsthost::EditorWindow& editorWindow, vsthost::Plugin& hostedPlugin, double seconds, bool audioPlays)
+        : window (editorWindow), plugin (hostedPlugin), waitMs ((int) std::ceil (seconds * 1000.0)), secondsText (format (seconds)),
+          pictureMoves (audioPlays)
     {
     }
 
@@ -595,6 +598,8 @@ public:
 
     void untilStill (const std::string& after)
     {
+        if (pictureMoves)
+            return;
         if (! window.waitForStillPicture (300, waitMs))
             throw WaitRanOut ("waited " + secondsText + " s for the editor's picture to rest after " + after + "; it kept changing", failed);
     }
@@ -604,6 +609,8 @@ private:
     vsthost::Plugin& plugin;
     const int waitMs;
     const std::string secondsText;
+    // Audio plays: the meters move, the picture never rests.
+    const bool pictureMoves;
 
     static std::string format (double seconds)
     {
@@ -618,6 +625,9 @@ private:
 void runGuiSession (vsthost::Plugin& plugin, const Options& options, vsthost::EditorDisplay* display)
 {
     const int idleMs = options.ardourThreads ? 40 : 20;
+    std::unique_ptr<AudioThread> audio;
+    if (options.play)
+        audio = std::make_unique<AudioThread> (plugin, options);
     std::unique_ptr<vsthost::EditorWindow> window;
     if (display != nullptr)
     {
@@ -631,7 +641,7 @@ void runGuiSession (vsthost::Plugin& plugin, const Options& options, vsthost::Ed
             if (! window->open())
                 fail ("the plug-in refused to open its editor");
             std::cout << "editor: " << window->getWidth() << " x " << window->getHeight() << std::endl;
-            SessionWaits waits (*window, plugin, options.waitSeconds);
+            SessionWaits waits (*window, plugin, options.waitSeconds, audio != nullptr);
             waits.untilDrawn();
 
             for (const auto& action : options.editorActions)
@@ -654,9 +664,6 @@ void runGuiSession (vsthost::Plugin& plugin, const Options& options, vsthost::Ed
 
     if (options.holdSeconds > 0)
     {
-        std::unique_ptr<AudioThread> audio;
-        if (options.play)
-            audio = std::make_unique<AudioThread> (plugin, options);
         const double cpuBefore = cpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         const auto end = start + std::chrono::duration_cast<std::chrono::steady_clock::duration> (std::chrono::duration<double> (options.holdSeconds));
@@ -670,7 +677,6 @@ void runGuiSession (vsthost::Plugin& plugin, const Options& options, vsthost::Ed
         }
         const double wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
         const double cpu = cpuSeconds() - cpuBefore;
-        audio.reset();
         if (options.bench)
             std::cout << "hold: " << wall << " s, process CPU seconds per second: " << cpu / wall << "\n";
     }
@@ -690,6 +696,18 @@ void runGuiSession (vsthost::Plugin& plugin, const Options& options, vsthost::Ed
         if (vsthost::EditorDisplay::getErrorCount() > 0)
             std::cout << "X errors: " << vsthost::EditorDisplay::getErrorCount() << "\n";
     }
+    audio.reset();
+    // A host call with no block coming: what the plug-in still holds for
+    // the host (the end of an edit the closing editor cut short) comes now.
+    plugin.idle();
+
+    const auto edits = plugin.getEditCallReport();
+    if (edits.begins + edits.automates + edits.ends > 0)
+        std::cout << "edit calls: " << edits.begins << " begin, " << edits.automates << " automate, " << edits.ends << " end; "
+                  << edits.outsideHostCalls << " outside the host's calls, " << edits.endsWithoutBegin << " ends without a begin, "
+                  << edits.openEdits << " still open\n";
+    if (! edits.allInsideHostCallsInOrder() || edits.openEdits > 0)
+        throw WaitRanOut ("the plug-in made edit calls outside the host's calls or out of order, or left an edit open", failed);
 }
 
 /** Runs work on this thread, or like Ardour on a thread of its own. */

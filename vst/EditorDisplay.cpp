@@ -102,6 +102,28 @@ bool getWindowState (unsigned long windowId, int& width, int& height, bool& view
     return true;
 }
 
+void setWindowBackground (unsigned long windowId, std::uint32_t argb)
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    if (display == nullptr || windowId == 0)
+        return;
+
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (display, (::Window) windowId, &attributes) == 0)
+        return;
+    XColor colour {};
+    colour.red = (unsigned short) (((argb >> 16) & 0xff) * 257);
+    colour.green = (unsigned short) (((argb >> 8) & 0xff) * 257);
+    colour.blue = (unsigned short) ((argb & 0xff) * 257);
+    colour.flags = DoRed | DoGreen | DoBlue;
+    const auto colourmap = attributes.colormap != None ? attributes.colormap : DefaultColormapOfScreen (attributes.screen);
+    if (XAllocColor (display, colourmap, &colour) == 0)
+        return;
+    XSetWindowBackground (display, (::Window) windowId, colour.pixel);
+    XClearWindow (display, (::Window) windowId);
+}
+
 bool queryPointerButtons (bool& anyButtonDown)
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();

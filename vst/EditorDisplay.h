@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 /** The toolkit's X connection, as the editor window needs it. Everything here
     runs on the message thread, the only thread that uses that connection;
     nothing touches X before the host opens an editor. */
@@ -30,6 +32,11 @@ bool isDrawableWindow (unsigned long windowId);
     (mapped, and its ancestors too); false when the id names no window. One
     round trip. */
 bool getWindowState (unsigned long windowId, int& width, int& height, bool& viewable);
+
+/** Gives a window of the open display this background (0xAARRGGBB, alpha
+    unused) and clears it to that: what the host's window shows beside the
+    editor when the host makes it larger. */
+void setWindowBackground (unsigned long windowId, std::uint32_t argb);
 
 /** Whether a mouse button is held now, as the server sees it; false when
     the connection is not open, or when events that came before the answer

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -55,6 +56,29 @@ std::mutex deferredMutex;
 std::vector<JuceVSTWrapper*> liveWrappers;
 std::atomic<int> numDeferredCalls { 0 };
 
+// Calls of the host into this library on this thread, and whether one of
+// them is a block being processed: the host takes our calls inside its own.
+thread_local int hostCallDepth = 0;
+thread_local bool processingOnThisThread = false;
+
+struct InsideHostCall
+{
+    InsideHostCall() noexcept { ++hostCallDepth; }
+    ~InsideHostCall() { --hostCallDepth; }
+};
+
+// Without a block for this long, the host is taken as processing none: the
+// queued parameter calls then go at its next call of any kind. Longer than
+// any host's block.
+constexpr juce::int64 noBlockMs = 500;
+// How often values that waited for room in the queue are looked at.
+constexpr int heldValuesMs = 50;
+
+juce::int64 steadyMilliseconds() noexcept
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // Host windows open in the process; the display closes with the last one.
 int openHostWindows = 0; // message thread
 
@@ -71,9 +95,12 @@ VstIntPtr dispatcherCallback (vst2::AEffect* effect, VstInt32 opcode, VstInt32 i
     if (wrapper == nullptr)
         return 0;
 
+    const InsideHostCall inside;
     // No exception may unwind into the host: it has no way to handle ours.
     try
     {
+        if (opcode != effClose)
+            wrapper->deliverQueuedCallsWhileNotProcessing();
         if (opcode == effClose)
         {
             delete wrapper;
@@ -94,6 +121,7 @@ void processReplacingCallback (vst2::AEffect* effect, float** inputs, float** ou
 {
     if (auto* wrapper = JuceVSTWrapper::fromEffect (effect))
     {
+        const InsideHostCall inside;
         try
         {
             wrapper->processReplacing (inputs, outputs, numSamples);
@@ -108,6 +136,7 @@ void processCallback (vst2::AEffect* effect, float** inputs, float** outputs, Vs
 {
     if (auto* wrapper = JuceVSTWrapper::fromEffect (effect))
     {
+        const InsideHostCall inside;
         try
         {
             wrapper->processAccumulating (inputs, outputs, numSamples);
@@ -122,8 +151,10 @@ void setParameterCallback (vst2::AEffect* effect, VstInt32 index, float value)
 {
     if (auto* wrapper = JuceVSTWrapper::fromEffect (effect))
     {
+        const InsideHostCall inside;
         try
         {
+            wrapper->deliverQueuedCallsWhileNotProcessing();
             wrapper->setParameter (index, value);
         }
         catch (...)
@@ -136,8 +167,10 @@ float getParameterCallback (vst2::AEffect* effect, VstInt32 index)
 {
     if (auto* wrapper = JuceVSTWrapper::fromEffect (effect))
     {
+        const InsideHostCall inside;
         try
         {
+            wrapper->deliverQueuedCallsWhileNotProcessing();
             return wrapper->getParameter (index);
         }
         catch (...)
@@ -181,6 +214,9 @@ JuceVSTWrapper::JuceVSTWrapper (HostCallback hostCallback, std::unique_ptr<BaseP
     const auto expectedSize = processor->getInitialEditorSize();
     storeEditorSize (expectedSize.x, expectedSize.y);
 
+    queuedCalls = std::make_unique<HostCallQueue> (effect.numParams);
+    heldValuesTimer.queue = queuedCalls.get();
+
     processor->setHostListener (this);
     processor->addListener (this);
     processor->setPlayHead (this);
@@ -196,6 +232,7 @@ JuceVSTWrapper::~JuceVSTWrapper()
     runOnMessageThread ([this, &heldBack] {
         closeEditor();
         stopTimer();
+        heldValuesTimer.stopTimer();
         processor->endOpenGestures();
         processor->setHostListener (nullptr);
         if (listenedEditor != nullptr)
@@ -212,9 +249,11 @@ JuceVSTWrapper::~JuceVSTWrapper()
         suspend();
         processor.reset();
     });
-    // What the message thread held back while this thread waited (the ends
-    // of open gestures) goes now, on the host's own calling thread: the
-    // effect is gone once this call returns.
+    // What the message thread queued or held back while this thread waited
+    // (the ends of open gestures) goes now, on the host's own calling
+    // thread: the effect is gone once this call returns.
+    queuedCalls->flushHeldValues();
+    deliverQueuedCalls();
     for (const auto& call : heldBack)
         callHost (call.opcode, call.index, call.value, nullptr, call.opt);
     effect.object = nullptr;
@@ -370,9 +409,14 @@ VstIntPtr JuceVSTWrapper::dispatch (VstInt32 opcode, VstInt32 index, VstIntPtr v
             return getChunk (index != 0, static_cast<void**> (ptr));
         case effSetChunk:
         {
-            // The host restores its own state: nothing of it is reported back.
+            // A program chunk is a preset the host loads: it hears each
+            // parameter that changed, on its calling thread. The whole
+            // plug-in's is the host restoring its own state: nothing of it
+            // is reported back.
+            if (index != 0)
+                return setChunk (true, ptr, value);
             const BasePlugin::ScopedHostRestore restoring;
-            return setChunk (index != 0, ptr, value);
+            return setChunk (false, ptr, value);
         }
 
         case effProcessEvents:
@@ -476,17 +520,73 @@ float JuceVSTWrapper::getParameter (int slot)
 
 void JuceVSTWrapper::hostParameterChanged (int slot, float value)
 {
-    callHostFromMessageThread (audioMasterAutomate, slot, 0, value);
+    callHostForParameter (HostCallQueue::Kind::automate, slot, value);
 }
 
 void JuceVSTWrapper::hostGestureBegin (int slot)
 {
-    callHostFromMessageThread (audioMasterBeginEdit, slot);
+    callHostForParameter (HostCallQueue::Kind::beginEdit, slot, 0.0f);
 }
 
 void JuceVSTWrapper::hostGestureEnd (int slot)
 {
-    callHostFromMessageThread (audioMasterEndEdit, slot);
+    callHostForParameter (HostCallQueue::Kind::endEdit, slot, 0.0f);
+}
+
+void JuceVSTWrapper::callHostForParameter (HostCallQueue::Kind kind, int slot, float value)
+{
+    if (hostCallDepth > 0)
+    {
+        // Inside the host's own call: its thread takes it now. On the audio
+        // thread what was queued before goes first.
+        if (processingOnThisThread)
+            deliverQueuedCalls();
+        switch (kind)
+        {
+            case HostCallQueue::Kind::automate: callHost (audioMasterAutomate, slot, 0, nullptr, value); break;
+            case HostCallQueue::Kind::beginEdit: callHost (audioMasterBeginEdit, slot); break;
+            case HostCallQueue::Kind::endEdit: callHost (audioMasterEndEdit, slot); break;
+        }
+        return;
+    }
+
+    switch (kind)
+    {
+        case HostCallQueue::Kind::automate: queuedCalls->automate (slot, value); break;
+        case HostCallQueue::Kind::beginEdit: queuedCalls->beginEdit (slot); break;
+        case HostCallQueue::Kind::endEdit: queuedCalls->endEdit (slot); break;
+    }
+    // Values that waited for room go in once the host has taken some calls.
+    if (queuedCalls->hasHeldValues() && ! (isMessageThread() && heldValuesTimer.isTimerRunning()))
+        heldValuesTimer.startTimer (heldValuesMs);
+}
+
+void JuceVSTWrapper::HeldValuesTimer::timerCallback()
+{
+    queue->flushHeldValues();
+    if (! queue->hasHeldValues())
+        stopTimer();
+}
+
+void JuceVSTWrapper::deliverQueuedCalls()
+{
+    queuedCalls->deliver ([this] (const HostCallQueue::Call& call) {
+        switch (call.kind)
+        {
+            case HostCallQueue::Kind::automate: callHost (audioMasterAutomate, call.slot, 0, nullptr, call.value); break;
+            case HostCallQueue::Kind::beginEdit: callHost (audioMasterBeginEdit, call.slot); break;
+            case HostCallQueue::Kind::endEdit: callHost (audioMasterEndEdit, call.slot); break;
+        }
+    });
+}
+
+void JuceVSTWrapper::deliverQueuedCallsWhileNotProcessing()
+{
+    if (queuedCalls == nullptr || queuedCalls->isEmpty() || processingOnThisThread)
+        return;
+    if (active.load() && steadyMilliseconds() - latestBlockMs.load() < noBlockMs)
+        return;
+    deliverQueuedCalls();
 }
 
 //==============================================================================
@@ -559,6 +659,7 @@ void JuceVSTWrapper::resume()
         prepared = true;
         effect.initialDelay = processor->getLatencySamples();
         delayChanged = effect.initialDelay != previousDelay;
+        active = true;
     }
     if (delayChanged)
         callHost (audioMasterIOChanged);
@@ -567,6 +668,7 @@ void JuceVSTWrapper::resume()
 void JuceVSTWrapper::suspend()
 {
     const juce::ScopedLock lock (processor->getCallbackLock());
+    active = false;
     if (! prepared)
         return;
     prepared = false;
@@ -661,6 +763,17 @@ void JuceVSTWrapper::processAccumulating (float** inputs, float** outputs, int n
 
 void JuceVSTWrapper::process (float** inputs, float** outputs, int numSamples, bool accumulate)
 {
+    struct ProcessingHere
+    {
+        ProcessingHere() noexcept { processingOnThisThread = true; }
+        ~ProcessingHere() { processingOnThisThread = false; }
+    } const processingHere;
+
+    // The editor's automation and edits of the last block's time, before our
+    // lock: the host may answer them with calls of its own.
+    latestBlockMs = steadyMilliseconds();
+    deliverQueuedCalls();
+
     const juce::ScopedLock lock (processor->getCallbackLock());
 
     if (numSamples <= 0 || outputs == nullptr)
@@ -843,6 +956,7 @@ VstIntPtr JuceVSTWrapper::openEditor (void* parentWindow)
     hostWindowOpen = true;
     hostWindowId = (unsigned long) reinterpret_cast<std::uintptr_t> (parentWindow);
     hostWindowWatch = {};
+    showEditorEdgeBesideIt();
     startTimer (hostWindowWatchMs);
     // The host may have sized its window from a session rather than from
     // effEditGetRect: told now, it gets the size once effEditOpen returns.
@@ -893,11 +1007,23 @@ void JuceVSTWrapper::componentMovedOrResized (juce::Component& component, bool, 
         storeEditorSize (component.getWidth(), component.getHeight());
     else if (hostWindowOpen)
     {
+        showEditorEdgeBesideIt();
         callHostFromMessageThread (audioMasterSizeWindow, component.getWidth(), component.getHeight());
         // Where the window settles next is the host's answer to this.
         hostWindowWatch.askedAt = hostWindowWatch.size;
         hostWindowWatch.awaitingAnswer = true;
     }
+}
+
+void JuceVSTWrapper::showEditorEdgeBesideIt()
+{
+    auto* window = processor->getActiveEditor();
+    if (window == nullptr || hostWindowId == 0 || window->getWidth() <= 0 || window->getHeight() <= 0)
+        return;
+    // Hosts may make their window larger than asked (Ardour adds a few
+    // pixels): what shows there continues the editor's bottom edge.
+    const auto edge = window->createComponentSnapshot ({ 0, window->getHeight() - 1, window->getWidth(), 1 }, false);
+    editordisplay::setWindowBackground (hostWindowId, edge.getPixelAt (edge.getWidth() / 2, 0).getARGB());
 }
 
 void JuceVSTWrapper::timerCallback()
@@ -912,6 +1038,11 @@ void JuceVSTWrapper::timerCallback()
 
     if (! viewable)
     {
+        // A hidden window gets no release: a drag on it ends here, and the
+        // host gets the end of its edit.
+        if (auto* shown = dynamic_cast<AudioProcessorEditorWrapper*> (window))
+            shown->endMouseDrags();
+        processor->endOpenGestures();
         watch.shown = false;
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BasePlugin.h"
+#include "HostCallQueue.h"
 #include "VstInterface.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -24,9 +25,14 @@
     The editor is built at the first effEditOpen and kept; the toolkit's X
     connection is open only while an editor window of the process is.
     effEditGetRect answers from the size kept here, on the calling thread.
-    The host calls the message thread makes (automation, gestures, window
-    sizes) are held back while a host thread waits for the message thread,
-    and delivered in order once none does. */
+    The parameter calls that the editor and the message thread make
+    (automate, begin and end of an edit) reach the host on its own threads
+    only: queued, they go at the start of the next block, on the audio
+    thread, or, while the host processes no block (suspended, bypassed, or
+    no block for a while), at its next call of any kind. Calls made inside a
+    host's own call (a chunk, MIDI on the audio thread) go at once. Window
+    size requests from the message thread are held back while a host thread
+    waits for the message thread, and delivered in order once none does. */
 class JuceVSTWrapper : private BasePlugin::HostListener,
                        private juce::AudioProcessorListener,
                        private juce::AudioPlayHead,
@@ -50,6 +56,10 @@ public:
     void processAccumulating (float** inputs, float** outputs, int numSamples);
     void setParameter (int slot, float value);
     float getParameter (int slot);
+
+    /** A host thread, on entering one of our entry points: while the host
+        processes no blocks, the queued parameter calls go now. */
+    void deliverQueuedCallsWhileNotProcessing();
 
     /** Message thread: delivers, in order, the host calls held back while
         host threads waited, unless one waits again. */
@@ -88,6 +98,20 @@ private:
 
     juce::MemoryBlock chunk;
     juce::CriticalSection chunkLock;
+
+    // Parameter calls of the plug-in's own threads, for the host's threads.
+    std::unique_ptr<HostCallQueue> queuedCalls;
+    // Resumed, and when the latest block began (steady clock, ms): while
+    // blocks come, only the audio thread delivers the queued calls.
+    std::atomic<bool> active { false };
+    std::atomic<juce::int64> latestBlockMs { 0 };
+    // Message thread: queues the values that waited for room in the queue.
+    struct HeldValuesTimer : juce::Timer
+    {
+        HostCallQueue* queue = nullptr;
+        void timerCallback() override;
+    };
+    HeldValuesTimer heldValuesTimer;
 
     // The editor's size, width in the high half: read by effEditGetRect on
     // any thread, written on the message thread.
@@ -131,6 +155,10 @@ private:
     void callHostFromMessageThread (vst2::VstInt32 opcode, vst2::VstInt32 index, vst2::VstIntPtr value = 0, float opt = 0.0f);
 
     vst2::VstIntPtr callHost (vst2::VstInt32 opcode, vst2::VstInt32 index = 0, vst2::VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
+    /** A host thread inside one of its calls: the queued parameter calls, in order. */
+    void deliverQueuedCalls();
+    /** A parameter call: at once inside a host's call, else queued. */
+    void callHostForParameter (HostCallQueue::Kind kind, int slot, float value);
 
     void resume();
     void suspend();
@@ -144,6 +172,9 @@ private:
 
     // Any thread.
     vst2::VstIntPtr getEditorRect (vst2::ERect** rect);
+    /** Message thread: the host's window shows the colour of the editor's
+        bottom edge where the editor does not cover it. */
+    void showEditorEdgeBesideIt();
     // Message thread only.
     vst2::VstIntPtr openEditor (void* parentWindow);
     void closeEditor();

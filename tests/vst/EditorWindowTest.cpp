@@ -11,6 +11,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <dirent.h>
@@ -361,6 +362,191 @@ TEST_P (EditorWindowConcurrency, ClosingTheWindowDuringADragEndsTheGesture)
 
     EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterBeginEdit), 1);
     EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterEndEdit), 1);
+}
+
+namespace
+{
+/** The host's audio thread: blocks of 256 samples about as often as they
+    play, from resume until stopped; then suspends unless told to stay
+    resumed, as a host that bypasses a plug-in without suspending it. */
+class PlayingAudio
+{
+public:
+    explicit PlayingAudio (vsthost::Plugin& pluginToPlay) : plugin (pluginToPlay)
+    {
+        plugin.setSampleRate (44100.0);
+        plugin.setBlockSize (256);
+        plugin.resume();
+        thread = std::thread ([this] {
+            const vsthost::Channels input (2, std::vector<float> (256, 0.0f));
+            while (running)
+            {
+                vsthost::render (plugin, input, 256, 256);
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            }
+        });
+        id = thread.get_id();
+    }
+
+    ~PlayingAudio() { stop (true); }
+
+    void stop (bool suspend)
+    {
+        if (! thread.joinable())
+            return;
+        running = false;
+        thread.join();
+        if (suspend)
+            plugin.suspend();
+    }
+
+    std::thread::id id;
+
+private:
+    vsthost::Plugin& plugin;
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+
+/** The threads on which the plug-in made its automate, begin and end calls. */
+struct EditCallThreads
+{
+    std::mutex mutex;
+    std::vector<std::thread::id> threads;
+
+    vsthost::HostSettings settings()
+    {
+        vsthost::HostSettings hostSettings;
+        hostSettings.onHostCall = [this] (vst2::VstInt32 opcode) {
+            if (opcode == vst2::audioMasterAutomate || opcode == vst2::audioMasterBeginEdit || opcode == vst2::audioMasterEndEdit)
+            {
+                const std::lock_guard<std::mutex> lock (mutex);
+                threads.push_back (std::this_thread::get_id());
+            }
+        };
+        return hostSettings;
+    }
+
+    int countOtherThan (std::thread::id id)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return (int) std::count_if (threads.begin(), threads.end(), [id] (auto thread) { return thread != id; });
+    }
+};
+
+std::string describeEdits (const std::vector<vsthost::HostEvent>& events)
+{
+    std::string text;
+    for (const auto& event : events)
+        text += std::string (event.kind == vsthost::HostEvent::Kind::beginEdit ? "begin" : event.kind == vsthost::HostEvent::Kind::endEdit ? "end" : "automate")
+              + (event.insideHostCall ? "" : "(outside)") + " ";
+    return text;
+}
+
+/** Begin, the drag's values, then the end, each inside one of the host's calls. */
+void expectOneEditInOrderInsideHostCalls (const std::vector<vsthost::HostEvent>& events)
+{
+    ASSERT_GE (events.size(), 3u) << describeEdits (events);
+    EXPECT_EQ (events.front().kind, vsthost::HostEvent::Kind::beginEdit) << describeEdits (events);
+    EXPECT_EQ (events.back().kind, vsthost::HostEvent::Kind::endEdit) << describeEdits (events);
+    for (size_t i = 1; i + 1 < events.size(); ++i)
+        EXPECT_EQ (events[i].kind, vsthost::HostEvent::Kind::automate) << i << ": " << describeEdits (events);
+    for (const auto& event : events)
+        EXPECT_TRUE (event.insideHostCall) << describeEdits (events);
+}
+} // namespace
+
+// Ardour records an edit on the calling thread, which must be one of its
+// own: the editor's automation and edits come at the start of a block, on
+// the audio thread, while the GUI thread idles the editor.
+TEST_P (EditorWindowConcurrency, ADragWhileAudioPlaysReachesTheHostOnTheAudioThreadInOrder)
+{
+    EditCallThreads calls;
+    auto instance = createInstance (calls.settings());
+    (*instance)->setParameter (knobSlot, 0.2f);
+    PlayingAudio audio (**instance);
+    withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
+        (*instance)->takeHostEvents();
+        window.drag (knobX + knobSize / 2, knobY + knobSize / 2, knobX + knobSize / 2, knobY + knobSize / 2 - 50);
+        EXPECT_TRUE (untilHostCall (window, *instance, vst2::audioMasterEndEdit, "the drag's end of gesture"));
+        window.close();
+    });
+    audio.stop (true);
+
+    expectOneEditInOrderInsideHostCalls (gesturesAndAutomationOf ((*instance)->takeHostEvents(), knobSlot));
+    EXPECT_EQ (calls.countOtherThan (audio.id), 0);
+    EXPECT_NEAR ((*instance)->getParameter (knobSlot), 0.7f, 0.15f);
+}
+
+// A host that processes no blocks (the plug-in suspended, or bypassed and
+// left resumed) still gets the edits, at its next call: here the GUI
+// thread's idle.
+TEST_P (EditorWindowConcurrency, WithoutBlocksTheEditsComeAtTheHostsNextCall)
+{
+    for (const bool suspend : { true, false })
+    {
+        SCOPED_TRACE (suspend ? "suspended" : "resumed, no blocks");
+        EditCallThreads calls;
+        auto instance = createInstance (calls.settings());
+        PlayingAudio audio (**instance);
+        audio.stop (suspend);
+        withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
+            (*instance)->takeHostEvents();
+            window.drag (knobX + knobSize / 2, knobY + knobSize / 2, knobX + knobSize / 2, knobY + knobSize / 2 - 50);
+            EXPECT_TRUE (untilHostCall (window, *instance, vst2::audioMasterEndEdit, "the drag's end of gesture"));
+            window.close();
+        });
+        expectOneEditInOrderInsideHostCalls (gesturesAndAutomationOf ((*instance)->takeHostEvents(), knobSlot));
+    }
+}
+
+// Ardour hides its plug-in window instead of closing the editor: an edit
+// open then ends, though the button is still held.
+TEST_P (EditorWindowConcurrency, HidingTheWindowDuringADragEndsTheGesture)
+{
+    auto instance = createInstance();
+    withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
+        (*instance)->takeHostEvents();
+        window.press (knobX + knobSize / 2, knobY + knobSize / 2);
+        window.moveTo (knobX + knobSize / 2, knobY + knobSize / 2 - 20);
+        EXPECT_TRUE (untilHostCall (window, *instance, vst2::audioMasterBeginEdit, "the drag's start of gesture"));
+        window.hide();
+        EXPECT_TRUE (untilHostCall (window, *instance, vst2::audioMasterEndEdit, "the end of gesture of the hidden window's drag"));
+        window.release();
+        window.show();
+        window.idleFor (100);
+        window.close();
+    });
+    EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterBeginEdit), 1);
+    EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterEndEdit), 1);
+}
+
+// Ardour makes its window a few pixels taller than asked: that strip shows
+// the editor's bottom edge, not the host window's black.
+TEST_P (EditorWindowConcurrency, AWindowTheHostMakesTallerShowsTheEditorsEdgeBelowIt)
+{
+    auto instance = createInstance();
+    onGuiThread ([&] {
+        vsthost::EditorDisplay display;
+        vsthost::EditorWindow window (**instance, display);
+        window.addToRequestedHeight (6);
+        ASSERT_TRUE (window.open());
+        ASSERT_TRUE (waitfor::untilDrawn (window));
+        const auto strip = [&] {
+            const auto picture = window.capture();
+            if (picture.height < editorHeight + 6)
+                return std::string ("a window of ") + std::to_string (picture.height) + " rows";
+            const auto edge = picture.pixel (editorWidth / 2, editorHeight - 1);
+            int unlike = 0;
+            for (int y = editorHeight; y < editorHeight + 6; ++y)
+                for (int x = 0; x < editorWidth; x += 7)
+                    unlike += picture.pixel (x, y) != edge ? 1 : 0;
+            return std::to_string (unlike) + " pixels of the strip unlike the editor's edge";
+        };
+        EXPECT_TRUE (waitfor::untilEqual ("the strip below the editor", strip,
+                                          std::string ("0 pixels of the strip unlike the editor's edge"), waitfor::idling (window)));
+        window.close();
+    });
 }
 
 TEST_P (EditorWindowConcurrency, CallsHeldBackWhileTheHostWaitsComeAfterInOrder)

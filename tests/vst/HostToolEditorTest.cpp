@@ -63,6 +63,18 @@ TEST_P (HostToolEditor, ADragTurnsTheKnobTheHostReads)
     EXPECT_NEAR (lastValueOf (run.output, 0), 0.7f, 0.15f) << run.output;
 }
 
+// The tool idles the editor on its GUI thread and plays audio on another;
+// it fails unless every begin, automate and end came inside one of its
+// calls, each end after its begin, none left open.
+TEST_P (HostToolEditor, ADragWhileAudioPlaysReachesTheHostInsideItsCallsOnly)
+{
+    const auto run = runHostTool ("--set 0=0.2 --editor --play --drag 60,60:60,10 --params-after" + plugin());
+    ASSERT_EQ (run.status, 0) << run.output;
+    EXPECT_NE (run.output.find ("edit calls: 1 begin, "), std::string::npos) << run.output;
+    EXPECT_NE (run.output.find (" 1 end; 0 outside the host's calls, 0 ends without a begin, 0 still open"), std::string::npos) << run.output;
+    EXPECT_NEAR (lastValueOf (run.output, 0), 0.7f, 0.15f) << run.output;
+}
+
 TEST_P (HostToolEditor, ClicksGrowTheEditorAndTheWindowFollows)
 {
     const auto shot = temporaryPath ("grown.png");
