@@ -355,7 +355,12 @@ void BasePlugin::getStateInformation (juce::MemoryBlock& destination)
 void BasePlugin::setStateInformation (const void* data, int sizeInBytes)
 {
     if (auto element = readStateBlob (data, sizeInBytes))
+    {
+        // The host's own session coming back: it knows these values already,
+        // and reports would mark the reopened session as modified.
+        const ScopedHostRestore restoring;
         restorePluginState (*element);
+    }
 
     stateRestored.exchange (1);
     triggerAsyncUpdate();

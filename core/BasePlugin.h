@@ -171,7 +171,11 @@ public:
     void changeProgramName (int, const juce::String&) override {}
     void reset() override {}
 
-    /** Chunk calls, on the host's calling thread. */
+    /** Chunk calls, on the host's calling thread. Restoring the whole
+        plug-in is the host's own restore (a ScopedHostRestore inside): no
+        change is reported. Restoring a program reports each value it
+        changes, on the calling thread, unless the caller restores under a
+        ScopedHostRestore. */
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     void getCurrentProgramStateInformation (juce::MemoryBlock& destination) override;

@@ -238,8 +238,11 @@ public:
     void loadPresetFile (const juce::File& file, int index);
     /** The stored preset index. */
     void savePresetFile (const juce::File& file, int index);
-    /** The live values of the presetable parameters under the current
-        preset's name; the bank stays as it is. True when written. Message thread. */
+    /** A preset document of the live values of the presetable parameters
+        under the current preset's name; the bank stays as it is. Null when
+        there is no current preset. Any thread. */
+    std::unique_ptr<juce::XmlElement> createCurrentSettingsXml();
+    /** createCurrentSettingsXml written to file. True when written. Message thread. */
     bool saveCurrentSettingsFile (const juce::File& file);
     /** True when the file held a bank that was taken; a refused one leaves
         the bank as it was (the current preset is applied again). */

@@ -249,13 +249,21 @@ void BasePluginOldStyle::savePresetFile (const juce::File& file, int index)
         PresetXml::writeDocument (*element, file);
 }
 
+std::unique_ptr<juce::XmlElement> BasePluginOldStyle::createCurrentSettingsXml()
+{
+    const int index = currentPreset.load();
+    if (! isPresetInRange (index))
+        return nullptr;
+
+    // What the user hears, which in on-demand storing is not the stored preset.
+    Preset settings (getPresetName (index), numPresetableParameters, -1);
+    captureParameterValues (settings);
+    return savePresetToXml (settings);
+}
+
 bool BasePluginOldStyle::saveCurrentSettingsFile (const juce::File& file)
 {
-    // What the user hears, which in on-demand storing is not the stored preset.
-    Preset settings (getPresetName (currentPreset.load()), numPresetableParameters, -1);
-    captureParameterValues (settings);
-
-    const auto element = savePresetToXml (settings);
+    const auto element = createCurrentSettingsXml();
     return element != nullptr && PresetXml::writeDocument (*element, file);
 }
 

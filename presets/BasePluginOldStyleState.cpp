@@ -136,7 +136,9 @@ std::unique_ptr<juce::XmlElement> BasePluginOldStyle::createPresetsStateXml()
 
 std::unique_ptr<juce::XmlElement> BasePluginOldStyle::createProgramStateXml()
 {
-    return savePresetToXmlByIndex (currentPreset.load());
+    // The preset as heard, as Save preset writes it: a host that keeps this
+    // chunk as a preset of its own gets back what was playing.
+    return createCurrentSettingsXml();
 }
 
 void BasePluginOldStyle::restoreProgramState (const juce::XmlElement& element)
@@ -144,7 +146,9 @@ void BasePluginOldStyle::restoreProgramState (const juce::XmlElement& element)
     const int index = currentPreset.load();
     loadPresetFromXmlByIndex (element, index);
 
-    // Also after a refused element: the stored preset is applied again.
+    // Also after a refused element: the stored preset is applied again. The
+    // values it changes reach the host (unless it restores under its own
+    // scope), so the host's controls follow the preset it loaded.
     if (isPresetInRange (index))
         applyCurrentPreset();
 }

@@ -1,6 +1,9 @@
 #include "TestProduct.h"
 
 #include <cstring>
+#include <functional>
+#include <map>
+#include <thread>
 
 namespace
 {
@@ -532,4 +535,138 @@ TEST_F (PresetStateTest, OversizedBankInAStateFillsTheBankAndKeepsTheLiveValues)
     EXPECT_EQ (product->getPreset (127)->getValue (18), 0.25f);
     EXPECT_EQ (product->getParameterManager().getParameter (BasePluginOldStyle::currentPresetNameIndex)->getText(), "N127");
     EXPECT_EQ (liveValues (*product), values);
+}
+
+//==============================================================================
+namespace
+{
+/** The host's side of the bridge: every value report with the thread it came on. */
+struct HostReports : BasePlugin::HostListener
+{
+    struct Report
+    {
+        int slot;
+        float value;
+        std::thread::id thread;
+    };
+
+    void hostParameterChanged (int slot, float value) override { reports.push_back ({ slot, value, std::this_thread::get_id() }); }
+    void hostGestureBegin (int) override {}
+    void hostGestureEnd (int) override {}
+
+    std::vector<Report> reports;
+};
+
+constexpr int lateSize = 6;
+constexpr int fx = 18;
+
+/** A host thread of its own, as a host calls the chunk functions; waits for it. */
+std::thread::id runOnHostThread (const std::function<void()>& call)
+{
+    std::thread::id id;
+    std::thread ([&] { id = std::this_thread::get_id(); call(); }).join();
+    return id;
+}
+} // namespace
+
+TEST_F (PresetStateTest, ProgramChunkHoldsTheCurrentPresetAsHeard)
+{
+    // "Cristal Cave [d/w]" stores Late Size 0.364; the knob moved to 0.524 is what plays.
+    for (const int storing : { (int) BasePluginOldStyle::onDemandStoring, (int) BasePluginOldStyle::automaticStoring })
+    {
+        SCOPED_TRACE (storing == BasePluginOldStyle::onDemandStoring ? "on demand" : "automatic");
+        auto product = makeProduct();
+        product->storingMode = storing;
+        setValue (*product, lateSize, 0.524f);
+        const auto stored = product->getPreset (0)->getValue (lateSize);
+
+        juce::MemoryBlock program;
+        product->getCurrentProgramStateInformation (program);
+        const auto element = BasePlugin::readStateBlob (program.getData(), (int) program.getSize());
+        ASSERT_NE (element, nullptr);
+
+        // The preset document older chunks hold too, under the current preset's name.
+        EXPECT_EQ (element->getTagName(), "Preset");
+        EXPECT_EQ (element->getStringAttribute ("application"), "Halvenor");
+        EXPECT_EQ (element->getStringAttribute ("name"), "Cristal Cave [d/w]");
+        ASSERT_EQ (element->getNumChildElements(), 20);
+        EXPECT_EQ (element->getChildElement (lateSize)->getStringAttribute ("name"), "Late Size");
+        EXPECT_EQ (element->getChildElement (lateSize)->getStringAttribute ("value"), "0.524");
+        EXPECT_EQ (element->getChildElement (fx)->getStringAttribute ("value"), "0.272");
+
+        // Taking the chunk stores nothing.
+        EXPECT_EQ (product->getPreset (0)->getValue (lateSize), stored);
+    }
+}
+
+TEST_F (PresetStateTest, ProgramChunkRestoreReportsEachChangedParameterOnTheCallingThread)
+{
+    auto source = makeProduct();
+    setValue (*source, lateSize, 0.524f);
+    setValue (*source, fx, 0.75f);
+    juce::MemoryBlock program;
+    source->getCurrentProgramStateInformation (program);
+
+    struct Case
+    {
+        const char* label;
+        bool inHostRestoreScope;
+        std::map<int, float> expected;
+    };
+
+    const Case cases[] = {
+        // A fresh instance plays the same preset: only the two moved values change.
+        { "reported", false, { { lateSize, 0.524f }, { fx, 0.75f } } },
+        // Changes the host itself makes under a restore scope are not reported back.
+        { "inside a host restore", true, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        auto target = makeProduct();
+        HostReports host;
+        target->setHostListener (&host);
+
+        const auto hostThread = runOnHostThread ([&] {
+            std::unique_ptr<BasePlugin::ScopedHostRestore> scope;
+            if (c.inHostRestoreScope)
+                scope = std::make_unique<BasePlugin::ScopedHostRestore>();
+            target->setCurrentProgramStateInformation (program.getData(), (int) program.getSize());
+        });
+        target->setHostListener (nullptr);
+
+        std::map<int, float> reported;
+        for (const auto& report : host.reports)
+        {
+            EXPECT_EQ (reported.count (report.slot), 0u) << "slot " << report.slot << " reported twice";
+            reported[report.slot] = report.value;
+            EXPECT_EQ (report.thread, hostThread) << "slot " << report.slot;
+        }
+        EXPECT_EQ (reported, c.expected);
+
+        // Either way the instance plays the chunk, and its current preset holds it.
+        EXPECT_EQ (valueOf (*target, lateSize), 0.524f);
+        EXPECT_EQ (valueOf (*target, fx), 0.75f);
+        EXPECT_EQ (target->getPreset (0)->getValue (lateSize), 0.524f);
+    }
+}
+
+TEST_F (PresetStateTest, WholeChunkRestoreReportsNothing)
+{
+    auto source = makeProduct();
+    source->changeCurrentPreset (23);
+    setValue (*source, lateSize, 0.524f);
+    juce::MemoryBlock chunk;
+    source->getStateInformation (chunk);
+
+    // A session restore on the host's thread, with no scope opened around it.
+    auto target = makeProduct();
+    HostReports host;
+    target->setHostListener (&host);
+    runOnHostThread ([&] { target->setStateInformation (chunk.getData(), (int) chunk.getSize()); });
+    target->setHostListener (nullptr);
+
+    EXPECT_EQ (liveValues (*target), liveValues (*source));
+    EXPECT_EQ (host.reports.size(), 0u);
 }
