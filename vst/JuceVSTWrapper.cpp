@@ -99,7 +99,10 @@ VstIntPtr dispatcherCallback (vst2::AEffect* effect, VstInt32 opcode, VstInt32 i
     // No exception may unwind into the host: it has no way to handle ours.
     try
     {
-        if (opcode != effClose)
+        // The size is answered from what is kept, whatever the host holds
+        // meanwhile (a host may ask it holding the lock its automation
+        // callback takes); effClose delivers as it closes.
+        if (opcode != effClose && opcode != effEditGetRect)
             wrapper->deliverQueuedCallsWhileNotProcessing();
         if (opcode == effClose)
         {

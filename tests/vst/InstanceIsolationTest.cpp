@@ -478,18 +478,20 @@ TEST (InstanceIsolation, EditGetRectFromAThreadHoldingTheHostsAutomationLockDuri
                 }));
 
             // A host thread takes the automation lock and, holding it, asks
-            // for the editor's size while the drag goes on.
-            std::atomic<bool> messageThreadWaited { false }, answered { false }, finished { false };
+            // for the editor's size while the drag goes on and the host's
+            // idle thread waits for that lock inside the automation callback
+            // the plug-in makes there.
+            std::atomic<bool> idleThreadWaited { false }, answered { false }, finished { false };
             std::thread hostThread ([&] {
                 const std::lock_guard<std::mutex> lock (host.automationLock);
-                if (! waitfor::untilTrue ("the message thread to wait for the automation lock",
+                if (! waitfor::untilTrue ("the idle thread to wait for the automation lock",
                                           [&] { return host.waitingForLock.load() > 0; }, [] { return "no thread waiting"; }, pause))
                 {
                     finished = true;
                     return;
                 }
-                messageThreadWaited = true;
-                step ("effEditGetRect while holding the host's automation lock (the drag waits for it)");
+                idleThreadWaited = true;
+                step ("effEditGetRect while holding the host's automation lock (the drag's automation waits for it)");
                 vst2::ERect* heldRect = nullptr;
                 answered = host.dispatch (vst2::effEditGetRect, 0, 0, &heldRect) != 0 && heldRect != nullptr;
                 finished = true;
@@ -498,10 +500,11 @@ TEST (InstanceIsolation, EditGetRectFromAThreadHoldingTheHostsAutomationLockDuri
             {
                 movePointer (display, window, knobX, dragY + (stroke % 2 == 0 ? -3 : 3));
                 sleepMs (20);
+                host.dispatch (vst2::effEditIdle);
             }
             hostThread.join();
             step ("releasing the knob");
-            EXPECT_TRUE (messageThreadWaited) << "the drag sent no automation while the host held its lock: nothing was tested";
+            EXPECT_TRUE (idleThreadWaited) << "the drag sent no automation while the host held its lock: nothing was tested";
             EXPECT_TRUE (answered) << "effEditGetRect gave no rectangle";
 
             XTestFakeButtonEvent (display, 1, False, CurrentTime);
@@ -559,7 +562,7 @@ TEST (InstanceIsolation, ClosingTheEditorMidDragEndsTheGesture)
 
             step ("effEditClose with the button held");
             window.close();
-            // The end may come from the plug-in's own thread just after.
+            // The end comes at the host's next call.
             const auto balanced = waitfor::untilTrue (
                 "every gesture begun to end",
                 [&] {
@@ -570,7 +573,10 @@ TEST (InstanceIsolation, ClosingTheEditorMidDragEndsTheGesture)
                     return std::to_string (count (vsthost::HostEvent::Kind::beginEdit).size()) + " slots with gestures begun, "
                            + std::to_string (count (vsthost::HostEvent::Kind::endEdit).size()) + " with gestures ended";
                 },
-                pause);
+                [&] {
+                    window.idle();
+                    pause();
+                });
             const auto begins = count (vsthost::HostEvent::Kind::beginEdit), ends = count (vsthost::HostEvent::Kind::endEdit);
             EXPECT_TRUE (balanced);
             for (const auto& [slot, begun] : begins)

@@ -83,38 +83,56 @@ TEST_P (Wrapper, HostWritesAreNotEchoed)
     EXPECT_TRUE (instance->takeHostEvents().empty());
 }
 
-TEST_P (Wrapper, HostRestoresAreNotReportedBack)
+TEST_P (Wrapper, HostRestoresAreNotReportedBackButAProgramChunkTellsWhatItChanged)
 {
-    // The host's own writes: a session it opens is not modified by them.
+    // The host's own state: a session it opens is not modified by it. A
+    // program chunk is a preset the host loads: its own controls must follow.
     instance->setParameter (8, 0.25f);
     const auto pluginChunk = instance->getChunk (false);
     const auto programChunk = instance->getChunk (true);
     ASSERT_GT (pluginChunk.size(), 10u);
 
-    // Whether the restore changes the value back (the product's program
-    // chunk holds its current preset's values, not the slot's last write).
+    // Whether the restore changes the value back (a program chunk holds the
+    // values heard when it was taken), and whether the host hears of it.
     struct Case
     {
         const char* restore;
         std::function<void()> run;
-        bool changesValue;
+        bool changesValue, reported;
     };
+    const bool hasProgramChunk = programChunk.size() > 10u;
     const Case cases[] = {
-        { "plug-in chunk", [&] { EXPECT_EQ (instance->setChunk (false, pluginChunk), 1); }, true },
-        { "program chunk", [&] { instance->setChunk (true, programChunk); }, programChunk.size() > 10u },
-        { "program", [&] { instance->dispatch (vst2::effSetProgram, 0, 1); }, false },
+        { "plug-in chunk", [&] { EXPECT_EQ (instance->setChunk (false, pluginChunk), 1); }, true, false },
+        { "program chunk", [&] { instance->setChunk (true, programChunk); }, hasProgramChunk, hasProgramChunk },
+        { "program", [&] { instance->dispatch (vst2::effSetProgram, 0, 1); }, false, false },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.restore);
         instance->setParameter (8, 0.75f);
         instance->takeHostEvents();
-        const int automatedBefore = instance->countHostCalls (vst2::audioMasterAutomate);
         c.run();
         if (c.changesValue)
             EXPECT_LT (instance->getParameter (8), 0.5f);
-        EXPECT_EQ (instance->countHostCalls (vst2::audioMasterAutomate), automatedBefore);
-        EXPECT_TRUE (automationOnly (instance->takeHostEvents()).empty());
+        const auto reports = automationOnly (instance->takeHostEvents());
+        if (! c.reported)
+        {
+            EXPECT_TRUE (reports.empty());
+            continue;
+        }
+        // On the calling thread, inside the call, the value it restored.
+        ASSERT_FALSE (reports.empty());
+        bool slotReported = false;
+        for (const auto& report : reports)
+        {
+            EXPECT_TRUE (report.insideHostCall);
+            if (report.index == 8)
+            {
+                slotReported = true;
+                EXPECT_NEAR (report.value, 0.25f, 1e-6f);
+            }
+        }
+        EXPECT_TRUE (slotReported);
     }
 }
 
