@@ -444,7 +444,8 @@ BasePlugin::SettingsSave BasePlugin::saveSettings (const juce::StringArray& chos
         bool changed = false;
         if (entries.isEmpty())
         {
-            changed = ! chosen.isEmpty() || settingsInFile == nullptr || ! current->isEquivalentTo (settingsInFile.get(), false);
+            changed = ! chosen.isEmpty() || settingsInFile == nullptr
+                   || ! current->isEquivalentTo (settingsInFile.get(), false);
         }
         else
         {
