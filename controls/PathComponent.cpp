@@ -46,6 +46,13 @@ void PathComponent::setPath (const juce::String& newPath, bool notify)
                           [this] (Listener& l) { l.pathChanged (this); });
 }
 
+void PathComponent::notifyCancelled()
+{
+    const juce::Component::SafePointer<PathComponent> safeThis (this);
+    callLastToFirstWhile ([&] { return safeThis != nullptr; }, listeners,
+                          [this] (Listener& l) { l.pathChoiceCancelled (this); });
+}
+
 void PathComponent::addListener (Listener* listener)
 {
     if (listener != nullptr)
@@ -137,8 +144,12 @@ void PathComponent::buttonClicked (juce::Button* button)
     fileDialogs->open (chooserTitle, initialLocation, filePatterns,
                        [safeThis = juce::Component::SafePointer<PathComponent> (this)] (const juce::File& chosen)
                        {
-                           // A cancel or a component gone meanwhile changes nothing.
-                           if (safeThis != nullptr && chosen != juce::File())
+                           // A component gone meanwhile hears nothing; a cancel keeps the path.
+                           if (safeThis == nullptr)
+                               return;
+                           if (chosen != juce::File())
                                safeThis->setPath (chosen.getFullPathName(), true);
+                           else
+                               safeThis->notifyCancelled();
                        });
 }

@@ -24,6 +24,8 @@ public:
         virtual ~Listener() = default;
         /** The user picked a file. */
         virtual void pathChanged (PathComponent* component) = 0;
+        /** The user closed the dialog without picking one. */
+        virtual void pathChoiceCancelled (PathComponent* component) { juce::ignoreUnused (component); }
     };
 
     static constexpr float defaultFontHeight = 14.0f;
@@ -80,6 +82,7 @@ private:
     static constexpr float markerAlpha = 0.5f;
 
     void paintFrame (juce::Graphics& g, float alpha);
+    void notifyCancelled();
 
     juce::String path;
     juce::Rectangle<int> frameArea;

@@ -411,25 +411,73 @@ void BasePlugin::loadSettings()
     if (file == juce::File())
         return;
 
+    const juce::ScopedLock scopedLock (settingsLock);
     auto document = DocumentReader::readFile (file);
-
-    // A file that is there but refused may hold the user's settings in a form
-    // we cannot read (or a hostile one): the unload leaves it alone.
-    settingsFileRefused.store (document.status == DocumentReader::FileStatus::refused);
-
     if (document.element != nullptr)
         restoreUserSettings (*document.element);
+
+    // What this instance changes from here on is its own to write.
+    settingsInFile = createUserSettingsXml();
 }
 
-void BasePlugin::saveSettings()
+BasePlugin::SettingsSave BasePlugin::saveSettings (const juce::StringArray& chosen)
 {
     const auto file = getSettingsFile();
-    if (file == juce::File() || settingsFileRefused.load())
-        return;
+    if (file == juce::File())
+        return SettingsSave::nothingNew;
 
-    if (auto element = createUserSettingsXml())
-        writeXmlDocument (*element, file); // a failed write keeps the old file
+    const juce::ScopedLock scopedLock (settingsLock);
+    auto current = createUserSettingsXml();
+    if (current == nullptr)
+        return SettingsSave::nothingNew;
+
+    // Read again: other instances may have written it since.
+    auto document = DocumentReader::readFile (file);
+
+    // A file that is there but refused may hold the user's settings in a
+    // form we cannot read (or a hostile one): it is left alone.
+    if (document.status == DocumentReader::FileStatus::refused)
+        return SettingsSave::unreadable;
+
+    const juce::XmlElement* toWrite = current.get();
+
+    if (document.element != nullptr && isUserSettingsXml (*document.element))
+    {
+        juce::Array<SettingsMerge::Entry> entries;
+        getUserSettingsEntries (entries);
+
+        bool changed = false;
+        if (entries.isEmpty())
+        {
+            changed = ! chosen.isEmpty() || settingsInFile == nullptr
+                   || ! current->isEquivalentTo (settingsInFile.get(), false);
+        }
+        else
+        {
+            for (const auto& entry : entries)
+            {
+                if (settingsInFile == nullptr || chosen.contains (entry.name)
+                    || SettingsMerge::differs (*current, *settingsInFile, entry))
+                {
+                    SettingsMerge::put (*document.element, *current, entry);
+                    changed = true;
+                }
+            }
+            toWrite = document.element.get();
+        }
+
+        if (! changed)
+            return SettingsSave::nothingNew;
+    }
+
+    if (! writeXmlDocument (*toWrite, file)) // a failed write keeps the old file
+        return SettingsSave::failed;
+
+    settingsInFile = std::move (current);
+    return SettingsSave::saved;
 }
+
+void BasePlugin::getUserSettingsEntries (juce::Array<SettingsMerge::Entry>&) {}
 
 bool BasePlugin::isSettingsXml (const juce::XmlElement& element, const juce::String& tag)
 {

@@ -4,6 +4,7 @@
 #include "MidiControl.h"
 #include "Parameter.h"
 #include "ParameterManager.h"
+#include "SettingsMerge.h"
 #include "SoftwareDesignation.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -192,11 +193,27 @@ public:
     //==============================================================================
     // User settings file: getPluginName() + ".ini" in the plug-in folder.
 
-    /** Reads the file when it is a regular file the reader accepts; a file
-        that is there but refused is remembered and never overwritten. */
+    /** The default MIDI map's setting (the MIDI map page's choice). */
+    static constexpr const char* defaultMapSetting = "defaultMap";
+
+    enum class SettingsSave
+    {
+        saved,       // written
+        nothingNew,  // the file has every setting of this instance's
+        unreadable,  // the file is there but refused: left as it is
+        failed       // the write failed: the old file stays
+    };
+
+    /** Reads the file when it is a regular file the reader accepts. */
     void loadSettings();
-    /** Writes the settings, unless loadSettings found the file there but refused it. */
-    void saveSettings();
+    /** Puts into the file, as it is now, the settings this instance changed
+        since it read or last wrote them and those named in chosen (a choice
+        the user made again counts even when it is the same): every other
+        setting stays as the file has it, so other instances' choices are
+        kept. A missing file, or one of another product, gets this instance's
+        whole settings. A file that is there but refused is never replaced.
+        Message thread (or the thread that closes the instance). */
+    SettingsSave saveSettings (const juce::StringArray& chosen = {});
     juce::File getSettingsFile();
     /** Tag equal and "application" equal to getName(), both ignoring case. */
     bool isSettingsXml (const juce::XmlElement& element, const juce::String& tag);
@@ -224,6 +241,10 @@ public:
     juce::File getPluginFolder() const { return pluginFolder; }
     juce::String getPluginFile() const { return pluginFile; }
 
+    /** The settings of the document, each written as a whole; the layers add
+        theirs. None: the document is written as a whole. */
+    virtual void getUserSettingsEntries (juce::Array<SettingsMerge::Entry>& entries);
+
     /** Message thread: tells the state listeners of chunk calls. */
     void handleAsyncUpdate() override;
 
@@ -249,7 +270,9 @@ private:
     std::unique_ptr<MidiControl> midiControl;
     EventsMap events;
     std::atomic<int> stateRestored { 0 }, stateSaved { 0 };
-    std::atomic<bool> settingsFileRefused { false };
+    // The settings as this instance last read or wrote them; null before.
+    std::unique_ptr<juce::XmlElement> settingsInFile;
+    juce::CriticalSection settingsLock;
     juce::Array<StateListener*> stateListeners;
     std::atomic<HostListener*> hostListener { nullptr };
     std::atomic<int> midiActivity { 0 };

@@ -356,6 +356,13 @@ std::unique_ptr<juce::XmlElement> CorvessaEffect::createUserSettingsXml()
     return settings;
 }
 
+void CorvessaEffect::getUserSettingsEntries (juce::Array<SettingsMerge::Entry>& entries)
+{
+    BasePluginOldStyle::getUserSettingsEntries (entries);
+    if (hasQualitySetting())
+        entries.add ({ defaultQualitySetting, { "QualitySettings" }, { "default" } });
+}
+
 void CorvessaEffect::restoreUserSettings (const juce::XmlElement& element)
 {
     BasePluginOldStyle::restoreUserSettings (element);

@@ -140,6 +140,9 @@ public:
     void restorePluginState (const juce::XmlElement& element) override;
     std::unique_ptr<juce::XmlElement> createUserSettingsXml() override;
     void restoreUserSettings (const juce::XmlElement& element) override;
+    void getUserSettingsEntries (juce::Array<SettingsMerge::Entry>& entries) override;
+    /** The default quality's setting, as saveSettings names it. */
+    static constexpr const char* defaultQualitySetting = "defaultQuality";
     /** Any thread: the core hears of the change under the effect lock first. */
     void parameterChanged (Parameter* parameter) override;
     int getNumPluginInputs() override { return 2; }

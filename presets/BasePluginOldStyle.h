@@ -106,6 +106,12 @@ public:
     static constexpr int currentPresetNumberIndex = 110000;
     static constexpr int currentPresetNameIndex = 110001;
 
+    /** The settings of this layer, as saveSettings names them. */
+    static constexpr const char* recentlyUsedSetting = "recentlyUsed";
+    static constexpr const char* defaultPresetsSetting = "defaultPresets";
+    static constexpr const char* storingSetting = "storing";
+    static constexpr const char* changingSetting = "changing";
+
     enum DefaultPresetsMode { factoryPresetsMode = 0, clearPresetsMode = 1, userDefinedPresetsMode = 2 };
     enum StoringMode { automaticStoring = 0, onDemandStoring = 1 };
     enum ChangingMode { normalChanging = 0, silentChanging = 1 };
@@ -153,6 +159,7 @@ public:
     std::unique_ptr<juce::XmlElement> createProgramStateXml() override;
     void restoreUserSettings (const juce::XmlElement& element) override;
     std::unique_ptr<juce::XmlElement> createUserSettingsXml() override;
+    void getUserSettingsEntries (juce::Array<SettingsMerge::Entry>& entries) override;
     void handleEvent (int eventId) override;
     void parameterChanged (Parameter* parameter) override;
 

@@ -212,6 +212,18 @@ std::unique_ptr<juce::XmlElement> BasePluginOldStyle::createUserSettingsXml()
     return settings;
 }
 
+void BasePluginOldStyle::getUserSettingsEntries (juce::Array<SettingsMerge::Entry>& entries)
+{
+    // A bank or map file belongs to the mode that names it: one setting each.
+    entries.add ({ recentlyUsedSetting, { "PluginDirectories", "RecentlyUsed" }, { "dir" } });
+    entries.add ({ defaultPresetsSetting, { "ResourcesSettings", "Presets" }, { "default", "file" } });
+    entries.add ({ defaultMapSetting, { "ResourcesSettings", "MidiCCMap" }, { "default", "file" } });
+    if (hasPresetStoringOption())
+        entries.add ({ storingSetting, { "PresetSettings" }, { "storing" } });
+    if (hasPresetChangingOption())
+        entries.add ({ changingSetting, { "PresetSettings" }, { "changing" } });
+}
+
 bool BasePluginOldStyle::isPluginDirectoriesXml (const juce::XmlElement& element) const
 {
     return PresetXml::hasTag (element, "PluginDirectories");

@@ -83,9 +83,9 @@ BasePluginEditor::BasePluginEditor (BasePlugin* processor, const juce::String& s
     midiControlPage->onRefusedMapFile = [this] (const juce::File& refused)
     {
         // An answer to the user's choice, as for a refused user bank.
-        if (statusBar != nullptr)
-            statusBar->showMessage (MidiControlComponent::chosenMapRefusedText (refused), parameterPriority, 0);
+        showChoiceAnswer (MidiControlComponent::chosenMapRefusedText (refused));
     };
+    midiControlPage->onSettingChosen = [this] (const juce::String& setting) { saveChosenSetting (setting); };
     optionsWindow->addTab ("Midi Control", midiControlPage.get(), -1);
 
     plugin->getMidiControl().addListener (this);

@@ -116,8 +116,23 @@ public:
     /** Value text of a control's parameter (priority 6, 3 s); during MIDI
         learn an automatable parameter becomes the learn selection. */
     void showParameterStatus (Parameter* parameter);
-    /** what + " settings will be affected when plugin is loaded." (priority 4). */
+    /** what + " settings will be affected when plugin is loaded." (priority 4);
+        it replaces the answer to an earlier choice. */
     void showSettingsNote (const juce::String& what);
+
+    /** An options page stored a setting: written to the settings file at
+        once (BasePlugin::saveSettings), so every instance made afterwards
+        starts with it. A failed write is told in the status bar; a written
+        one replaces the answer to an earlier choice. */
+    void saveChosenSetting (const juce::String& setting);
+    /** The answer to a choice the user made on an options page that was not
+        taken (a refused file, a failed write): priority 6, until replaced. */
+    void showChoiceAnswer (const juce::String& text);
+    /** Clears the bar when it still shows the last choice answer. */
+    void clearChoiceAnswer();
+    /** The status text when the settings file could not be written, or was
+        there but could not be read (and so was kept). */
+    static juce::String settingsNotSavedText (const juce::File& file, bool unreadable);
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
@@ -224,6 +239,8 @@ private:
     juce::OwnedArray<GFXKnob> debugKnobs;
     juce::OwnedArray<GFXButton> debugButtons;
     std::atomic<bool> learnNoticePending { false };
+    // The last answer to a choice shown in the status bar.
+    juce::String choiceAnswer;
     bool onScreen = false;
 
     // While the editor is on screen: the demand that keeps parameter updates

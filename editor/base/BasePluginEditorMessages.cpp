@@ -59,7 +59,49 @@ void BasePluginEditor::showParameterStatus (Parameter* parameter)
 
 void BasePluginEditor::showSettingsNote (const juce::String& what)
 {
+    // The choice this note answers came after the refusal shown.
+    clearChoiceAnswer();
     statusBar->showMessage (what + " settings will be affected when plugin is loaded.", settingsNotePriority, 0);
+}
+
+void BasePluginEditor::saveChosenSetting (const juce::String& setting)
+{
+    // The page hears its group after the editor, so a note for this choice
+    // is shown already and a failure replaces it.
+    switch (plugin->saveSettings ({ setting }))
+    {
+        case BasePlugin::SettingsSave::failed:
+            showChoiceAnswer (settingsNotSavedText (plugin->getSettingsFile(), false));
+            break;
+        case BasePlugin::SettingsSave::unreadable:
+            showChoiceAnswer (settingsNotSavedText (plugin->getSettingsFile(), true));
+            break;
+        case BasePlugin::SettingsSave::saved:
+        case BasePlugin::SettingsSave::nothingNew:
+            clearChoiceAnswer();
+            break;
+    }
+}
+
+void BasePluginEditor::showChoiceAnswer (const juce::String& text)
+{
+    if (statusBar == nullptr)
+        return;
+    statusBar->showMessage (text, parameterPriority, 0);
+    choiceAnswer = text;
+}
+
+void BasePluginEditor::clearChoiceAnswer()
+{
+    if (statusBar != nullptr && choiceAnswer.isNotEmpty() && statusBar->getText() == choiceAnswer)
+        statusBar->clearMessage();
+    choiceAnswer.clear();
+}
+
+juce::String BasePluginEditor::settingsNotSavedText (const juce::File& file, bool unreadable)
+{
+    return "\"" + file.getFileName() + "\" could not be "
+         + (unreadable ? "read: setting not saved, the file is kept." : "written: setting not saved.");
 }
 
 void BasePluginEditor::defaultResourceChanged (DefaultResourceCheckBox* box)

@@ -1,5 +1,6 @@
 #include "MidiControlComponent.h"
 
+#include "BasePlugin.h"
 #include "DefaultLookAndFeel.h"
 #include "FileDialogs.h"
 #include "MidiControlListComponent.h"
@@ -231,6 +232,8 @@ void MidiControlComponent::defaultResourceChanged (DefaultResourceCheckBox* box)
 
     map->setUseDefaultMapFile (defaultMapBox.isTicked());
     map->setDefaultMapFile (defaultMapBox.getPath());
+    if (onSettingChosen)
+        onSettingChosen (BasePlugin::defaultMapSetting);
 }
 
 void MidiControlComponent::pathChanged (PathComponent* chooser)
@@ -246,8 +249,13 @@ void MidiControlComponent::pathChanged (PathComponent* chooser)
 
     // The tick was for a map still to be chosen; with none, it is withdrawn,
     // as a new page would show an empty path unticked.
-    if (map->getDefaultMapFile().isEmpty())
+    if (map->getDefaultMapFile().isEmpty() && map->isUsingDefaultMapFile())
+    {
         map->setUseDefaultMapFile (false);
+        // The tick was written when it was made.
+        if (onSettingChosen)
+            onSettingChosen (BasePlugin::defaultMapSetting);
+    }
     defaultMapBox.setPath (map->getDefaultMapFile());
 
     if (onRefusedMapFile)

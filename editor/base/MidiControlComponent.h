@@ -98,6 +98,9 @@ public:
 
     /** Told of a file the user chose as the default map that is no map. */
     std::function<void (const juce::File& refused)> onRefusedMapFile;
+    /** Told after the page changed the default map setting
+        (BasePlugin::defaultMapSetting), which the settings file keeps. */
+    std::function<void (const juce::String& setting)> onSettingChosen;
     /** The status text for such a file. */
     static juce::String chosenMapRefusedText (const juce::File& file);
 

@@ -42,6 +42,7 @@ CorvessaEffectEditor::CorvessaEffectEditor (CorvessaEffect* processor, const juc
         {
             qualityPage = std::make_unique<QualitySettingsComponent> (plugin);
             qualityPage->getDefaultButtons().addListener (this);
+            qualityPage->onSettingChosen = [this] (const juce::String& setting) { saveChosenSetting (setting); };
             // Inserted behind the shown "Presets" tab, which stays in front.
             options->addTab ("Quality", qualityPage.get(), qualityTabIndex);
         }

@@ -80,6 +80,8 @@ void Page::radioButtonsChanged (RadioButtons* group)
     else if (group == defaultButtons.get())
     {
         plugin->defaultQuality.store (index);
+        if (onSettingChosen)
+            onSettingChosen (CorvessaEffect::defaultQualitySetting);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "CorvessaEffectEditor.h"
 #include "RadioButtons.h"
 
+#include <functional>
 #include <memory>
 
 /** The options page "Quality": the grade the engine runs at now ("Current
@@ -37,6 +38,10 @@ public:
     void radioButtonsChanged (RadioButtons* group) override;
     /** The "Quality" parameter changed (asynchronous, message thread). */
     void parameterChanged (Parameter* parameter) override;
+
+    /** Told after the page changed the default quality
+        (CorvessaEffect::defaultQualitySetting), which the settings file keeps. */
+    std::function<void (const juce::String& setting)> onSettingChosen;
 
 private:
     std::unique_ptr<RadioButtons> currentButtons;

@@ -37,9 +37,9 @@ BasePluginEditorOldStyle::BasePluginEditorOldStyle (BasePluginOldStyle* processo
     presetsPage->onRefusedBankFile = [this] (const juce::File& refused)
     {
         // An answer to the user's choice, as a value is to a knob's move.
-        if (auto* bar = getStatusBar())
-            bar->showMessage (chosenBankRefusedText (refused), parameterPriority, 0);
+        showChoiceAnswer (chosenBankRefusedText (refused));
     };
+    presetsPage->onSettingChosen = [this] (const juce::String& setting) { saveChosenSetting (setting); };
 
     if (auto* options = getOptionsWindow())
         options->addTab ("Presets", presetsPage.get(), 0);

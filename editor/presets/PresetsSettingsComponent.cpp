@@ -89,16 +89,19 @@ void Page::radioButtonsChanged (RadioButtons* group)
         // from the values the user hears.
         if (index == BasePluginOldStyle::automaticStoring)
             plugin->storePreset (plugin->getCurrentPreset());
+        settingChosen (BasePluginOldStyle::storingSetting);
     }
     else if (group == changingButtons.get())
     {
         plugin->changingMode.store (index);
+        settingChosen (BasePluginOldStyle::changingSetting);
     }
     else if (group == defaultPresetsButtons.get())
     {
         const int stored = plugin->defaultPresetsMode.exchange (index);
         if (index == BasePluginOldStyle::userDefinedPresetsMode && stored != index)
             modeBeforeUserDefined = stored;
+        settingChosen (BasePluginOldStyle::defaultPresetsSetting);
     }
 }
 
@@ -112,19 +115,50 @@ void Page::pathChanged (PathComponent* chooser)
     const juce::File chosen (chooser->getPath());
     if (! plugin->isBankFile (chosen))
     {
-        // "User defined" was picked for a bank still to be chosen; with none,
-        // the choice before it stands again.
-        if (plugin->getUserPresetsFile().isEmpty()
-            && plugin->defaultPresetsMode.load() == BasePluginOldStyle::userDefinedPresetsMode
-            && modeBeforeUserDefined >= 0)
-            plugin->defaultPresetsMode.store (std::exchange (modeBeforeUserDefined, -1));
+        const bool withdrawn = withdrawUserDefinedWithoutBank();
 
         // Puts another path in the chooser, so the group hears nothing.
         showStoredDefaultPresets();
+        if (withdrawn)
+            settingChosen (BasePluginOldStyle::defaultPresetsSetting);
         if (onRefusedBankFile)
             onRefusedBankFile (chosen);
         return;
     }
 
+    // The group hears of the new file next and writes the choice.
     plugin->setUserPresetsFile (chooser->getPath());
+}
+
+void Page::pathChoiceCancelled (PathComponent* chooser)
+{
+    if (chooser != &defaultPresetsButtons->getPathComponent())
+        return;
+
+    // Left so, every new instance would start with the factory bank unasked.
+    if (withdrawUserDefinedWithoutBank())
+    {
+        showStoredDefaultPresets();
+        settingChosen (BasePluginOldStyle::defaultPresetsSetting);
+    }
+}
+
+bool Page::withdrawUserDefinedWithoutBank()
+{
+    // "User defined" was picked for a bank still to be chosen; with none,
+    // the choice before it stands again.
+    if (plugin->getUserPresetsFile().isEmpty()
+        && plugin->defaultPresetsMode.load() == BasePluginOldStyle::userDefinedPresetsMode
+        && modeBeforeUserDefined >= 0)
+    {
+        plugin->defaultPresetsMode.store (std::exchange (modeBeforeUserDefined, -1));
+        return true;
+    }
+    return false;
+}
+
+void Page::settingChosen (const char* setting)
+{
+    if (onSettingChosen)
+        onSettingChosen (setting);
 }

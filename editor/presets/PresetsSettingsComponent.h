@@ -46,13 +46,22 @@ public:
         bank file was stored gives way to the choice before it) and
         onRefusedBankFile hears of it. */
     void pathChanged (PathComponent* chooser) override;
+    /** A dialog closed without a bank, while "User defined" was picked with
+        no bank file stored, leaves the choice before it, as a refused file does. */
+    void pathChoiceCancelled (PathComponent* chooser) override;
 
     /** Told of a file the user chose as the start-up bank that is no bank. */
     std::function<void (const juce::File& refused)> onRefusedBankFile;
+    /** Told after the page changed a setting the settings file keeps (one of
+        BasePluginOldStyle's setting names). */
+    std::function<void (const juce::String& setting)> onSettingChosen;
 
 private:
     /** The default-presets group and its chooser as the processor has them. */
     void showStoredDefaultPresets();
+    /** Takes back a "User defined" picked while no bank file is stored; true when it did. */
+    bool withdrawUserDefinedWithoutBank();
+    void settingChosen (const char* setting);
 
     std::unique_ptr<RadioButtons> storingButtons;
     std::unique_ptr<RadioButtons> changingButtons;

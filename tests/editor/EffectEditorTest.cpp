@@ -393,3 +393,34 @@ TEST_F (EffectEditorTest, WithoutASkinThePanelsDockUnderTheGenericLayoutAndLevel
     plain.timerTick();
     EXPECT_FLOAT_EQ (plain.getLeftLevel(), 0.5f * 0.675f);
 }
+
+// The default quality chosen in one instance is where every instance made
+// afterwards starts, also once another one closed; in this editor, where
+// the default presets choice gives no note, a written choice still takes
+// a refusal off the status bar.
+TEST_F (EffectEditorTest, DefaultQualityIsWrittenAtOnceAndAWrittenChoiceReplacesARefusal)
+{
+    ASSERT_NE (editor, nullptr);
+    const auto makeAnother = [this]
+    {
+        std::unique_ptr<Halvenor> another (Halvenor::createProcessor());
+        another->setUp (folder);
+        another->initialise();
+        return another;
+    };
+
+    auto other = makeAnother();
+    pressOption (qualityPage().getDefaultButtons(), 2);
+    EXPECT_EQ (makeAnother()->defaultQuality.load(), 2);
+    other.reset(); // its destructor writes what it changed: nothing
+    EXPECT_EQ (makeAnother()->defaultQuality.load(), 2);
+
+    const auto notABank = folder.getChildFile ("preset.hvprs");
+    notABank.replaceWithText ("<Preset application=\"Halvenor\" name=\"X\"/>");
+    auto& defaults = editor->getPresetsPage()->getDefaultPresetsButtons();
+    defaults.getPathComponent().setPath (notABank.getFullPathName(), true); // as a dialog does
+    ASSERT_EQ (bar().getText(), "\"preset.hvprs\" is not a preset bank: default presets file not changed.");
+    pressOption (defaults, BasePluginOldStyle::clearPresetsMode);
+    EXPECT_EQ (bar().getText(), "");
+    EXPECT_EQ (makeAnother()->defaultPresetsMode.load(), BasePluginOldStyle::clearPresetsMode);
+}

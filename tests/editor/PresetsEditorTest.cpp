@@ -4,6 +4,7 @@
 
 #include "FakeFileDialogs.h"
 #include "FifoWatchdog.h"
+#include "FileSizeLimit.h"
 #include "TestProduct.h"
 #include "WidgetHarness.h"
 
@@ -438,4 +439,246 @@ TEST_F (PresetsEditorTest, BrowsePresetsShowsTheBrowserWindowAndOtherEventsGoToT
     editor->handleEvent (nullptr, 1000);
     EXPECT_TRUE (editor->getOptionsWindow()->isAttached());
     EXPECT_EQ (editor->getHeight(), editor->getContentHeight() + bar().getHeight());
+}
+
+//==============================================================================
+// The installation's settings are shared by every instance of the process.
+
+namespace
+{
+class SharedSettingsEditorTest : public PresetsEditorTest
+{
+protected:
+    SharedSettingsEditorTest()
+    {
+        page().setFileDialogs (&dialogs);
+        editor->getMidiControlPage()->setFileDialogs (&dialogs);
+        bank.replaceWithText ("<PresetBank name=\"Mine\"/>");
+        product->getMidiControl().saveToFile (mapFile);
+        notAMap.replaceWithText ("<Preset application=\"Halvenor\" name=\"X\"/>");
+    }
+
+    ~SharedSettingsEditorTest() override
+    {
+        page().setFileDialogs (nullptr);
+        editor->getMidiControlPage()->setFileDialogs (nullptr);
+    }
+
+    juce::File settingsFile() const { return product->getSettingsFile(); }
+    DefaultResourceCheckBox& mapBox() { return editor->getMidiControlPage()->getDefaultMapBox(); }
+
+    void browse (PathComponent& chooser, const juce::File& chosen)
+    {
+        dialogs.willChoose (chosen);
+        widgets::click (chooser.getBrowseButton(), { 3.0f, 3.0f });
+    }
+
+    void chooseDefaultMap()
+    {
+        if (! mapBox().isTicked())
+            widgets::click (mapBox().getCheckBox().getButton(), { 3.0f, 3.0f });
+        browse (mapBox().getPathComponent(), mapFile);
+    }
+
+    static juce::String presetSettings (TestProduct& p)
+    {
+        return "storing " + juce::String (p.storingMode.load()) + ", changing " + juce::String (p.changingMode.load())
+             + ", presets " + juce::String (p.defaultPresetsMode.load()) + " " + p.getUserPresetsFile();
+    }
+
+    static juce::String mapSettings (TestProduct& p)
+    {
+        return "map " + juce::String ((int) p.getMidiControl().isUsingDefaultMapFile()) + " "
+             + p.getMidiControl().getDefaultMapFile();
+    }
+
+    static juce::String everySetting (TestProduct& p) { return presetSettings (p) + ", " + mapSettings (p); }
+
+    FakeFileDialogs dialogs;
+    const juce::File bank = folder.getChildFile ("Mine.hvprsb");
+    const juce::File mapFile = folder.getChildFile ("mine.hvccmap");
+    const juce::File notAMap = folder.getChildFile ("preset.hvccmap");
+};
+} // namespace
+
+// The musician's case: a choice made in one instance's options is where every
+// track added afterwards starts, whatever other instances are open or close.
+TEST_F (SharedSettingsEditorTest, AChoiceIsWrittenAtOnceForEveryInstanceMadeLater)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> choose;
+    };
+    const Case cases[] = {
+        { "automatic storing", [&] { pressOption (page().getStoringButtons(), BasePluginOldStyle::automaticStoring); } },
+        { "silent changing", [&] { pressOption (page().getChangingButtons(), BasePluginOldStyle::silentChanging); } },
+        { "clear presets", [&] { pressOption (page().getDefaultPresetsButtons(), BasePluginOldStyle::clearPresetsMode); } },
+        { "a user bank",
+          [&]
+          {
+              pressOption (page().getDefaultPresetsButtons(), BasePluginOldStyle::userDefinedPresetsMode);
+              browse (page().getDefaultPresetsButtons().getPathComponent(), bank);
+          } },
+        { "a default map", [&] { chooseDefaultMap(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        settingsFile().deleteFile();
+        auto other = makeProduct();
+        const auto before = everySetting (*product);
+
+        c.choose();
+        const auto chosen = everySetting (*product);
+        ASSERT_NE (chosen, before);
+        EXPECT_EQ (everySetting (*makeProduct()), chosen) << "an instance made afterwards";
+
+        // The other instance closes, having changed nothing.
+        other->saveSettings();
+        other.reset();
+        EXPECT_EQ (everySetting (*makeProduct()), chosen) << "after another instance closed";
+
+        // Back to the defaults for the next case, which starts without a file.
+        product->storingMode = BasePluginOldStyle::onDemandStoring;
+        product->changingMode = BasePluginOldStyle::normalChanging;
+        product->defaultPresetsMode = BasePluginOldStyle::factoryPresetsMode;
+        product->setUserPresetsFile ({});
+        product->getMidiControl().setUseDefaultMapFile (false);
+        product->getMidiControl().setDefaultMapFile ({});
+        editor = std::make_unique<BasePluginEditorOldStyle> (product.get());
+        editor->sendLookAndFeelChange();
+        page().setFileDialogs (&dialogs);
+        editor->getMidiControlPage()->setFileDialogs (&dialogs);
+    }
+}
+
+// The page shows what this instance knows; a choice made again there is the
+// user's latest word, also over what another instance wrote meanwhile.
+TEST_F (SharedSettingsEditorTest, AChoiceMadeAgainIsWrittenOverAnotherInstancesChoice)
+{
+    auto other = makeProduct();
+    other->storingMode = BasePluginOldStyle::automaticStoring;
+    other->getMidiControl().setUseDefaultMapFile (true);
+    other->getMidiControl().setDefaultMapFile (mapFile.getFullPathName());
+    other->saveSettings();
+    ASSERT_EQ (makeProduct()->storingMode.load(), (int) BasePluginOldStyle::automaticStoring);
+
+    ASSERT_EQ (page().getStoringButtons().getSelectedIndex(), (int) BasePluginOldStyle::onDemandStoring);
+    pressOption (page().getStoringButtons(), BasePluginOldStyle::onDemandStoring);
+
+    auto next = makeProduct();
+    EXPECT_EQ (next->storingMode.load(), (int) BasePluginOldStyle::onDemandStoring);
+    EXPECT_EQ (mapSettings (*next), mapSettings (*other)) << "the other instance's map stays";
+}
+
+// A write that fails keeps the old file and is told; the next choice that is
+// written replaces the message.
+TEST_F (SharedSettingsEditorTest, AChoiceThatCannotBeWrittenIsToldAndTheFileKept)
+{
+    pressOption (page().getChangingButtons(), BasePluginOldStyle::silentChanging);
+    const auto written = settingsFile().loadFileAsString();
+    ASSERT_TRUE (written.contains ("silent"));
+
+    {
+        FileSizeLimit full (0);
+        pressOption (page().getStoringButtons(), BasePluginOldStyle::automaticStoring);
+    }
+    EXPECT_EQ (bar().getText(), "\"Halvenor.ini\" could not be written: setting not saved.");
+    EXPECT_EQ (settingsFile().loadFileAsString(), written);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "Halvenor*"), 1) << "no temporary file is left";
+
+    // The choice still waits to be written, and the next write takes it along.
+    pressOption (page().getChangingButtons(), BasePluginOldStyle::normalChanging);
+    EXPECT_EQ (bar().getText(), "");
+    EXPECT_EQ (presetSettings (*makeProduct()), presetSettings (*product));
+
+    // A settings file that is there but cannot be read is never replaced.
+    ASSERT_TRUE (settingsFile().deleteFile());
+    ASSERT_TRUE (settingsFile().createDirectory());
+    pressOption (page().getDefaultPresetsButtons(), BasePluginOldStyle::clearPresetsMode);
+    EXPECT_EQ (bar().getText(), "\"Halvenor.ini\" could not be read: setting not saved, the file is kept.");
+    EXPECT_TRUE (settingsFile().isDirectory());
+}
+
+// A refusal answers the choice it refused; a later choice that is taken
+// answers for itself.
+TEST_F (SharedSettingsEditorTest, ALaterAcceptedChoiceReplacesARefusal)
+{
+    const juce::String mapRefused = "\"preset.hvccmap\" is not a Midi Control map: default map file not changed.";
+    const juce::String bankRefused = "\"preset.hvccmap\" is not a preset bank: default presets file not changed.";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> refuse;
+        juce::String refusal;
+        std::function<void()> accept;
+        juce::String shown;
+    };
+    const Case cases[] = {
+        { "map refused, storing chosen", [&] { browse (mapBox().getPathComponent(), notAMap); }, mapRefused,
+          [&] { pressOption (page().getStoringButtons(), BasePluginOldStyle::automaticStoring); }, "" },
+        { "map refused, a map chosen", [&] { browse (mapBox().getPathComponent(), notAMap); }, mapRefused,
+          [&] { chooseDefaultMap(); }, "Default Map settings will be affected when plugin is loaded." },
+        { "map refused, default presets chosen", [&] { browse (mapBox().getPathComponent(), notAMap); }, mapRefused,
+          [&] { pressOption (page().getDefaultPresetsButtons(), BasePluginOldStyle::clearPresetsMode); }, defaultPresetsNote },
+        { "bank refused, a bank chosen",
+          [&]
+          {
+              pressOption (page().getDefaultPresetsButtons(), BasePluginOldStyle::userDefinedPresetsMode);
+              browse (page().getDefaultPresetsButtons().getPathComponent(), notAMap);
+          },
+          bankRefused,
+          [&]
+          {
+              pressOption (page().getDefaultPresetsButtons(), BasePluginOldStyle::userDefinedPresetsMode);
+              browse (page().getDefaultPresetsButtons().getPathComponent(), bank);
+          },
+          defaultPresetsNote },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        bar().clearMessage();
+        if (! mapBox().isTicked())
+            widgets::click (mapBox().getCheckBox().getButton(), { 3.0f, 3.0f });
+        c.refuse();
+        ASSERT_EQ (bar().getText(), c.refusal);
+        c.accept();
+        EXPECT_EQ (bar().getText(), c.shown);
+    }
+}
+
+// "User defined" picked with no bank stored, then a dialog closed without a
+// bank: the stored choice stands again, on the page and in the file.
+TEST_F (SharedSettingsEditorTest, UserDefinedWithTheDialogCancelledGoesBackToTheStoredChoice)
+{
+    auto& defaults = page().getDefaultPresetsButtons();
+    for (int stored : { (int) BasePluginOldStyle::factoryPresetsMode, (int) BasePluginOldStyle::clearPresetsMode })
+    {
+        SCOPED_TRACE (stored);
+        pressOption (defaults, stored);
+        ASSERT_EQ (makeProduct()->defaultPresetsMode.load(), stored);
+
+        pressOption (defaults, BasePluginOldStyle::userDefinedPresetsMode);
+        dialogs.willCancel();
+        widgets::click (defaults.getPathComponent().getBrowseButton(), { 3.0f, 3.0f });
+
+        EXPECT_EQ (product->defaultPresetsMode.load(), stored);
+        EXPECT_EQ (defaults.getSelectedIndex(), stored);
+        EXPECT_FALSE (defaults.getPathComponent().isEnabled());
+        EXPECT_EQ (makeProduct()->defaultPresetsMode.load(), stored) << "the file holds the stored choice";
+    }
+
+    // With a bank stored, "User defined" was a whole choice: a cancel keeps it.
+    pressOption (defaults, BasePluginOldStyle::userDefinedPresetsMode);
+    browse (defaults.getPathComponent(), bank);
+    pressOption (defaults, BasePluginOldStyle::factoryPresetsMode);
+    pressOption (defaults, BasePluginOldStyle::userDefinedPresetsMode);
+    dialogs.willCancel();
+    widgets::click (defaults.getPathComponent().getBrowseButton(), { 3.0f, 3.0f });
+    EXPECT_EQ (product->defaultPresetsMode.load(), (int) BasePluginOldStyle::userDefinedPresetsMode);
+    EXPECT_EQ (makeProduct()->getUserPresetsFile(), bank.getFullPathName());
 }

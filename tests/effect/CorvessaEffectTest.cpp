@@ -742,6 +742,23 @@ TEST_F (CorvessaEffectTest, DefaultQualityComesFromTheSettingsFile)
     EXPECT_EQ (next->getCore().quality, 3);
 }
 
+// The default quality is one of the settings every instance shares: another
+// instance writing its own choices, or closing, keeps the one written last.
+TEST_F (CorvessaEffectTest, ADefaultQualityWrittenByOneInstanceIsKeptByTheOthers)
+{
+    auto other = createTestEffect (folder.folder);
+    effect->defaultQuality = 2;
+    effect->saveSettings();
+    EXPECT_EQ (createTestEffect (folder.folder)->defaultQuality.load(), 2);
+
+    other->changingMode = BasePluginOldStyle::silentChanging;
+    other->saveSettings();
+    other.reset();
+    auto next = createTestEffect (folder.folder);
+    EXPECT_EQ (next->defaultQuality.load(), 2);
+    EXPECT_EQ (next->changingMode.load(), (int) BasePluginOldStyle::silentChanging);
+}
+
 TEST_F (CorvessaEffectTest, SettingsWithoutAKnownDefaultLeaveItAlone)
 {
     struct Case

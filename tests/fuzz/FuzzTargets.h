@@ -89,6 +89,8 @@ inline int settings (const uint8_t* data, size_t size)
     product.saveSettings();
     const auto saved = fileText (file);
     product.loadSettings();
+    // Without a file the whole settings are written again, not only changes.
+    file.deleteFile();
     product.saveSettings();
     expectSameText ("the saved settings do not load back to the same settings", saved, fileText (file));
     expectXmlCharacters ("the saved settings are not valid XML", saved);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <thread>
 
@@ -349,6 +350,78 @@ struct BadChunkCase
     juce::MemoryBlock chunk;
 };
 } // namespace
+
+// Every instance in a process shares the one settings file: what one writes
+// is the setting of every instance made later, and another instance writing
+// its own settings, or closing, never puts an older value of it back.
+TEST_F (PresetStateTest, InstancesWriteOnlyTheSettingsTheyChanged)
+{
+    const auto recent = folder.getChildFile ("recent");
+    ASSERT_TRUE (recent.createDirectory());
+
+    struct Setting
+    {
+        const char* what;
+        std::function<void (TestProduct&)> change;
+        std::function<juce::String (TestProduct&)> read;
+    };
+    const Setting settings[] = {
+        { "recently used folder", [&] (TestProduct& p) { p.setRecentlyUsedDirectory (recent.getFullPathName()); },
+          [] (TestProduct& p) { return p.getRecentlyUsedDirectory(); } },
+        { "default presets", [] (TestProduct& p) { p.defaultPresetsMode = BasePluginOldStyle::clearPresetsMode; },
+          [] (TestProduct& p) { return juce::String (p.defaultPresetsMode.load()) + " " + p.getUserPresetsFile(); } },
+        { "user bank",
+          [] (TestProduct& p)
+          {
+              p.defaultPresetsMode = BasePluginOldStyle::userDefinedPresetsMode;
+              p.setUserPresetsFile ("/banks/mine.hvprsb");
+          },
+          [] (TestProduct& p) { return juce::String (p.defaultPresetsMode.load()) + " " + p.getUserPresetsFile(); } },
+        { "default map",
+          [] (TestProduct& p)
+          {
+              p.getMidiControl().setUseDefaultMapFile (true);
+              p.getMidiControl().setDefaultMapFile ("/maps/mine.hvccmap");
+          },
+          [] (TestProduct& p)
+          { return juce::String ((int) p.getMidiControl().isUsingDefaultMapFile()) + " " + p.getMidiControl().getDefaultMapFile(); } },
+        { "storing", [] (TestProduct& p) { p.storingMode = BasePluginOldStyle::automaticStoring; },
+          [] (TestProduct& p) { return juce::String (p.storingMode.load()); } },
+        { "changing", [] (TestProduct& p) { p.changingMode = BasePluginOldStyle::silentChanging; },
+          [] (TestProduct& p) { return juce::String (p.changingMode.load()); } },
+    };
+
+    // The setting the other instance changes; storing and changing share an element.
+    const int partners[] = { 2, 3, 0, 1, 5, 4 };
+    static_assert (std::size (partners) == std::size (settings));
+    for (size_t i = 0; i < std::size (settings); ++i)
+    {
+        const auto& bs = settings[i];
+        const auto& as = settings[partners[i]];
+        SCOPED_TRACE (juce::String ("B changes the ") + bs.what + ", A the " + as.what);
+        settingsFile().deleteFile();
+
+        auto a = makeProduct();
+        auto b = makeProduct();
+        const auto aBefore = bs.read (*a);
+        bs.change (*b);
+        ASSERT_NE (bs.read (*b), aBefore);
+        b->saveSettings();
+        EXPECT_EQ (bs.read (*makeProduct()), bs.read (*b)) << "an instance made afterwards";
+
+        // A closing, having changed nothing.
+        a->saveSettings();
+        EXPECT_EQ (bs.read (*makeProduct()), bs.read (*b)) << "after A closed";
+
+        // A's own change is written beside B's.
+        as.change (*a);
+        a->saveSettings();
+        auto later = makeProduct();
+        EXPECT_EQ (bs.read (*later), bs.read (*b)) << "B's after A wrote its own";
+        EXPECT_EQ (as.read (*later), as.read (*a)) << "A's own";
+        EXPECT_EQ (bs.read (*a), aBefore) << "A keeps its own value until it is made again";
+    }
+}
 
 TEST_F (PresetStateTest, ProjectRoundTripRestoresTheWholeBank)
 {
