@@ -10,7 +10,7 @@ void FileDialogs::open (const juce::String& title, const juce::File& directory, 
         return;
 
     busy = true;
-    launch ({ false, title, directory, patterns, {} },
+    launch ({ false, title, directory, patterns, extensionOf (patterns) },
             [this, callback] (const juce::File& chosen)
             {
                 busy = false;
@@ -65,6 +65,15 @@ juce::File FileDialogs::withExtension (const juce::File& file, const juce::Strin
 
     const auto dotted = extension.startsWithChar ('.') ? extension : "." + extension;
     return file.getSiblingFile (file.getFileName() + dotted);
+}
+
+juce::String FileDialogs::extensionOf (const juce::String& patterns)
+{
+    const auto first = juce::StringArray::fromTokens (patterns, ";,", {})[0].trim();
+    const auto extension = first.fromFirstOccurrenceOf ("*", false, false);
+    if (! first.startsWith ("*.") || extension.length() < 2 || extension.containsAnyOf ("*?"))
+        return {};
+    return extension;
 }
 
 juce::String FileDialogs::describeFailedWrite (const juce::File& file)
@@ -269,8 +278,11 @@ private:
 /** The dialog's file name while it is typed: a field on the desktop at the
     place of the dialog's "file:" box, which the window manager lets take the
     keys. Every change goes to the box at once; Return hands over to the
-    box's own Return, Escape puts the old name back, and a click elsewhere,
-    a lost focus or the dialog's window going away ends the typing. */
+    box's own Return and keeps the keys, as the box would: a Return that
+    enters a folder leaves the dialog open for more typing, and the dialog
+    ends the field when it closes or opens something over itself. Escape
+    puts the old name back, and a click elsewhere, a lost focus or the
+    dialog's window going away ends the typing. */
 class SystemFileDialogs::NameField : public juce::TextEditor,
                                      private juce::TextEditor::Listener
 {
@@ -331,9 +343,19 @@ private:
 
     void textEditorReturnKeyPressed (juce::TextEditor&) override
     {
-        close();
-        if (box != nullptr && box->onReturnKey)
-            box->onReturnKey();
+        if (box == nullptr || ! box->onReturnKey)
+        {
+            close();
+            return;
+        }
+        // Closed now, the field would hand the keys back to the host's window.
+        box->onReturnKey();
+        // The box shows what is left of the name in the folder entered.
+        if (box != nullptr && isVisible() && box->getText() != getText())
+        {
+            setText (box->getText(), false);
+            moveCaretToEnd();
+        }
     }
 
     void textEditorEscapeKeyPressed (juce::TextEditor&) override
@@ -465,8 +487,10 @@ private:
     toolkit's modal state: a cover behind it keeps the rest of this editor
     from clicks. Its buttons answer here: a save adds the extension, asks
     before an existing file is overwritten, and stays open with a message
-    when the answer fails. */
-class SystemFileDialogs::OwnDialog : private juce::MouseListener
+    when the answer fails; an open takes a typed name that is nothing there
+    as the name with the dialog's extension, when that is a file. */
+class SystemFileDialogs::OwnDialog : private juce::MouseListener,
+                                     private juce::FileBrowserListener
 {
 public:
     OwnDialog (SystemFileDialogs& dialogsOwner, juce::Component& editor, const Request& request, Answer answerTo)
@@ -478,6 +502,7 @@ public:
           browser (request.saving ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                   : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                    request.start, &filter, nullptr),
+          listening (listenBeforeTheBox()),
           box (request.title, {}, browser, false, browser.findColour (juce::AlertWindow::backgroundColourId), &editor)
     {
         box.centreWithDefaultSize (nullptr);
@@ -494,7 +519,8 @@ public:
         {
             return findDescendant<juce::TextButton> (box, [&] (juce::TextButton& button) { return button.getButtonText() == text; });
         };
-        if (auto* okButton = buttonCalled (browser.getActionVerb()))
+        okButton = buttonCalled (browser.getActionVerb());
+        if (okButton != nullptr)
             okButton->onClick = [this] { okPressed(); };
         if (auto* cancelButton = buttonCalled (TRANS ("Cancel")))
             cancelButton->onClick = [this] { cancelPressed(); };
@@ -511,6 +537,7 @@ public:
         closeParts();
         if (nameBox != nullptr)
             nameBox->removeMouseListener (this);
+        browser.removeListener (this);
     }
 
     juce::FileChooserDialogBox* getBox() noexcept { return closed ? nullptr : &box; }
@@ -529,19 +556,52 @@ private:
         nameField->show();
     }
 
+    /** The browser calls its listeners from the last added to the first:
+        added before the box, this one hears of a change after the box. */
+    bool listenBeforeTheBox()
+    {
+        browser.addListener (this);
+        return true;
+    }
+
+    /** The file the typed name stands for. */
+    juce::File chosenFile() const
+    {
+        const auto typed = browser.getSelectedFile (0);
+        if (typed == juce::File())
+            return typed;
+        if (saving)
+            return withExtension (typed, extension);
+        if (! typed.exists())
+            if (const auto named = withExtension (typed, extension); named.existsAsFile())
+                return named;
+        return typed;
+    }
+
+    // The box has just enabled its button for a file that is there.
+    void selectionChanged() override
+    {
+        if (! saving && okButton != nullptr && ! okButton->isEnabled() && chosenFile().existsAsFile())
+            okButton->setEnabled (true);
+    }
+
+    // The box has just pressed its button, which answers later.
+    void fileDoubleClicked (const juce::File&) override { selectionChanged(); }
+    void fileClicked (const juce::File&, const juce::MouseEvent&) override {}
+    void browserRootChanged (const juce::File&) override {}
+
     void okPressed()
     {
         if (isWaiting())
             return;
-        auto file = browser.getSelectedFile (0);
-        if (saving && file != juce::File())
-            file = withExtension (file, extension);
+        const auto file = chosenFile();
         if (! saving || ! file.exists())
         {
             choose (file);
             return;
         }
 
+        nameField.reset();
         auto& lookAndFeel = box.getLookAndFeel();
         prompt = std::make_unique<Prompt> (
             box,
@@ -579,6 +639,7 @@ private:
     /** A message inside the dialog, which stays open beneath it. */
     void tell (const juce::String& title, const juce::String& message)
     {
+        nameField.reset();
         auto& lookAndFeel = box.getLookAndFeel();
         prompt = std::make_unique<Prompt> (
             box,
@@ -591,6 +652,7 @@ private:
     {
         if (isWaiting() || ! browser.getRoot().isDirectory())
             return;
+        nameField.reset();
         folderBox = std::make_unique<FolderBox> (box, [this] (const juce::String& typed) { createFolder (typed); });
     }
 
@@ -631,7 +693,9 @@ private:
     Answer answer;
     juce::WildcardFileFilter filter;
     juce::FileBrowserComponent browser;
+    [[maybe_unused]] const bool listening; // set while the browser is made, before the box
     juce::FileChooserDialogBox box;
+    juce::Component::SafePointer<juce::TextButton> okButton;
     std::unique_ptr<Cover> cover;
     juce::Component::SafePointer<juce::TextEditor> nameBox;
     std::unique_ptr<NameField> nameField;

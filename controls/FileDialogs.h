@@ -29,12 +29,16 @@ public:
         juce::String title;
         juce::File start;
         juce::String patterns;
-        juce::String extension; // saving: added to a chosen name without it
+        // Saving: added to a chosen name without it. Opening: the file a
+        // typed name stands for when the name itself is nothing there.
+        juce::String extension;
     };
 
     virtual ~FileDialogs() = default;
 
-    /** Asks for one existing file, starting in directory. */
+    /** Asks for one existing file, starting in directory. A name typed
+        without extension that is nothing there chooses the file of that name
+        with the first pattern's extension, when there is one. */
     void open (const juce::String& title, const juce::File& directory, const juce::String& patterns,
                Callback callback);
 
@@ -53,6 +57,10 @@ public:
 
     /** file with extension appended, unless it already ends with it (case ignored). */
     static juce::File withExtension (const juce::File& file, const juce::String& extension);
+
+    /** The extension of the first of patterns ("*.hvprs; *.x" gives
+        ".hvprs"); empty when that one is no plain "*.extension". */
+    static juce::String extensionOf (const juce::String& patterns);
 
     /** What the user is told when file could not be written. */
     static juce::String describeFailedWrite (const juce::File& file);

@@ -217,3 +217,92 @@ TEST (FileDialogsWindowTest, TheOverwriteQuestionShowsTheWholeNameAndItsIconInsi
     root.deleteRecursively();
 }
 } // namespace
+
+namespace
+{
+struct TypedNameCase
+{
+    const char* typed;
+    const char* chosen; // null: nothing chosen, the dialog stays
+};
+
+TEST (FileDialogsWindowTest, AnOpenTakesATypedNameWithTheDialogsExtensionOnlyWhenTheNameIsNothingThere)
+{
+    xvfb::Session server;
+    if (! server.isRunning())
+        GTEST_SKIP() << server.getProblem();
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    auto folder = juce::File::createTempFile ("halvenor-dialogs");
+    ASSERT_TRUE (folder.getChildFile ("sub").createDirectory());
+    for (const auto* name : { "AAA Map.hvccmap", "plain", "plain.hvccmap", "sub.hvccmap" })
+        ASSERT_TRUE (folder.getChildFile (name).replaceWithText ("x"));
+
+    DefaultLookAndFeel lookAndFeel;
+    juce::Component editor;
+    editor.setLookAndFeel (&lookAndFeel);
+    editor.setBounds (100, 100, 720, 560);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    widgets::pumpMessages();
+    const auto pumping = []
+    {
+        widgets::pumpMessages();
+        juce::Thread::sleep (10);
+    };
+
+    const TypedNameCase cases[] = {
+        { "AAA Map", "AAA Map.hvccmap" },         // no file of that name: the name with the extension
+        { "AAA Map.hvccmap", "AAA Map.hvccmap" }, // typed whole
+        { "plain", "plain" },                     // a file of the name as typed
+        { "sub", nullptr },                       // a folder: Return enters it
+        { "missing", nullptr },                   // nothing of either name
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        for (const bool byReturn : { true, false })
+        {
+            SCOPED_TRACE (byReturn ? "Return in the file box" : "the Open button");
+            SystemFileDialogs dialogs (&editor, false);
+            std::optional<juce::File> result;
+            dialogs.open ("Open Midi Control file", folder, "*.hvccmap", [&] (const juce::File& chosen) { result = chosen; });
+            auto* box = dialogs.getDialogBox();
+            ASSERT_NE (box, nullptr);
+            auto* nameBox = findDescendant<juce::TextEditor> (*box, [] (juce::TextEditor& e) { return ! e.isReadOnly(); });
+            auto* open = findDescendant<juce::TextButton> (*box, [] (juce::TextButton& b) { return b.getButtonText() == "Open"; });
+            ASSERT_NE (nameBox, nullptr);
+            ASSERT_NE (open, nullptr);
+
+            nameBox->setText (c.typed, true);
+            widgets::pumpMessages(); // the box tells of the change in a message
+            EXPECT_EQ (open->isEnabled(), c.chosen != nullptr);
+            if (byReturn)
+                nameBox->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            else
+                open->triggerClick();
+
+            // The dialog answers the click it posted before this message.
+            bool handled = false;
+            juce::MessageManager::callAsync ([&] { handled = true; });
+            ASSERT_TRUE (waitfor::untilTrue ("the dialog to handle the name", [&] { return handled; },
+                                             [] { return "not yet"; }, pumping));
+            if (c.chosen != nullptr)
+            {
+                EXPECT_EQ (result, folder.getChildFile (c.chosen));
+                EXPECT_FALSE (dialogs.isBusy());
+            }
+            else
+            {
+                EXPECT_FALSE (result.has_value()) << result->getFullPathName();
+                EXPECT_TRUE (dialogs.isBusy());
+            }
+        }
+    }
+
+    editor.removeFromDesktop();
+    editor.setLookAndFeel (nullptr);
+    widgets::pumpMessages();
+    folder.deleteRecursively();
+}
+} // namespace

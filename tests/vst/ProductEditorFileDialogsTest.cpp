@@ -2,8 +2,9 @@
 // window manager frames and focuses, as on a desktop, with the toolkit's own
 // file dialog (what opens without zenity or kdialog): a new file name typed
 // in Save preset, Save bank and Save MIDI map, the question before a file is
-// overwritten, and the folder the MIDI map dialog opens in and leaves for
-// the next dialog. Needs the xvfb and openbox packages.
+// overwritten, the folder the MIDI map dialog opens in and leaves for the
+// next dialog, the keys after a Return that enters a folder, and a MIDI map
+// loaded by its name without extension. Needs the xvfb and openbox packages.
 
 #include "WindowManager.h"
 
@@ -38,7 +39,7 @@ namespace
 // dialog, which opens centred in the editor, in window coordinates.
 constexpr int browseX = 470, browseY = 28, optionsX = 695, optionsY = 28;
 constexpr int savePresetX = 519, saveBankX = 686, browserSaveY = 497;
-constexpr int midiControlTabX = 130, tabY = 286, saveMapX = 700, saveMapY = 412;
+constexpr int midiControlTabX = 130, tabY = 286, loadMapX = 700, loadMapY = 386, saveMapX = 700, saveMapY = 412;
 constexpr int dialogLeft = 60, dialogTop = 16, dialogWidth = 600, dialogHeight = 500;
 constexpr int dialogSaveX = 607, dialogSaveY = 491, newFolderX = 120;
 constexpr int dialogCancelX = 523;
@@ -309,20 +310,29 @@ protected:
     }
 
     /** Clicks the "file:" box, waits until a window of the editor's own on
-        the desktop has the keys, and types the name (letters, digits, "/"). */
+        the desktop has the keys (a new one, or the one a Return kept), and
+        types the name (lower-case letters, digits, "/", " "). */
     void typeFileName (const std::string& name)
     {
         const auto before = mappedTopLevelWindows();
+        const auto focusBefore = focusedWindow();
+        const bool kept = before.count (focusBefore) == 1;
         window->click (owndialog::fileBoxX, owndialog::fileBoxY);
         const auto fieldWithTheKeys = [&]
         {
             const auto focus = focusedWindow();
-            return before.count (focus) == 0 && mappedTopLevelWindows().count (focus) == 1;
+            return (kept ? focus == focusBefore : before.count (focus) == 0) && mappedTopLevelWindows().count (focus) == 1;
         };
         EXPECT_TRUE (idleUntil ("a window of its own on the desktop to take the keys", fieldWithTheKeys,
                                 [&] { return "the focus on window " + std::to_string (focusedWindow()); }));
-        for (const char c : name)
-            pressKey (c == '/' ? XK_slash : XStringToKeysym (std::string (1, c).c_str()));
+        typeKeys (name);
+    }
+
+    /** Types text wherever the keys go now. */
+    void typeKeys (const std::string& text)
+    {
+        for (const char c : text)
+            pressKey (c == '/' ? XK_slash : c == ' ' ? XK_space : XStringToKeysym (std::string (1, c).c_str()));
     }
 
     /** Types a name in the "New Folder" box, which has the keys as soon as
@@ -656,5 +666,61 @@ TEST_F (ProductEditorFileDialogs, TheMidiMapDialogOpensInTheRecentlyUsedFolderAn
     typeFileName ("kept");
     pressKey (XK_Return);
     EXPECT_TRUE (untilFileExists (recent.getChildFile ("maps/kept.hvprs")));
+    EXPECT_TRUE (untilDialogShows (false));
+}
+
+TEST_F (ProductEditorFileDialogs, AReturnThatEntersAFolderLeavesTheKeysInTheFileBox)
+{
+    // Each save leaves its folder for the next dialog.
+    ASSERT_TRUE (recent.getChildFile ("dd").getChildFile ("ee").getChildFile ("ff").createDirectory());
+    struct Case
+    {
+        const char* entered;
+        int panelX, panelY, tabX, tabY, buttonX, buttonY;
+        const char* typed;
+        const char* typedAfterReturn; // with no click in between
+        const char* written;          // in the recently used folder
+    };
+    const Case cases[] = {
+        { "a folder with a name in it", browseX, browseY, 0, 0, savePresetX, browserSaveY, "dd/inner", "x", "dd/innerx.hvprs" },
+        { "a folder's path", 0, 0, 0, 0, saveBankX, browserSaveY, "ee/", "named", "dd/ee/named.hvprsb" },
+        { "a folder's name", optionsX, optionsY, midiControlTabX, tabY, saveMapX, saveMapY, "ff", "y",
+          "dd/ee/ff/ffy.hvccmap" },
+    };
+    const auto windowsBefore = mappedTopLevelWindows();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.entered);
+        ASSERT_TRUE (openDialog (c.panelX, c.panelY, c.tabX, c.tabY, c.buttonX, c.buttonY));
+
+        typeFileName (c.typed);
+        pressKey (XK_Return);
+        typeKeys (c.typedAfterReturn);
+        pressKey (XK_Return);
+        EXPECT_TRUE (untilFileExists (recent.getChildFile (c.written)));
+        ASSERT_TRUE (untilDialogShows (false));
+        EXPECT_TRUE (idleUntil ("only the host's window on the desktop", [&] { return mappedTopLevelWindows() == windowsBefore; },
+                                [&] { return std::to_string (mappedTopLevelWindows().size()) + " mapped top-level windows"; }));
+    }
+}
+
+TEST_F (ProductEditorFileDialogs, TheMidiMapDialogLoadsAMapNamedWithoutItsExtension)
+{
+    recent.getChildFile ("my map.hvccmap")
+        .replaceWithText ("<MidiControlMap name=\"Halvenor\"><assign CC=\"7\" param=\"Output Volume\"/></MidiControlMap>");
+    const auto loadedMap = [&]
+    {
+        const auto state = juce::parseXML (juce::String (blobText ((*instance)->getChunk (false))));
+        const auto* map = state != nullptr ? state->getChildByName ("MidiControlMap") : nullptr;
+        return map != nullptr ? map->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).toStdString()
+                              : std::string ("no map");
+    };
+    ASSERT_EQ (loadedMap().find ("Output Volume"), std::string::npos) << loadedMap();
+    ASSERT_TRUE (openDialog (optionsX, optionsY, midiControlTabX, tabY, loadMapX, loadMapY));
+
+    typeFileName ("my map");
+    pressKey (XK_Return);
+    EXPECT_TRUE (idleUntil ("the map's assignment in the plug-in's state",
+                            [&] { return loadedMap().find ("\"Output Volume\"") != std::string::npos; }, loadedMap));
     EXPECT_TRUE (untilDialogShows (false));
 }
