@@ -1,5 +1,6 @@
 #include "MidiControlComponent.h"
 
+#include "ButtonFocus.h"
 #include "DefaultLookAndFeel.h"
 #include "FileDialogs.h"
 #include "MidiControlListComponent.h"
@@ -10,6 +11,7 @@ std::unique_ptr<juce::ImageButton> makeButton (const juce::String& name, const j
 {
     auto button = std::make_unique<juce::ImageButton> (name);
     button->setTooltip (tooltip);
+    takeNoKeyboardFocus (*button);
     return button;
 }
 } // namespace
