@@ -14,6 +14,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <ostream>
 #include <string>
 
 #include <X11/Xlib.h>
@@ -38,6 +39,8 @@ struct ClickedButton
     const char* name;
     int x, y;
 };
+
+void PrintTo (const ClickedButton& button, std::ostream* os) { *os << button.name; }
 
 class ProductEditorKeys : public ::testing::TestWithParam<ClickedButton>
 {
