@@ -1,5 +1,6 @@
 #include "CheckBox.h"
 
+#include "ButtonFocus.h"
 #include "DefaultLookAndFeel.h"
 #include "ListenerWalk.h"
 
@@ -8,6 +9,7 @@ CheckBox::CheckBox()
 {
     button->addListener (this);
     button->setClickingTogglesState (true);
+    takeNoKeyboardFocus (*button);
     addAndMakeVisible (*button);
     updateLayout();
     lookAndFeelChanged();

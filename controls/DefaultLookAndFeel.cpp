@@ -1,6 +1,7 @@
 #include "DefaultLookAndFeel.h"
 
 #include "BuiltInImages.h"
+#include "ButtonFocus.h"
 #include "EmbeddedFonts.h"
 #include "GreyLevel.h"
 
@@ -198,6 +199,7 @@ std::unique_ptr<juce::ImageButton> DefaultLookAndFeel::makeImageButton (const ju
                                                                         const juce::Image& down)
 {
     auto button = std::make_unique<juce::ImageButton> (name);
+    takeNoKeyboardFocus (*button);
     setImageButtonImagePair (button.get(), normal, down);
     return button;
 }

@@ -1,5 +1,6 @@
 #include "GFXButton.h"
 
+#include "ButtonFocus.h"
 #include "GreyLevel.h"
 #include "SkinXml.h"
 #include "XmlAttributes.h"
@@ -27,6 +28,7 @@ GFXButton::GFXButton (const juce::String& name)
     : juce::Button (name)
 {
     setClickingTogglesState (false);
+    takeNoKeyboardFocus (*this);
     const int width = name.isEmpty()
                           ? unnamedSize
                           : (int) juce::Font (nameFontHeight).getStringWidthFloat (name) + namePadding;

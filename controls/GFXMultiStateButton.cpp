@@ -1,5 +1,6 @@
 #include "GFXMultiStateButton.h"
 
+#include "ButtonFocus.h"
 #include "GreyLevel.h"
 #include "Resources.h"
 #include "SkinXml.h"
@@ -22,6 +23,7 @@ GFXMultiStateButton::GFXMultiStateButton (const juce::String& name)
     : juce::Button (name)
 {
     setClickingTogglesState (false);
+    takeNoKeyboardFocus (*this);
 }
 
 GFXMultiStateButton::~GFXMultiStateButton()

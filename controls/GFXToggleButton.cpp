@@ -1,5 +1,6 @@
 #include "GFXToggleButton.h"
 
+#include "ButtonFocus.h"
 #include "GreyLevel.h"
 #include "Resources.h"
 #include "SkinXml.h"
@@ -29,6 +30,7 @@ GFXToggleButton::GFXToggleButton (const juce::String& name)
     : juce::Button (name)
 {
     setClickingTogglesState (true);
+    takeNoKeyboardFocus (*this);
 }
 
 GFXToggleButton::~GFXToggleButton()

@@ -1,5 +1,6 @@
 #include "RadioButtons.h"
 
+#include "ButtonFocus.h"
 #include "DefaultLookAndFeel.h"
 #include "ListenerWalk.h"
 
@@ -13,6 +14,7 @@ RadioButtons::RadioButtons (const juce::String& groupTitle, const juce::StringAr
         button->addListener (this);
         button->setClickingTogglesState (true);
         button->setTriggeredOnMouseDown (true);
+        takeNoKeyboardFocus (*button);
         addAndMakeVisible (button);
     }
 

@@ -1,6 +1,7 @@
 #include "WindowComponent.h"
 
 #include "BuiltInImages.h"
+#include "ButtonFocus.h"
 #include "DefaultLookAndFeel.h"
 #include "SpecifiedColour.h"
 
@@ -33,6 +34,7 @@ WindowComponent::WindowComponent()
     : closeButton (std::make_unique<juce::ImageButton> ("CloseButton"))
 {
     closeButton->addListener (this);
+    takeNoKeyboardFocus (*closeButton);
     addChildComponent (closeButton.get());
     icon = BuiltInImages::windowIcon();
     closeButton->setVisible (titleBarVisible);

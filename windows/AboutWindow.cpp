@@ -1,5 +1,6 @@
 #include "AboutWindow.h"
 
+#include "ButtonFocus.h"
 #include "DefaultLookAndFeel.h"
 #include "SpecifiedColour.h"
 
@@ -27,6 +28,7 @@ AboutWindow::AboutWindow (SoftwareDesignation* productIdentity)
     const auto address = identity != nullptr ? identity->getProductUrl() : juce::String();
     link = std::make_unique<juce::HyperlinkButton> (address, juce::URL (address));
     link->setTooltip ({});
+    takeNoKeyboardFocus (*link);
     addAndMakeVisible (link.get());
     setTitleBarVisible (false);
     lookAndFeelChanged();

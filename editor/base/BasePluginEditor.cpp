@@ -61,6 +61,11 @@ BasePluginEditor::BasePluginEditor (BasePlugin* processor, const juce::String& s
     if (&getLookAndFeel() != &lookAndFeel)
         setLookAndFeel (&lookAndFeel);
 
+    // The editor takes the keys a click on a control that takes none passes
+    // on: else the first control in the focus order that takes keys would,
+    // and the preset name would start a rename.
+    setWantsKeyboardFocus (true);
+
     statusBar = std::make_unique<StatusBar>();
     addAndMakeVisible (*statusBar);
 

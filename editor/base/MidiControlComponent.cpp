@@ -1,6 +1,7 @@
 #include "MidiControlComponent.h"
 
 #include "BasePlugin.h"
+#include "ButtonFocus.h"
 #include "DefaultLookAndFeel.h"
 #include "FileDialogs.h"
 #include "MidiControlListComponent.h"
@@ -11,6 +12,7 @@ std::unique_ptr<juce::ImageButton> makeButton (const juce::String& name, const j
 {
     auto button = std::make_unique<juce::ImageButton> (name);
     button->setTooltip (tooltip);
+    takeNoKeyboardFocus (*button);
     return button;
 }
 } // namespace

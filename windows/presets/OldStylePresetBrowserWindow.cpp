@@ -2,6 +2,7 @@
 // the current preset.
 #include "OldStylePresetBrowserWindow.h"
 
+#include "ButtonFocus.h"
 #include "DefaultLookAndFeel.h"
 #include "TextButtonEx.h"
 
@@ -50,7 +51,10 @@ OldStylePresetBrowserWindow::OldStylePresetBrowserWindow (BasePluginOldStyle* ba
     addAndMakeVisible (bottomRow);
 
     for (auto* button : allButtons())
+    {
         button->addListener (this);
+        takeNoKeyboardFocus (*button);
+    }
 
     addGroupButton->setTooltip ("Add group");
     removeGroupButton->setTooltip ("Remove empty group");

@@ -1,0 +1,147 @@
+// Keys in the product's editor through the built module in a real X window
+// on a private Xvfb server that a window manager frames and focuses, as on a
+// desktop: after buttons were clicked and then a preset row, Return presses
+// none of them (none shows a focus mark): it applies no other preset and
+// leaves the preset browser open. Needs the xvfb and openbox packages.
+
+#include "WindowManager.h"
+
+#include "EditorHost.h"
+#include "EditorWaits.h"
+#include "ModuleCopy.h"
+#include "VirtualDisplay.h"
+#include "VstTestSupport.h"
+
+#include <juce_core/juce_core.h>
+
+#include <ostream>
+#include <string>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+using namespace vsttest;
+
+namespace
+{
+// Points of the product skin (resources/skin/skin.xml) and of the preset
+// browser docked under it, in window coordinates.
+constexpr int browseX = 470, browseY = 28;         // "BrowsePresetButton"
+constexpr int previousX = 247, previousY = 28;     // "PrevPresetButton"
+constexpr int browserUpX = 18, browserUpY = 396;   // the browser's "Select previous preset"
+constexpr int presetRowX = 340, firstPresetY = 289, rowHeight = 20; // the preset column's rows
+
+constexpr int rowY (int row) { return firstPresetY + row * rowHeight; }
+
+struct ClickedButton
+{
+    const char* name;
+    int x, y;
+};
+
+void PrintTo (const ClickedButton& button, std::ostream* os) { *os << button.name; }
+
+class ProductEditorKeys : public ::testing::TestWithParam<ClickedButton>
+{
+protected:
+    void SetUp() override
+    {
+        if (server.name.empty())
+            GTEST_SKIP() << "Xvfb is not installed";
+        windowManager = std::make_unique<xvfb::WindowManager> (server.name);
+        ASSERT_TRUE (windowManager->isRunning()) << windowManager->getProblem();
+        ASSERT_TRUE (module.copied) << productModulePath();
+        environment = std::make_unique<DisplayEnvironment> (server.name);
+        instance = std::make_unique<Instance> (module.path);
+        (*instance)->resume();
+        display = std::make_unique<vsthost::EditorDisplay>();
+        window = std::make_unique<vsthost::EditorWindow> (**instance, *display);
+        ASSERT_TRUE (window->open());
+        ASSERT_TRUE (waitfor::untilDrawn (*window));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        display.reset();
+        instance.reset();
+        environment.reset();
+        windowManager.reset();
+    }
+
+    template <typename Read, typename Expected>
+    ::testing::AssertionResult idleUntilEqual (const std::string& awaited, Read&& read, const Expected& expected)
+    {
+        return waitfor::untilEqual (awaited, read, expected, waitfor::idling (*window));
+    }
+
+    /** The saved state's current preset. */
+    int currentPreset()
+    {
+        const auto state = juce::parseXML (juce::String (blobText ((*instance)->getChunk (false))));
+        auto* presets = state != nullptr ? state->getChildByName ("PresetsState") : nullptr;
+        return presets != nullptr ? presets->getIntAttribute ("currentPreset", -1) : -1;
+    }
+
+    /** A key pressed and released through XTest. */
+    void pressKey (unsigned long keysym)
+    {
+        auto* x = display->get();
+        const auto key = XKeysymToKeycode (x, keysym);
+        XTestFakeKeyEvent (x, key, True, CurrentTime);
+        XTestFakeKeyEvent (x, key, False, CurrentTime);
+        XFlush (x);
+    }
+
+    void clickRow (int row)
+    {
+        window->click (presetRowX, rowY (row));
+        ASSERT_TRUE (idleUntilEqual ("the clicked preset to be the current one", [&] { return currentPreset(); }, row));
+    }
+
+    VirtualDisplay server;
+    std::unique_ptr<xvfb::WindowManager> windowManager;
+    ModuleCopy module { "editor-keys" };
+    std::unique_ptr<DisplayEnvironment> environment;
+    std::unique_ptr<Instance> instance;
+    std::unique_ptr<vsthost::EditorDisplay> display;
+    std::unique_ptr<vsthost::EditorWindow> window;
+};
+} // namespace
+
+TEST_P (ProductEditorKeys, ReturnAfterAClickOnAPresetRowPressesNoButton)
+{
+    const int closedHeight = window->getHeight();
+    window->click (browseX, browseY);
+    ASSERT_TRUE (idleUntilEqual ("the preset browser to grow the window", [&] { return window->getHeight() > closedHeight; }, true));
+
+    // The button last clicked before the row: the previous-preset buttons
+    // step from the current preset to the one above it.
+    constexpr int startRow = 4, clickedRow = 6;
+    clickRow (startRow);
+    const auto button = GetParam();
+    if (button.x != browseX)
+    {
+        window->click (button.x, button.y);
+        ASSERT_TRUE (idleUntilEqual (std::string ("the ") + button.name + " to select the preset above",
+                                     [&] { return currentPreset(); }, startRow - 1));
+    }
+    clickRow (clickedRow);
+
+    // Return, then a click that closes the browser: once it has, Return
+    // has been handled too, and had it closed the browser, the click would
+    // have opened it again.
+    pressKey (XK_Return);
+    window->click (browseX, browseY);
+    EXPECT_TRUE (idleUntilEqual ("the browse button to close the preset browser", [&] { return window->getHeight(); }, closedHeight));
+    EXPECT_EQ (currentPreset(), clickedRow) << "Return applied another preset";
+}
+
+INSTANTIATE_TEST_SUITE_P (LastClicked, ProductEditorKeys,
+                          ::testing::Values (ClickedButton { "browse button", browseX, browseY },
+                                             ClickedButton { "skin's previous button", previousX, previousY },
+                                             ClickedButton { "browser's previous button", browserUpX, browserUpY }),
+                          [] (const auto& info) {
+                              return juce::String (info.param.name).retainCharacters ("abcdefghijklmnopqrstuvwxyz ").replace (" ", "_").toStdString();
+                          });
