@@ -233,6 +233,9 @@ void EditorWindow::resize (int newWidth, int newHeight)
 void EditorWindow::idle()
 {
     plugin.idle();
+    if (readsParameters)
+        for (int slot = 0; slot < plugin.getNumParameters(); ++slot)
+            plugin.getParameter (slot);
 
     int requestedWidth = 0, requestedHeight = 0;
     const bool requested = plugin.takeSizeRequest (requestedWidth, requestedHeight);

@@ -85,8 +85,12 @@ public:
     void forgetEditor() noexcept { opened = false; }
     bool isOpen() const noexcept { return opened; }
 
-    /** effEditIdle, then the size the plug-in asked for, if it did. */
+    /** effEditIdle, then the size the plug-in asked for, if it did; then,
+        unless told not to, reads the parameters' values as a host's own
+        view of them does (the plug-in may hand it what it holds for the
+        host there: an edit made while no block comes). */
     void idle();
+    void readParametersWhenIdle (bool shouldRead) noexcept { readsParameters = shouldRead; }
     /** Idles every intervalMs for about durationMs. */
     void idleFor (int durationMs, int intervalMs = 20);
     /** Idles until two pictures taken stillMs apart are equal, at most
@@ -142,6 +146,7 @@ private:
     bool keepsRequestedSize = false;
     int keptWidth = 0, keptHeight = 0;
     int extraHeight = 0;
+    bool readsParameters = true;
 
     void resize (int newWidth, int newHeight);
     void movePointer (int x, int y);

@@ -699,7 +699,7 @@ void runGuiSession (vsthost::Plugin& plugin, const Options& options, vsthost::Ed
     audio.reset();
     // A host call with no block coming: what the plug-in still holds for
     // the host (the end of an edit the closing editor cut short) comes now.
-    plugin.idle();
+    parameterValues (plugin);
 
     const auto edits = plugin.getEditCallReport();
     if (edits.begins + edits.automates + edits.ends > 0)

@@ -89,6 +89,11 @@ constexpr int hostWindowWatchMs = 100;
 constexpr int settledTicks = 2;
 constexpr int maxRepeatedSizeRequests = 3;
 
+bool isEditorOpcode (VstInt32 opcode) noexcept
+{
+    return opcode == effEditGetRect || opcode == effEditOpen || opcode == effEditClose || opcode == effEditIdle;
+}
+
 VstIntPtr dispatcherCallback (vst2::AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
     auto* wrapper = JuceVSTWrapper::fromEffect (effect);
@@ -99,10 +104,12 @@ VstIntPtr dispatcherCallback (vst2::AEffect* effect, VstInt32 opcode, VstInt32 i
     // No exception may unwind into the host: it has no way to handle ours.
     try
     {
-        // The size is answered from what is kept, whatever the host holds
-        // meanwhile (a host may ask it holding the lock its automation
-        // callback takes); effClose delivers as it closes.
-        if (opcode != effClose && opcode != effEditGetRect)
+        // Not on the editor's calls: a host may make them on a thread of its
+        // own that cannot take an edit (Ardour 7's editor thread, which
+        // idles the editor also while the plug-in is bypassed), or holding
+        // the lock its automation callback takes. effClose delivers as it
+        // closes.
+        if (opcode != effClose && ! isEditorOpcode (opcode))
             wrapper->deliverQueuedCallsWhileNotProcessing();
         if (opcode == effClose)
         {

@@ -29,7 +29,9 @@
     (automate, begin and end of an edit) reach the host on its own threads
     only: queued, they go at the start of the next block, on the audio
     thread, or, while the host processes no block (suspended, bypassed, or
-    no block for a while), at its next call of any kind. Calls made inside a
+    no block for a while), at its next call other than the editor's
+    (effEditOpen, effEditIdle, effEditGetRect, effEditClose: Ardour makes
+    those on a thread that cannot take an edit). Calls made inside a
     host's own call (a chunk, MIDI on the audio thread) go at once. Window
     size requests from the message thread are held back while a host thread
     waits for the message thread, and delivered in order once none does. */

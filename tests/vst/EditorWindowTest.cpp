@@ -479,9 +479,10 @@ TEST_P (EditorWindowConcurrency, ADragWhileAudioPlaysReachesTheHostOnTheAudioThr
 }
 
 // A host that processes no blocks (the plug-in suspended, or bypassed and
-// left resumed) still gets the edits, at its next call: here the GUI
-// thread's idle.
-TEST_P (EditorWindowConcurrency, WithoutBlocksTheEditsComeAtTheHostsNextCall)
+// left resumed) still gets the edits, at its next call other than the
+// editor's: Ardour idles the editor, also while bypassed, on a thread that
+// crashes when it takes an edit of a recording lane.
+TEST_P (EditorWindowConcurrency, WithoutBlocksTheEditsComeAtTheHostsNextCallButNotAtTheEditorsIdle)
 {
     for (const bool suspend : { true, false })
     {
@@ -491,8 +492,16 @@ TEST_P (EditorWindowConcurrency, WithoutBlocksTheEditsComeAtTheHostsNextCall)
         PlayingAudio audio (**instance);
         audio.stop (suspend);
         withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
+            window.readParametersWhenIdle (false);
             (*instance)->takeHostEvents();
+            const auto before = window.capture();
             window.drag (knobX + knobSize / 2, knobY + knobSize / 2, knobX + knobSize / 2, knobY + knobSize / 2 - 50);
+            // The knob shows the drag: its edit has begun, and is held.
+            EXPECT_TRUE (untilKnobMoved (window, before));
+            window.idleFor (600);
+            EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterBeginEdit), 0);
+
+            window.readParametersWhenIdle (true);
             EXPECT_TRUE (untilHostCall (window, *instance, vst2::audioMasterEndEdit, "the drag's end of gesture"));
             window.close();
         });

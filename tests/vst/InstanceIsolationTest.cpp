@@ -395,6 +395,9 @@ void idleHost (isolation::LockingHost& host, Display* display, int ms)
     do
     {
         host.dispatch (vst2::effEditIdle);
+        // As a host's view of the parameters: the plug-in hands over there
+        // the edits it holds while no block comes.
+        host.getParameter (0);
         while (XPending (display) > 0)
         {
             XEvent event;
@@ -478,19 +481,19 @@ TEST (InstanceIsolation, EditGetRectFromAThreadHoldingTheHostsAutomationLockDuri
                 }));
 
             // A host thread takes the automation lock and, holding it, asks
-            // for the editor's size while the drag goes on and the host's
-            // idle thread waits for that lock inside the automation callback
-            // the plug-in makes there.
-            std::atomic<bool> idleThreadWaited { false }, answered { false }, finished { false };
+            // for the editor's size while the drag goes on and another host
+            // thread, reading a parameter, waits for that lock inside the
+            // automation callback the plug-in makes there.
+            std::atomic<bool> readerWaited { false }, answered { false }, finished { false };
             std::thread hostThread ([&] {
                 const std::lock_guard<std::mutex> lock (host.automationLock);
-                if (! waitfor::untilTrue ("the idle thread to wait for the automation lock",
+                if (! waitfor::untilTrue ("the reading thread to wait for the automation lock",
                                           [&] { return host.waitingForLock.load() > 0; }, [] { return "no thread waiting"; }, pause))
                 {
                     finished = true;
                     return;
                 }
-                idleThreadWaited = true;
+                readerWaited = true;
                 step ("effEditGetRect while holding the host's automation lock (the drag's automation waits for it)");
                 vst2::ERect* heldRect = nullptr;
                 answered = host.dispatch (vst2::effEditGetRect, 0, 0, &heldRect) != 0 && heldRect != nullptr;
@@ -500,11 +503,11 @@ TEST (InstanceIsolation, EditGetRectFromAThreadHoldingTheHostsAutomationLockDuri
             {
                 movePointer (display, window, knobX, dragY + (stroke % 2 == 0 ? -3 : 3));
                 sleepMs (20);
-                host.dispatch (vst2::effEditIdle);
+                host.getParameter (0);
             }
             hostThread.join();
             step ("releasing the knob");
-            EXPECT_TRUE (idleThreadWaited) << "the drag sent no automation while the host held its lock: nothing was tested";
+            EXPECT_TRUE (readerWaited) << "the drag sent no automation while the host held its lock: nothing was tested";
             EXPECT_TRUE (answered) << "effEditGetRect gave no rectangle";
 
             XTestFakeButtonEvent (display, 1, False, CurrentTime);

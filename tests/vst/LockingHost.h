@@ -39,6 +39,8 @@ public:
         return effect->dispatcher (effect, opcode, index, value, ptr, opt);
     }
 
+    float getParameter (int slot) { return effect->getParameter (effect, slot); }
+
     /** Taken by the callback for automation and gestures. */
     std::mutex automationLock;
     /** Callbacks waiting for automationLock now. */
