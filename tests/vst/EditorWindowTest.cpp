@@ -129,6 +129,15 @@ protected:
                                [] (int calls) { return calls > 0; }, waitfor::idling (window));
     }
 
+    /** The knob pressed and moved, the button held, until its edit began. */
+    static void pressKnobUntilItsEditBegins (vsthost::EditorWindow& window, Instance& instance)
+    {
+        instance->takeHostEvents();
+        window.press (knobX + knobSize / 2, knobY + knobSize / 2);
+        window.moveTo (knobX + knobSize / 2, knobY + knobSize / 2 - 20);
+        EXPECT_TRUE (untilHostCall (window, instance, vst2::audioMasterBeginEdit, "the drag's start of gesture"));
+    }
+
     /** Until the knob's square shows more than 200 pixels changed since before. */
     static ::testing::AssertionResult untilKnobMoved (vsthost::EditorWindow& window, const vsthost::Image& before)
     {
@@ -347,13 +356,9 @@ TEST_P (EditorWindowConcurrency, ClosingTheWindowDuringADragEndsTheGesture)
 {
     auto instance = createInstance();
     withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
-        (*instance)->takeHostEvents();
-
-        window.press (knobX + knobSize / 2, knobY + knobSize / 2);
-        window.moveTo (knobX + knobSize / 2, knobY + knobSize / 2 - 20);
-        EXPECT_TRUE (untilHostCall (window, *instance, vst2::audioMasterBeginEdit, "the drag's start of gesture"));
+        pressKnobUntilItsEditBegins (window, *instance);
         window.close();
-        // The end is held back while the close waits, and comes right after.
+        // The end comes at the host's next call after the close.
         EXPECT_TRUE (waitfor::until ("EndEdit calls to the host: more than 0", [&] { return (*instance)->countHostCalls (vst2::audioMasterEndEdit); }, [] (auto seen) { return seen > 0; }, waitfor::idling (window)));
         window.release();
         window.idleFor (100);
@@ -515,10 +520,7 @@ TEST_P (EditorWindowConcurrency, HidingTheWindowDuringADragEndsTheGesture)
 {
     auto instance = createInstance();
     withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
-        (*instance)->takeHostEvents();
-        window.press (knobX + knobSize / 2, knobY + knobSize / 2);
-        window.moveTo (knobX + knobSize / 2, knobY + knobSize / 2 - 20);
-        EXPECT_TRUE (untilHostCall (window, *instance, vst2::audioMasterBeginEdit, "the drag's start of gesture"));
+        pressKnobUntilItsEditBegins (window, *instance);
         window.hide();
         EXPECT_TRUE (untilHostCall (window, *instance, vst2::audioMasterEndEdit, "the end of gesture of the hidden window's drag"));
         window.release();
