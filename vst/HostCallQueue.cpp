@@ -3,8 +3,37 @@
 #include <algorithm>
 
 HostCallQueue::HostCallQueue (int numSlots, std::size_t capacity)
-    : calls (std::max<std::size_t> (capacity, 8)), slots ((std::size_t) std::max (0, numSlots))
+    : calls (std::max<std::size_t> (capacity, 8)),
+      openWhileScanning ((std::size_t) std::max (0, numSlots)),
+      slots ((std::size_t) std::max (0, numSlots))
 {
+}
+
+std::uint64_t HostCallQueue::completeEditsEnd (std::uint64_t read, std::uint64_t end) noexcept
+{
+    auto completeEnd = read;
+    int open = 0;
+    for (auto index = read; index != end; ++index)
+    {
+        const auto& call = calls[index % calls.size()];
+        auto& slotOpen = openWhileScanning[(size_t) call.slot];
+        if (call.kind == Kind::beginEdit)
+        {
+            ++slotOpen;
+            ++open;
+        }
+        // An end whose begin went earlier (the audio thread took it) closes
+        // nothing here.
+        else if (call.kind == Kind::endEdit && slotOpen > 0)
+        {
+            --slotOpen;
+            --open;
+        }
+        if (open == 0)
+            completeEnd = index + 1;
+    }
+    std::fill (openWhileScanning.begin(), openWhileScanning.end(), 0);
+    return completeEnd;
 }
 
 bool HostCallQueue::isEmpty() const noexcept
@@ -49,6 +78,12 @@ void HostCallQueue::flushHeldValuesLocked()
         state.holdsValue = false;
         numHeldValues.fetch_sub (1, std::memory_order_release);
     }
+}
+
+bool HostCallQueue::hasOpenEdits()
+{
+    const std::lock_guard<std::mutex> lock (producerMutex);
+    return reservedRoom > 0;
 }
 
 void HostCallQueue::flushHeldValues()

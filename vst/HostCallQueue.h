@@ -50,6 +50,9 @@ public:
     /** Values wait for room: someone should call flushHeldValues later. */
     bool hasHeldValues() const noexcept { return numHeldValues.load (std::memory_order_acquire) > 0; }
 
+    /** Any thread: an edit is queued whose end is not. */
+    bool hasOpenEdits();
+
     /** Any thread: nothing queued (values held aside do not count). */
     bool isEmpty() const noexcept;
 
@@ -74,6 +77,32 @@ public:
         delivering.store (false, std::memory_order_release);
     }
 
+    /** Consumer, for a host that processes no block: as deliver, but only up
+        to the first edit whose end is not queued yet. An edit then reaches
+        the host whole (begin, values, end) or not at all, so none stays open
+        there while the host goes quiet; what follows waits for the next
+        delivery, to keep the order. */
+    template <typename Deliver>
+    void deliverCompleteEdits (Deliver&& deliverCall)
+    {
+        if (delivering.exchange (true, std::memory_order_acquire))
+            return;
+        auto read = readIndex.load (std::memory_order_relaxed);
+        const auto end = completeEditsEnd (read, writeIndex.load (std::memory_order_acquire));
+        for (; read != end; ++read)
+        {
+            const Call call = calls[read % calls.size()];
+            readIndex.store (read + 1, std::memory_order_release);
+            deliverCall (call);
+        }
+        delivering.store (false, std::memory_order_release);
+    }
+
+    /** Any thread: how many calls have been taken so far; with queuedSoFar,
+        tells whether what was queued by a moment has been delivered. */
+    std::uint64_t takenSoFar() const noexcept { return readIndex.load (std::memory_order_acquire); }
+    std::uint64_t queuedSoFar() const noexcept { return writeIndex.load (std::memory_order_acquire); }
+
 private:
     struct SlotState
     {
@@ -86,6 +115,8 @@ private:
     std::vector<Call> calls;
     std::atomic<std::uint64_t> writeIndex { 0 }, readIndex { 0 };
     std::atomic<bool> delivering { false };
+    // The consumer's, while it delivers: begins seen and not yet ended, per slot.
+    std::vector<int> openWhileScanning;
 
     std::mutex producerMutex;
     std::vector<SlotState> slots;  // under producerMutex
@@ -94,6 +125,9 @@ private:
 
     bool isSlot (int slot) const noexcept { return slot >= 0 && slot < (int) slots.size(); }
     std::size_t freeRoom() const noexcept;
+    /** Consumer: the end of the longest run from read on in which every
+        begin is followed by its end. */
+    std::uint64_t completeEditsEnd (std::uint64_t read, std::uint64_t end) noexcept;
     void push (Kind kind, int slot, float value) noexcept;
     void flushHeldValuesLocked();
     void holdValue (SlotState& state, float value) noexcept;

@@ -71,6 +71,23 @@ struct InsideHostCall
 // queued parameter calls then go at its next call of any kind. Longer than
 // any host's block.
 constexpr juce::int64 noBlockMs = 500;
+// An edit still not heard this long after it ended, while the host processes
+// no block, is announced as a changed display, so that the host marks its
+// session modified and takes the edit at its next call (a save).
+constexpr int unheardEditMs = 750;
+
+// A number of the calling thread, never reused while the process lives
+// (thread ids are: a host thread that made the instance may have exited
+// before a thread that only idles the editor starts).
+std::atomic<std::uint64_t> threadsNumbered { 0 };
+thread_local std::uint64_t threadNumber = 0;
+
+std::uint64_t getThreadNumber() noexcept
+{
+    if (threadNumber == 0)
+        threadNumber = ++threadsNumbered;
+    return threadNumber;
+}
 // How often values that waited for room in the queue are looked at.
 constexpr int heldValuesMs = 50;
 
@@ -104,13 +121,23 @@ VstIntPtr dispatcherCallback (vst2::AEffect* effect, VstInt32 opcode, VstInt32 i
     // No exception may unwind into the host: it has no way to handle ours.
     try
     {
-        // Not on the editor's calls: a host may make them on a thread of its
-        // own that cannot take an edit (Ardour 7's editor thread, which
-        // idles the editor also while the plug-in is bypassed), or holding
-        // the lock its automation callback takes. effClose delivers as it
-        // closes.
+        // Not on the editor's calls, unless the thread also makes others: a
+        // host may make them on a thread of its own that cannot take an edit
+        // (Ardour 7's editor thread, which idles the editor also while the
+        // plug-in is bypassed), or holding the lock its automation callback
+        // takes. effClose delivers as it closes.
         if (opcode != effClose && ! isEditorOpcode (opcode))
+        {
+            wrapper->noteHostThread();
             wrapper->deliverQueuedCallsWhileNotProcessing();
+        }
+        // A host that idles the editor on the thread it makes its other
+        // calls on (Qtractor's GUI thread) takes edits there: with no block
+        // coming it may make no other call for minutes.
+        else if (opcode == effEditIdle && wrapper->isHostThreadForOtherCalls())
+        {
+            wrapper->deliverQueuedCallsWhileNotProcessing();
+        }
         if (opcode == effClose)
         {
             delete wrapper;
@@ -244,6 +271,7 @@ JuceVSTWrapper::~JuceVSTWrapper()
         stopTimer();
         heldValuesTimer.stopTimer();
         processor->endOpenGestures();
+        unheardEditsTimer.stopTimer();
         processor->setHostListener (nullptr);
         if (listenedEditor != nullptr)
             listenedEditor->removeComponentListener (this);
@@ -569,6 +597,48 @@ void JuceVSTWrapper::callHostForParameter (HostCallQueue::Kind kind, int slot, f
     // Values that waited for room go in once the host has taken some calls.
     if (queuedCalls->hasHeldValues() && ! (isMessageThread() && heldValuesTimer.isTimerRunning()))
         heldValuesTimer.startTimer (heldValuesMs);
+    // Counted from the latest call queued: an edit under way is not yet due.
+    unheardEditsTimer.startTimer (unheardEditMs);
+}
+
+void JuceVSTWrapper::UnheardEditsTimer::timerCallback()
+{
+    auto& queue = *wrapper.queuedCalls;
+    if (queue.takenSoFar() >= queue.queuedSoFar() || wrapper.isHostProcessing())
+    {
+        stopTimer();
+        return;
+    }
+    // An edit under way is announced once it has ended.
+    if (queue.hasOpenEdits())
+        return;
+    stopTimer();
+    wrapper.callHostFromMessageThread (audioMasterUpdateDisplay, 0);
+}
+
+void JuceVSTWrapper::noteHostThread() noexcept
+{
+    const auto number = getThreadNumber();
+    for (auto& known : hostThreads)
+        if (known.load (std::memory_order_relaxed) == number)
+            return;
+    // The latest threads are kept; a host uses only a few.
+    const auto next = nextHostThread.fetch_add (1, std::memory_order_relaxed);
+    hostThreads[next % hostThreads.size()].store (number, std::memory_order_relaxed);
+}
+
+bool JuceVSTWrapper::isHostThreadForOtherCalls() const noexcept
+{
+    const auto number = getThreadNumber();
+    for (const auto& known : hostThreads)
+        if (known.load (std::memory_order_relaxed) == number)
+            return true;
+    return false;
+}
+
+bool JuceVSTWrapper::isHostProcessing() const noexcept
+{
+    return active.load() && steadyMilliseconds() - latestBlockMs.load() < noBlockMs;
 }
 
 void JuceVSTWrapper::HeldValuesTimer::timerCallback()
@@ -578,25 +648,30 @@ void JuceVSTWrapper::HeldValuesTimer::timerCallback()
         stopTimer();
 }
 
+void JuceVSTWrapper::deliverCall (const HostCallQueue::Call& call)
+{
+    switch (call.kind)
+    {
+        case HostCallQueue::Kind::automate: callHost (audioMasterAutomate, call.slot, 0, nullptr, call.value); break;
+        case HostCallQueue::Kind::beginEdit: callHost (audioMasterBeginEdit, call.slot); break;
+        case HostCallQueue::Kind::endEdit: callHost (audioMasterEndEdit, call.slot); break;
+    }
+}
+
 void JuceVSTWrapper::deliverQueuedCalls()
 {
-    queuedCalls->deliver ([this] (const HostCallQueue::Call& call) {
-        switch (call.kind)
-        {
-            case HostCallQueue::Kind::automate: callHost (audioMasterAutomate, call.slot, 0, nullptr, call.value); break;
-            case HostCallQueue::Kind::beginEdit: callHost (audioMasterBeginEdit, call.slot); break;
-            case HostCallQueue::Kind::endEdit: callHost (audioMasterEndEdit, call.slot); break;
-        }
-    });
+    queuedCalls->deliver ([this] (const HostCallQueue::Call& call) { deliverCall (call); });
 }
 
 void JuceVSTWrapper::deliverQueuedCallsWhileNotProcessing()
 {
     if (queuedCalls == nullptr || queuedCalls->isEmpty() || processingOnThisThread)
         return;
-    if (active.load() && steadyMilliseconds() - latestBlockMs.load() < noBlockMs)
+    // A host answering one of our calls from inside it is on our thread.
+    if (isHostProcessing() || isMessageThread())
         return;
-    deliverQueuedCalls();
+    // Whole edits only: this thread may fall silent once it returns.
+    queuedCalls->deliverCompleteEdits ([this] (const HostCallQueue::Call& call) { deliverCall (call); });
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -29,10 +30,13 @@
     (automate, begin and end of an edit) reach the host on its own threads
     only: queued, they go at the start of the next block, on the audio
     thread, or, while the host processes no block (suspended, bypassed, or
-    no block for a while), at its next call other than the editor's
-    (effEditOpen, effEditIdle, effEditGetRect, effEditClose: Ardour makes
-    those on a thread that cannot take an edit). Calls made inside a
-    host's own call (a chunk, MIDI on the audio thread) go at once. Window
+    no block for a while), as whole edits at its next call other than the
+    editor's (effEditOpen, effEditIdle, effEditGetRect, effEditClose:
+    Ardour makes those on a thread that cannot take an edit), or at
+    effEditIdle on a thread that also makes other calls. An edit no call
+    takes is announced with audioMasterUpdateDisplay from the message
+    thread. Calls made inside a host's own call (a chunk, MIDI on the audio
+    thread) go at once. Window
     size requests from the message thread are held back while a host thread
     waits for the message thread, and delivered in order once none does. */
 class JuceVSTWrapper : private BasePlugin::HostListener,
@@ -60,8 +64,14 @@ public:
     float getParameter (int slot);
 
     /** A host thread, on entering one of our entry points: while the host
-        processes no blocks, the queued parameter calls go now. */
+        processes no blocks, the queued parameter calls of whole edits go now. */
     void deliverQueuedCallsWhileNotProcessing();
+    /** A host thread making a call other than the editor's. */
+    void noteHostThread() noexcept;
+    /** This thread has made calls other than the editor's. */
+    bool isHostThreadForOtherCalls() const noexcept;
+    /** A block came lately: the audio thread takes the queued calls. */
+    bool isHostProcessing() const noexcept;
 
     /** Message thread: delivers, in order, the host calls held back while
         host threads waited, unless one waits again. */
@@ -114,6 +124,19 @@ private:
         void timerCallback() override;
     };
     HeldValuesTimer heldValuesTimer;
+    // Message thread: while the host processes no block and calls nothing
+    // that could take them, tells it that edits wait (audioMasterUpdateDisplay).
+    struct UnheardEditsTimer : juce::Timer
+    {
+        explicit UnheardEditsTimer (JuceVSTWrapper& owner) : wrapper (owner) {}
+        JuceVSTWrapper& wrapper;
+        void timerCallback() override;
+    };
+    UnheardEditsTimer unheardEditsTimer { *this };
+    // Host threads that made calls other than the editor's, by a number
+    // never reused (not thread ids).
+    std::array<std::atomic<std::uint64_t>, 4> hostThreads {};
+    std::atomic<unsigned> nextHostThread { 0 };
 
     // The editor's size, width in the high half: read by effEditGetRect on
     // any thread, written on the message thread.
@@ -159,6 +182,7 @@ private:
     vst2::VstIntPtr callHost (vst2::VstInt32 opcode, vst2::VstInt32 index = 0, vst2::VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
     /** A host thread inside one of its calls: the queued parameter calls, in order. */
     void deliverQueuedCalls();
+    void deliverCall (const HostCallQueue::Call& call);
     /** A parameter call: at once inside a host's call, else queued. */
     void callHostForParameter (HostCallQueue::Kind kind, int slot, float value);
 

@@ -163,6 +163,98 @@ INSTANTIATE_TEST_SUITE_P (Threads, EditorWindowConcurrency, ::testing::Values (A
                          [] (const auto& info) { return info.param == Arrangement::ardour ? "ardour" : "oneThread"; });
 } // namespace
 
+namespace
+{
+/** The host's audio thread: blocks of 256 samples about as often as they
+    play, from resume until stopped; then suspends unless told to stay
+    resumed, as a host that bypasses a plug-in without suspending it. */
+class PlayingAudio
+{
+public:
+    explicit PlayingAudio (vsthost::Plugin& pluginToPlay) : plugin (pluginToPlay)
+    {
+        plugin.setSampleRate (44100.0);
+        plugin.setBlockSize (256);
+        plugin.resume();
+        thread = std::thread ([this] {
+            const vsthost::Channels input (2, std::vector<float> (256, 0.0f));
+            while (running)
+            {
+                vsthost::render (plugin, input, 256, 256);
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            }
+        });
+        id = thread.get_id();
+    }
+
+    ~PlayingAudio() { stop (true); }
+
+    void stop (bool suspend)
+    {
+        if (! thread.joinable())
+            return;
+        running = false;
+        thread.join();
+        if (suspend)
+            plugin.suspend();
+    }
+
+    std::thread::id id;
+
+private:
+    vsthost::Plugin& plugin;
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+
+/** The threads on which the plug-in made its automate, begin and end calls. */
+struct EditCallThreads
+{
+    std::mutex mutex;
+    std::vector<std::thread::id> threads;
+
+    vsthost::HostSettings settings()
+    {
+        vsthost::HostSettings hostSettings;
+        hostSettings.onHostCall = [this] (vst2::VstInt32 opcode) {
+            if (opcode == vst2::audioMasterAutomate || opcode == vst2::audioMasterBeginEdit || opcode == vst2::audioMasterEndEdit)
+            {
+                const std::lock_guard<std::mutex> lock (mutex);
+                threads.push_back (std::this_thread::get_id());
+            }
+        };
+        return hostSettings;
+    }
+
+    int countOtherThan (std::thread::id id)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return (int) std::count_if (threads.begin(), threads.end(), [id] (auto thread) { return thread != id; });
+    }
+};
+
+std::string describeEdits (const std::vector<vsthost::HostEvent>& events)
+{
+    std::string text;
+    for (const auto& event : events)
+        text += std::string (event.kind == vsthost::HostEvent::Kind::beginEdit ? "begin" : event.kind == vsthost::HostEvent::Kind::endEdit ? "end" : "automate")
+              + (event.insideHostCall ? "" : "(outside)") + " ";
+    return text;
+}
+
+/** Begin, the drag's values, then the end, each inside one of the host's calls. */
+void expectOneEditInOrderInsideHostCalls (const std::vector<vsthost::HostEvent>& events)
+{
+    ASSERT_GE (events.size(), 3u) << describeEdits (events);
+    EXPECT_EQ (events.front().kind, vsthost::HostEvent::Kind::beginEdit) << describeEdits (events);
+    EXPECT_EQ (events.back().kind, vsthost::HostEvent::Kind::endEdit) << describeEdits (events);
+    for (size_t i = 1; i + 1 < events.size(); ++i)
+        EXPECT_EQ (events[i].kind, vsthost::HostEvent::Kind::automate) << i << ": " << describeEdits (events);
+    for (const auto& event : events)
+        EXPECT_TRUE (event.insideHostCall) << describeEdits (events);
+}
+} // namespace
+
 TEST_P (EditorWindowConcurrency, OpensAtItsSizeAndReopensTheSameEditorAsItWasLeft)
 {
     auto instance = createInstance();
@@ -352,9 +444,12 @@ TEST_P (EditorWindowConcurrency, TwoInstancesWorkSideBySide)
     });
 }
 
+// An edit under way reaches a host that processes blocks at once; one left
+// open by a closing or hidden window ends there too.
 TEST_P (EditorWindowConcurrency, ClosingTheWindowDuringADragEndsTheGesture)
 {
     auto instance = createInstance();
+    PlayingAudio audio (**instance);
     withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
         pressKnobUntilItsEditBegins (window, *instance);
         window.close();
@@ -368,98 +463,6 @@ TEST_P (EditorWindowConcurrency, ClosingTheWindowDuringADragEndsTheGesture)
     EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterBeginEdit), 1);
     EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterEndEdit), 1);
 }
-
-namespace
-{
-/** The host's audio thread: blocks of 256 samples about as often as they
-    play, from resume until stopped; then suspends unless told to stay
-    resumed, as a host that bypasses a plug-in without suspending it. */
-class PlayingAudio
-{
-public:
-    explicit PlayingAudio (vsthost::Plugin& pluginToPlay) : plugin (pluginToPlay)
-    {
-        plugin.setSampleRate (44100.0);
-        plugin.setBlockSize (256);
-        plugin.resume();
-        thread = std::thread ([this] {
-            const vsthost::Channels input (2, std::vector<float> (256, 0.0f));
-            while (running)
-            {
-                vsthost::render (plugin, input, 256, 256);
-                std::this_thread::sleep_for (std::chrono::milliseconds (5));
-            }
-        });
-        id = thread.get_id();
-    }
-
-    ~PlayingAudio() { stop (true); }
-
-    void stop (bool suspend)
-    {
-        if (! thread.joinable())
-            return;
-        running = false;
-        thread.join();
-        if (suspend)
-            plugin.suspend();
-    }
-
-    std::thread::id id;
-
-private:
-    vsthost::Plugin& plugin;
-    std::atomic<bool> running { true };
-    std::thread thread;
-};
-
-/** The threads on which the plug-in made its automate, begin and end calls. */
-struct EditCallThreads
-{
-    std::mutex mutex;
-    std::vector<std::thread::id> threads;
-
-    vsthost::HostSettings settings()
-    {
-        vsthost::HostSettings hostSettings;
-        hostSettings.onHostCall = [this] (vst2::VstInt32 opcode) {
-            if (opcode == vst2::audioMasterAutomate || opcode == vst2::audioMasterBeginEdit || opcode == vst2::audioMasterEndEdit)
-            {
-                const std::lock_guard<std::mutex> lock (mutex);
-                threads.push_back (std::this_thread::get_id());
-            }
-        };
-        return hostSettings;
-    }
-
-    int countOtherThan (std::thread::id id)
-    {
-        const std::lock_guard<std::mutex> lock (mutex);
-        return (int) std::count_if (threads.begin(), threads.end(), [id] (auto thread) { return thread != id; });
-    }
-};
-
-std::string describeEdits (const std::vector<vsthost::HostEvent>& events)
-{
-    std::string text;
-    for (const auto& event : events)
-        text += std::string (event.kind == vsthost::HostEvent::Kind::beginEdit ? "begin" : event.kind == vsthost::HostEvent::Kind::endEdit ? "end" : "automate")
-              + (event.insideHostCall ? "" : "(outside)") + " ";
-    return text;
-}
-
-/** Begin, the drag's values, then the end, each inside one of the host's calls. */
-void expectOneEditInOrderInsideHostCalls (const std::vector<vsthost::HostEvent>& events)
-{
-    ASSERT_GE (events.size(), 3u) << describeEdits (events);
-    EXPECT_EQ (events.front().kind, vsthost::HostEvent::Kind::beginEdit) << describeEdits (events);
-    EXPECT_EQ (events.back().kind, vsthost::HostEvent::Kind::endEdit) << describeEdits (events);
-    for (size_t i = 1; i + 1 < events.size(); ++i)
-        EXPECT_EQ (events[i].kind, vsthost::HostEvent::Kind::automate) << i << ": " << describeEdits (events);
-    for (const auto& event : events)
-        EXPECT_TRUE (event.insideHostCall) << describeEdits (events);
-}
-} // namespace
 
 // Ardour records an edit on the calling thread, which must be one of its
 // own: the editor's automation and edits come at the start of a block, on
@@ -483,34 +486,99 @@ TEST_P (EditorWindowConcurrency, ADragWhileAudioPlaysReachesTheHostOnTheAudioThr
     EXPECT_NEAR ((*instance)->getParameter (knobSlot), 0.7f, 0.15f);
 }
 
-// A host that processes no blocks (the plug-in suspended, or bypassed and
-// left resumed) still gets the edits, at its next call other than the
-// editor's: Ardour idles the editor, also while bypassed, on a thread that
-// crashes when it takes an edit of a recording lane.
-TEST_P (EditorWindowConcurrency, WithoutBlocksTheEditsComeAtTheHostsNextCallButNotAtTheEditorsIdle)
+namespace
+{
+/** A host thread that reads a parameter again and again, as a host's view
+    of it does, until stopped. */
+class ParameterReader
+{
+public:
+    ParameterReader (vsthost::Plugin& pluginToRead, int slotToRead) : plugin (pluginToRead), slot (slotToRead)
+    {
+        thread = std::thread ([this] {
+            while (reading)
+            {
+                plugin.getParameter (slot);
+                ++reads;
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            }
+        });
+    }
+
+    ~ParameterReader() { stop(); }
+
+    void stop()
+    {
+        reading = false;
+        if (thread.joinable())
+            thread.join();
+    }
+
+    std::atomic<int> reads { 0 };
+
+private:
+    vsthost::Plugin& plugin;
+    const int slot;
+    std::atomic<bool> reading { true };
+    std::thread thread;
+};
+} // namespace
+
+// A host that processes no block (the plug-in suspended, or bypassed and
+// left resumed) takes an edit whole, once it has ended: a host thread that
+// calls during the drag and then falls silent would leave it open. A host
+// that idles the editor on the thread that made the instance (Qtractor)
+// takes it at its idle; one whose editor thread makes editor calls only
+// (Ardour 7, whose editor thread cannot take an edit) hears that its state
+// changed and takes the edit at its next call.
+TEST_P (EditorWindowConcurrency, WithoutBlocksAnEditReachesTheHostWholeOnceReleased)
 {
     for (const bool suspend : { true, false })
     {
         SCOPED_TRACE (suspend ? "suspended" : "resumed, no blocks");
         EditCallThreads calls;
         auto instance = createInstance (calls.settings());
+        (*instance)->setParameter (knobSlot, 0.2f);
         PlayingAudio audio (**instance);
         audio.stop (suspend);
         withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
             window.readParametersWhenIdle (false);
             (*instance)->takeHostEvents();
             const auto before = window.capture();
-            window.drag (knobX + knobSize / 2, knobY + knobSize / 2, knobX + knobSize / 2, knobY + knobSize / 2 - 50);
-            // The knob shows the drag: its edit has begun, and is held.
+            ParameterReader reader (**instance, knobSlot);
+            window.press (knobX + knobSize / 2, knobY + knobSize / 2);
+            window.moveTo (knobX + knobSize / 2, knobY + knobSize / 2 - 50);
+            // The knob shows the drag: its edit has begun, and the host's
+            // other thread goes on reading meanwhile.
             EXPECT_TRUE (untilKnobMoved (window, before));
-            window.idleFor (600);
-            EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterBeginEdit), 0);
+            const int readsBefore = reader.reads.load();
+            EXPECT_TRUE (waitfor::until ("parameter reads during the drag", [&] { return reader.reads.load() - readsBefore; },
+                                         [] (int reads) { return reads >= 20; }, waitfor::idling (window)));
+            EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterBeginEdit), 0) << "an edit under way reached a host that processes no block";
+            reader.stop();
+            window.release();
 
-            window.readParametersWhenIdle (true);
-            EXPECT_TRUE (untilHostCall (window, *instance, vst2::audioMasterEndEdit, "the drag's end of gesture"));
+            if (GetParam() == Arrangement::oneThread)
+            {
+                EXPECT_TRUE (untilHostCall (window, *instance, vst2::audioMasterEndEdit, "the drag's end of gesture at the editor's idle"));
+            }
+            else
+            {
+                EXPECT_TRUE (untilHostCall (window, *instance, vst2::audioMasterUpdateDisplay, "the host told that the plug-in's state changed"));
+                EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterBeginEdit), 0) << "the editor thread took an edit";
+            }
             window.close();
         });
-        expectOneEditInOrderInsideHostCalls (gesturesAndAutomationOf ((*instance)->takeHostEvents(), knobSlot));
+
+        // The host's next call, on a thread that made the instance's other
+        // calls (the test's, in both arrangements) or any other.
+        const float heard = (*instance)->getParameter (knobSlot);
+        const auto events = gesturesAndAutomationOf ((*instance)->takeHostEvents(), knobSlot);
+        expectOneEditInOrderInsideHostCalls (events);
+        EXPECT_EQ (calls.countOtherThan (std::this_thread::get_id()), 0) << "an edit call on another thread than the test's";
+        ASSERT_GE (events.size(), 3u);
+        EXPECT_NEAR (events[events.size() - 2].value, heard, 1e-6f);
+        EXPECT_GT (heard, 0.3f) << "the drag did not move the knob";
     }
 }
 
@@ -519,6 +587,7 @@ TEST_P (EditorWindowConcurrency, WithoutBlocksTheEditsComeAtTheHostsNextCallButN
 TEST_P (EditorWindowConcurrency, HidingTheWindowDuringADragEndsTheGesture)
 {
     auto instance = createInstance();
+    PlayingAudio audio (**instance);
     withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
         pressKnobUntilItsEditBegins (window, *instance);
         window.hide();
@@ -588,6 +657,7 @@ TEST_P (EditorWindowConcurrency, CallsHeldBackWhileTheHostWaitsComeAfterInOrder)
         hostLock.unlock();
     };
     auto instance = createInstance (settings);
+    PlayingAudio audio (**instance);
     withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
         (*instance)->takeHostEvents();
         window.press (knobX + knobSize / 2, knobY + knobSize / 2);
@@ -728,6 +798,7 @@ TEST_P (EditorWindowConcurrency, ClosingThePluginDuringADragEndsTheGesture)
         ends += opcode == vst2::audioMasterEndEdit ? 1 : 0;
     };
     auto instance = createInstance (settings);
+    PlayingAudio audio (**instance);
     onGuiThread ([&] {
         vsthost::EditorDisplay display;
         auto window = std::make_unique<vsthost::EditorWindow> (**instance, display);
@@ -739,6 +810,7 @@ TEST_P (EditorWindowConcurrency, ClosingThePluginDuringADragEndsTheGesture)
 
         // effClose with the window open and the button down: the end comes
         // before the effect is gone, and nothing after it.
+        audio.stop (true);
         window->forgetEditor();
         instance.reset();
         EXPECT_EQ (ends.load(), begins.load());

@@ -181,6 +181,85 @@ TEST (HostCallQueue, EditsBegunInsideEachOtherEndInPairsWhenRoomRunsOut)
 // block and another host thread now and then (the host's fallback): every
 // slot's edits pair, none is lost, and each slot's last value is the last one
 // made. Run under ThreadSanitizer too.
+namespace
+{
+struct WholeEditsCase
+{
+    const char* name;
+    // b: begin, a: automate, e: end; each followed by its slot's digit.
+    std::string made;
+    std::string takenFirst;
+};
+
+void make (HostCallQueue& queue, const std::string& calls)
+{
+    for (size_t i = 0; i + 1 < calls.size(); i += 2)
+    {
+        const int slot = calls[i + 1] - '0';
+        if (calls[i] == 'b')
+            queue.beginEdit (slot);
+        else if (calls[i] == 'a')
+            queue.automate (slot, 0.5f);
+        else
+            queue.endEdit (slot);
+    }
+}
+
+std::string takeWholeEdits (HostCallQueue& queue)
+{
+    std::string taken;
+    queue.deliverCompleteEdits ([&] (const Call& call) {
+        taken += call.kind == Kind::beginEdit ? 'b' : call.kind == Kind::automate ? 'a' : 'e';
+        taken += (char) ('0' + call.slot);
+    });
+    return taken;
+}
+
+class HostCallQueueWholeEdits : public ::testing::TestWithParam<WholeEditsCase>
+{
+};
+} // namespace
+
+// A host thread that may fall silent after its call takes an edit whole or
+// not at all; what follows an edit under way waits behind it.
+TEST_P (HostCallQueueWholeEdits, TakesOnlyUpToTheFirstEditWhoseEndIsNotQueued)
+{
+    const auto& testCase = GetParam();
+    HostCallQueue queue (4);
+    make (queue, testCase.made);
+    EXPECT_EQ (takeWholeEdits (queue), testCase.takenFirst);
+    EXPECT_EQ (takeWholeEdits (queue), "") << "taken twice";
+    // The rest waits, in order, for a host thread that takes everything.
+    std::string rest;
+    for (const auto& call : deliverAll (queue))
+        rest += std::string (1, call.kind == Kind::beginEdit ? 'b' : call.kind == Kind::automate ? 'a' : 'e') + (char) ('0' + call.slot);
+    EXPECT_EQ (testCase.takenFirst + rest, testCase.made);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, HostCallQueueWholeEdits,
+    ::testing::Values (WholeEditsCase { "oneEditUnderWay", "b1a1a1", "" },
+                       WholeEditsCase { "oneWholeEdit", "b1a1a1e1", "b1a1a1e1" },
+                       WholeEditsCase { "valuesBeforeAnEditUnderWay", "a2a3b1a1", "a2a3" },
+                       WholeEditsCase { "aWholeEditThenOneUnderWay", "b1a1e1a2b2a2", "b1a1e1a2" },
+                       WholeEditsCase { "anEndWhoseBeginWasTakenBefore", "a1e1a2", "a1e1a2" },
+                       WholeEditsCase { "editsInsideEachOther", "b1b1a1e1a1e1a2", "b1b1a1e1a1e1a2" },
+                       WholeEditsCase { "anotherSlotsEndBehindAnEditUnderWay", "b1a1b2e1", "" },
+                       WholeEditsCase { "overlappingEditsEndingInTurn", "b1b2e1a3e2a3", "b1b2e1a3e2a3" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (HostCallQueue, AnEditUnderWayIsTakenWholeOnceItsEndIsQueued)
+{
+    HostCallQueue queue (4);
+    make (queue, "a0b1a1");
+    EXPECT_EQ (takeWholeEdits (queue), "a0");
+    EXPECT_TRUE (queue.hasOpenEdits());
+    make (queue, "a1e1a2");
+    EXPECT_FALSE (queue.hasOpenEdits());
+    EXPECT_EQ (takeWholeEdits (queue), "b1a1a1e1a2");
+    EXPECT_TRUE (queue.isEmpty());
+}
+
 TEST (HostCallQueueConcurrency, EditsMadeOnOneThreadAndTakenOnTwoOthersArriveWholeAndInOrder)
 {
     constexpr int numSlots = 8, gestures = 3000;
@@ -220,10 +299,28 @@ TEST (HostCallQueueConcurrency, EditsMadeOnOneThreadAndTakenOnTwoOthersArriveWho
             std::this_thread::yield();
         }
     });
+    // A host thread that takes whole edits only, as one that processes no
+    // block does: no delivery of it may leave an edit it began open.
+    std::atomic<int> editsLeftOpen { 0 };
     std::thread otherHostThread ([&] {
+        std::vector<Call> taken;
         while (producing)
         {
-            take();
+            taken.clear();
+            queue.deliverCompleteEdits ([&] (const Call& call) {
+                taken.push_back (call);
+                const std::lock_guard<std::mutex> lock (deliveredMutex);
+                delivered.push_back (call);
+                ++deliveredCount;
+            });
+            std::vector<int> open (numSlots, 0);
+            for (const auto& call : taken)
+                if (call.kind == Kind::beginEdit)
+                    ++open[(size_t) call.slot];
+                else if (call.kind == Kind::endEdit && open[(size_t) call.slot] > 0)
+                    --open[(size_t) call.slot];
+            for (const int left : open)
+                editsLeftOpen += left;
             std::this_thread::sleep_for (std::chrono::microseconds (200));
         }
     });
@@ -238,6 +335,7 @@ TEST (HostCallQueueConcurrency, EditsMadeOnOneThreadAndTakenOnTwoOthersArriveWho
     }
     EXPECT_FALSE (queue.hasHeldValues());
     EXPECT_TRUE (queue.isEmpty());
+    EXPECT_EQ (editsLeftOpen.load(), 0);
     EXPECT_EQ (deliveredCount.load(), (int) delivered.size());
     for (int slot = 0; slot < numSlots; ++slot)
     {

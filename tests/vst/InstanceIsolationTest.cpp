@@ -388,16 +388,15 @@ TEST_P (ServerLoss, AudioGoesOnAndTheHostExitsNormally)
 //==============================================================================
 // Editors in windows of a host of the test's own.
 
-/** Idles the editor and takes the host connection's events. */
+/** Idles the editor, processes a block and takes the host connection's events. */
 void idleHost (isolation::LockingHost& host, Display* display, int ms)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (ms);
     do
     {
         host.dispatch (vst2::effEditIdle);
-        // As a host's view of the parameters: the plug-in hands over there
-        // the edits it holds while no block comes.
-        host.getParameter (0);
+        // The edits under way reach the host at the start of a block.
+        host.process();
         while (XPending (display) > 0)
         {
             XEvent event;
@@ -446,6 +445,7 @@ TEST (InstanceIsolation, EditGetRectFromAThreadHoldingTheHostsAutomationLockDuri
             DisplayEnvironment environment (server.name);
             vsthost::Module module (product.path);
             isolation::LockingHost host (module);
+            host.resume();
 
             vsthost::EditorDisplay hostDisplay;
             Display* display = hostDisplay.get();
@@ -481,19 +481,19 @@ TEST (InstanceIsolation, EditGetRectFromAThreadHoldingTheHostsAutomationLockDuri
                 }));
 
             // A host thread takes the automation lock and, holding it, asks
-            // for the editor's size while the drag goes on and another host
-            // thread, reading a parameter, waits for that lock inside the
+            // for the editor's size while the drag goes on and the host's
+            // audio thread, starting a block, waits for that lock inside the
             // automation callback the plug-in makes there.
-            std::atomic<bool> readerWaited { false }, answered { false }, finished { false };
+            std::atomic<bool> processorWaited { false }, answered { false }, finished { false };
             std::thread hostThread ([&] {
                 const std::lock_guard<std::mutex> lock (host.automationLock);
-                if (! waitfor::untilTrue ("the reading thread to wait for the automation lock",
+                if (! waitfor::untilTrue ("the audio thread to wait for the automation lock",
                                           [&] { return host.waitingForLock.load() > 0; }, [] { return "no thread waiting"; }, pause))
                 {
                     finished = true;
                     return;
                 }
-                readerWaited = true;
+                processorWaited = true;
                 step ("effEditGetRect while holding the host's automation lock (the drag's automation waits for it)");
                 vst2::ERect* heldRect = nullptr;
                 answered = host.dispatch (vst2::effEditGetRect, 0, 0, &heldRect) != 0 && heldRect != nullptr;
@@ -503,11 +503,11 @@ TEST (InstanceIsolation, EditGetRectFromAThreadHoldingTheHostsAutomationLockDuri
             {
                 movePointer (display, window, knobX, dragY + (stroke % 2 == 0 ? -3 : 3));
                 sleepMs (20);
-                host.getParameter (0);
+                host.process();
             }
             hostThread.join();
             step ("releasing the knob");
-            EXPECT_TRUE (readerWaited) << "the drag sent no automation while the host held its lock: nothing was tested";
+            EXPECT_TRUE (processorWaited) << "the drag sent no automation while the host held its lock: nothing was tested";
             EXPECT_TRUE (answered) << "effEditGetRect gave no rectangle";
 
             XTestFakeButtonEvent (display, 1, False, CurrentTime);
@@ -553,6 +553,12 @@ TEST (InstanceIsolation, ClosingTheEditorMidDragEndsTheGesture)
                 return perSlot;
             };
             instance->takeHostEvents();
+            // An edit under way reaches a host that processes blocks.
+            instance->setSampleRate (44100.0);
+            instance->setBlockSize (64);
+            instance->resume();
+            const vsthost::Channels silence (2, std::vector<float> (64, 0.0f));
+            const auto processBlock = [&] { vsthost::render (*instance, silence, 64, 64); };
 
             step ("pressing the knob");
             window.press (knobX, knobY);
@@ -561,11 +567,14 @@ TEST (InstanceIsolation, ClosingTheEditorMidDragEndsTheGesture)
                 "dragging the knob at " + std::to_string (knobX) + "," + std::to_string (knobY) + " to begin a gesture",
                 [&] { take(); return ! count (vsthost::HostEvent::Kind::beginEdit).empty(); },
                 [&] { return std::to_string (events.size()) + " host events, no beginEdit"; },
-                [&] { window.moveTo (knobX, dragY -= 2); }));
+                [&] {
+                    window.moveTo (knobX, dragY -= 2);
+                    processBlock();
+                }));
 
             step ("effEditClose with the button held");
             window.close();
-            // The end comes at the host's next call.
+            // The end comes at the host's next block.
             const auto balanced = waitfor::untilTrue (
                 "every gesture begun to end",
                 [&] {
@@ -578,6 +587,7 @@ TEST (InstanceIsolation, ClosingTheEditorMidDragEndsTheGesture)
                 },
                 [&] {
                     window.idle();
+                    processBlock();
                     pause();
                 });
             const auto begins = count (vsthost::HostEvent::Kind::beginEdit), ends = count (vsthost::HostEvent::Kind::endEdit);

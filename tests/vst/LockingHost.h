@@ -41,6 +41,23 @@ public:
 
     float getParameter (int slot) { return effect->getParameter (effect, slot); }
 
+    /** Resumed at 48000 Hz in blocks of up to 64 samples. */
+    void resume()
+    {
+        dispatch (vst2::effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        dispatch (vst2::effSetBlockSize, 0, 64);
+        dispatch (vst2::effMainsChanged, 0, 1);
+    }
+
+    /** One block of silence, as the host's audio thread. */
+    void process()
+    {
+        float left[64] {}, right[64] {}, outLeft[64] {}, outRight[64] {};
+        float* inputs[] = { left, right };
+        float* outputs[] = { outLeft, outRight };
+        effect->processReplacing (effect, inputs, outputs, 64);
+    }
+
     /** Taken by the callback for automation and gestures. */
     std::mutex automationLock;
     /** Callbacks waiting for automationLock now. */

@@ -122,11 +122,13 @@ TEST_F (ProductEditorClosing, AKnobHeldWhileTheEditorClosesLetsGoOfTheMouse)
     edits.clear();
 
     // Held and turned; the host closes the editor before the button goes up.
+    // No block comes: the host hears the edit once it has ended.
+    const float valueBefore = (*instance)->getParameter (earlySizeSlot);
     window->press (earlySizeX, earlySizeY);
     for (int step = 1; step <= 6; ++step)
         window->moveTo (earlySizeX, earlySizeY - 8 * step);
-    ASSERT_TRUE (waitfor::until ("automation of the held knob", [&] { return countOf (vsthost::HostEvent::Kind::automate); },
-                                 [] (int count) { return count > 0; }, waitfor::idling (*window)));
+    ASSERT_TRUE (waitfor::until ("the held knob to turn", [&] { return (*instance)->getParameter (earlySizeSlot); },
+                                 [&] (float value) { return value != valueBefore; }, waitfor::idling (*window)));
     window->close();
     EXPECT_TRUE (idleUntilEqual ("the held knob's gesture to end (end calls)",
                                  [&] { return countOf (vsthost::HostEvent::Kind::endEdit); }, 1))
@@ -222,8 +224,8 @@ TEST_F (ProductEditorClosing, AKnobHeldWhileItsWindowLosesTheReleaseLetsGoOfTheM
         window->press (earlySizeX, earlySizeY);
         for (int step = 1; step <= 6; ++step)
             window->moveTo (earlySizeX, earlySizeY - 8 * step);
-        ASSERT_TRUE (waitfor::until ("automation of the held knob", [&] { return countOf (vsthost::HostEvent::Kind::automate); },
-                                     [] (int count) { return count > 0; }, waitfor::idling (*window)));
+        ASSERT_TRUE (waitfor::until ("the held knob to turn", [&] { return (*instance)->getParameter (earlySizeSlot); },
+                                     [] (float value) { return value != 0.5f; }, waitfor::idling (*window)));
         XID made = 0;
         way.whileHeld (other, window->getWindowId(), made);
         XSync (other, False);
