@@ -420,6 +420,40 @@ void BasePlugin::loadSettings()
     settingsInFile = createUserSettingsXml();
 }
 
+bool BasePlugin::reloadShownSettings()
+{
+    const auto file = getSettingsFile();
+    if (file == juce::File())
+        return false;
+
+    const juce::ScopedLock scopedLock (settingsLock);
+    auto document = DocumentReader::readFile (file);
+    if (document.element == nullptr || ! isUserSettingsXml (*document.element))
+        return false;
+
+    auto settings = createUserSettingsXml();
+    if (settings == nullptr)
+        return false;
+
+    juce::Array<SettingsMerge::Entry> entries;
+    getUserSettingsEntries (entries);
+
+    // This instance's own settings with the shown ones as the file has them,
+    // restored as a start-up restores the file.
+    for (const auto& entry : entries)
+        if (entry.shown)
+            SettingsMerge::put (*settings, *document.element, entry);
+    restoreUserSettings (*settings);
+
+    // Read from the file, they are no change of this instance's to write.
+    auto current = createUserSettingsXml();
+    if (current != nullptr && settingsInFile != nullptr)
+        for (const auto& entry : entries)
+            if (entry.shown)
+                SettingsMerge::put (*settingsInFile, *current, entry);
+    return true;
+}
+
 BasePlugin::SettingsSave BasePlugin::saveSettings (const juce::StringArray& chosen)
 {
     const auto file = getSettingsFile();

@@ -206,6 +206,13 @@ public:
 
     /** Reads the file when it is a regular file the reader accepts. */
     void loadSettings();
+    /** Reads the file again and takes from it the settings an options page
+        shows (the entries marked shown), as an instance made now would; the
+        others stay as this instance has them, a change of its own not yet
+        written included. What the file lacks stays too. False, taking
+        nothing, when the file is missing, refused or another product's.
+        Message thread. */
+    bool reloadShownSettings();
     /** Puts into the file, as it is now, the settings this instance changed
         since it read or last wrote them and those named in chosen (a choice
         the user made again counts even when it is the same): every other

@@ -15,6 +15,8 @@ struct Entry
     juce::String name;
     juce::StringArray path;
     juce::StringArray attributes;
+    /** An options page shows it, so it is read from the file again whenever one is shown. */
+    bool shown = true;
 };
 
 /** Whether the entry reads differently in two documents of the same writer. */

@@ -215,7 +215,8 @@ std::unique_ptr<juce::XmlElement> BasePluginOldStyle::createUserSettingsXml()
 void BasePluginOldStyle::getUserSettingsEntries (juce::Array<SettingsMerge::Entry>& entries)
 {
     // A bank or map file belongs to the mode that names it: one setting each.
-    entries.add ({ recentlyUsedSetting, { "PluginDirectories", "RecentlyUsed" }, { "dir" } });
+    // No page shows the folder: it stays this instance's until it closes.
+    entries.add ({ recentlyUsedSetting, { "PluginDirectories", "RecentlyUsed" }, { "dir" }, false });
     entries.add ({ defaultPresetsSetting, { "ResourcesSettings", "Presets" }, { "default", "file" } });
     entries.add ({ defaultMapSetting, { "ResourcesSettings", "MidiCCMap" }, { "default", "file" } });
     if (hasPresetStoringOption())
@@ -381,9 +382,10 @@ void BasePluginOldStyle::restorePresetSettings (const juce::XmlElement& element)
         }
         else if (storing.equalsIgnoreCase (automaticWord))
         {
-            // Automatic storing starts from the live values.
-            storingMode.store (automaticStoring);
-            storePreset (currentPreset.load());
+            // Automatic storing starts from the live values; read again while
+            // it is on, it leaves the preset as it is.
+            if (storingMode.exchange (automaticStoring) != automaticStoring)
+                storePreset (currentPreset.load());
         }
     }
 

@@ -222,6 +222,11 @@ void BasePluginEditor::editorShown()
         ticker = std::make_unique<juce::SharedResourcePointer<Ticker>>();
     (*ticker)->add (*this);
     timerTick(); // what the meters and displays show is true at once
+
+    // The host closed the window with the options open: other instances may
+    // have stored settings meanwhile.
+    if (isOptionsWindowShown())
+        showStoredSettings();
 }
 
 void BasePluginEditor::editorHidden()

@@ -134,6 +134,16 @@ public:
         there but could not be read (and so was kept). */
     static juce::String settingsNotSavedText (const juce::File& file, bool unreadable);
 
+    /** An options page is shown (the options opened, a tab chosen in them,
+        the editor back on screen with them open): the settings file is read
+        again (BasePlugin::reloadShownSettings) and every page shows the
+        settings as it holds them, so a click there writes what the user
+        sees. While a file dialog is open nothing changes: the choice it was
+        opened for is still to come. */
+    void showStoredSettings();
+    /** Whether the options are shown: over the editor, or docked under it. */
+    bool isOptionsWindowShown();
+
     //==============================================================================
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -190,6 +200,11 @@ public:
     static constexpr int settingsNotePriority = 4;
     static constexpr int valueTimeoutMs = 3000;
     static constexpr int activityLightMs = 175;
+
+protected:
+    /** Every options page shows the processor's settings as they are now;
+        derived editors add their pages (calling this one first). */
+    virtual void updateSettingsPages();
 
 private:
     /** Posted notices: learn-state changes that arrived on another thread. */

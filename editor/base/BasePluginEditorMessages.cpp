@@ -16,6 +16,7 @@ void BasePluginEditor::handleEvent (GUIController* control, int eventId)
     {
         case EventsMap::optionsEvent:
             optionsWindow->show();
+            showStoredSettings();
             statusBar->clearMessage();
             break;
 
@@ -112,8 +113,36 @@ void BasePluginEditor::defaultResourceChanged (DefaultResourceCheckBox* box)
 
 void BasePluginEditor::tabChanged (TabbedComponentEx* tabs)
 {
-    if (optionsWindow != nullptr && tabs == &optionsWindow->getTabbedComponent())
-        statusBar->clearMessage();
+    if (optionsWindow == nullptr || tabs != &optionsWindow->getTabbedComponent())
+        return;
+    statusBar->clearMessage();
+    // The pages' own tab, put in front while the editor is built, shows nothing yet.
+    if (isOptionsWindowShown())
+        showStoredSettings();
+}
+
+bool BasePluginEditor::isOptionsWindowShown()
+{
+    if (optionsWindow == nullptr)
+        return false;
+    // Over the editor it stays visible inside its covering window, which shows and hides.
+    return optionsWindow->isAttached() ? optionsWindow->getCoveringWindow().isVisible() : optionsWindow->isVisible();
+}
+
+void BasePluginEditor::showStoredSettings()
+{
+    if (fileDialogs != nullptr && fileDialogs->isBusy())
+        return;
+    // Another instance may have written since; a file that cannot be read
+    // leaves what this instance knows.
+    plugin->reloadShownSettings();
+    updateSettingsPages();
+}
+
+void BasePluginEditor::updateSettingsPages()
+{
+    if (midiControlPage != nullptr)
+        midiControlPage->showStoredDefaultMap();
 }
 
 //==============================================================================

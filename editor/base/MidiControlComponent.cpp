@@ -38,7 +38,7 @@ MidiControlComponent::MidiControlComponent (MidiControl* controllerMap, const ju
 
     defaultMapBox.setText ("Default map");
     defaultMapBox.addListener (this);
-    defaultMapBox.setPath (map->getDefaultMapFile());
+    showStoredDefaultMap();
     // Added after the box itself, so heard before it: a refused file never
     // reaches the box's listeners.
     defaultMapBox.getPathComponent().addListener (this);
@@ -227,9 +227,30 @@ void MidiControlComponent::checkBoxChanged (CheckBox* box)
         map->setLearnMode (learnModeBox.getToggleState());
 }
 
+void MidiControlComponent::showStoredDefaultMap()
+{
+    bool used;
+    juce::String file;
+    {
+        const juce::ScopedLock scopedLock (map->getLock());
+        used = map->isUsingDefaultMapFile();
+        file = map->getDefaultMapFile();
+    }
+
+    defaultMapBox.setPath (file);
+    // The tick is the setting; a file kept from before it was taken off stays greyed.
+    defaultMapBox.getCheckBox().setToggleState (used, juce::dontSendNotification);
+    defaultMapBox.updatePathEnablement();
+}
+
 void MidiControlComponent::defaultResourceChanged (DefaultResourceCheckBox* box)
 {
     if (box != &defaultMapBox)
+        return;
+
+    // Written now, a tick without a map would start every later instance
+    // with none while their pages showed the box unticked.
+    if (defaultMapBox.isTicked() && defaultMapBox.getPath().isEmpty())
         return;
 
     map->setUseDefaultMapFile (defaultMapBox.isTicked());
@@ -249,19 +270,18 @@ void MidiControlComponent::pathChanged (PathComponent* chooser)
     if (map->isMapFile (chosen))
         return;
 
-    // The tick was for a map still to be chosen; with none, it is withdrawn,
-    // as a new page would show an empty path unticked.
-    if (map->getDefaultMapFile().isEmpty() && map->isUsingDefaultMapFile())
-    {
-        map->setUseDefaultMapFile (false);
-        // The tick was written when it was made.
-        if (onSettingChosen)
-            onSettingChosen (BasePlugin::defaultMapSetting);
-    }
-    defaultMapBox.setPath (map->getDefaultMapFile());
+    // Puts the stored file back in the field, so the box hears nothing.
+    showStoredDefaultMap();
 
     if (onRefusedMapFile)
         onRefusedMapFile (chosen);
+}
+
+void MidiControlComponent::pathChoiceCancelled (PathComponent* chooser)
+{
+    // A tick still waiting for its map is taken back.
+    if (chooser == &defaultMapBox.getPathComponent())
+        showStoredDefaultMap();
 }
 
 juce::String MidiControlComponent::chosenMapRefusedText (const juce::File& file)

@@ -71,6 +71,10 @@ public:
     /** "Delete Assign" is usable exactly while a listed row is selected. */
     void updateDeleteButton();
 
+    /** The "Default map" box as the map has its setting: ticked while the
+        map file is used, with the map's file (greyed while unticked). */
+    void showStoredDefaultMap();
+
     CheckBox& getLearnModeBox() noexcept { return learnModeBox; }
     DefaultResourceCheckBox& getDefaultMapBox() noexcept { return defaultMapBox; }
     ListComponent& getList() noexcept { return *list; }
@@ -87,11 +91,15 @@ public:
 
     void buttonClicked (juce::Button* button) override;
     void checkBoxChanged (CheckBox* box) override;
+    /** The box's choice becomes the map's setting; a tick with no file yet
+        waits for one, changing nothing until a map is accepted. */
     void defaultResourceChanged (DefaultResourceCheckBox* box) override;
     /** A file chosen as the default map that is no map of ours is refused:
-        the box goes back to the map's stored setting (a tick that came with
-        no map chosen yet is taken back) and onRefusedMapFile hears of it. */
+        the box goes back to the map's stored setting (a tick that waited for
+        a map is taken back) and onRefusedMapFile hears of it. */
     void pathChanged (PathComponent* chooser) override;
+    /** A dialog closed without a map: the box shows the stored setting again. */
+    void pathChoiceCancelled (PathComponent* chooser) override;
     void midiMapChanged (MidiControl* map) override;
     void midiLearnStateChanged (MidiControl* map) override;
     void alertWindowClosed (Kelvo::AlertWindow* window, int result) override;

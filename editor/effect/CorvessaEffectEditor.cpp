@@ -84,6 +84,16 @@ void CorvessaEffectEditor::togglePanel (juce::Component& panel, juce::Component&
     // The editor's parent, the host window's wrapper, follows and asks the host.
     setEditorSize (getWidth(), skinHeight + (panel.isVisible() ? panel.getHeight() : 0));
     getStatusBar()->clearMessage();
+
+    if (&panel == getOptionsWindow() && panel.isVisible())
+        showStoredSettings();
+}
+
+void CorvessaEffectEditor::updateSettingsPages()
+{
+    BasePluginEditorOldStyle::updateSettingsPages();
+    if (qualityPage != nullptr)
+        qualityPage->updateFromPlugin();
 }
 
 void CorvessaEffectEditor::resized()

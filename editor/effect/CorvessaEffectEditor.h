@@ -63,6 +63,10 @@ public:
         block time with (the toolkit's millisecond counter by default). */
     void setMeterClock (std::function<juce::uint32()> clock) { meterClock = std::move (clock); }
 
+protected:
+    /** The "Quality" page too. */
+    void updateSettingsPages() override;
+
 private:
     void togglePanel (juce::Component& panel, juce::Component& other);
     void updateMeters();

@@ -82,6 +82,13 @@ void BasePluginEditorOldStyle::editorShown()
         bar->showMessage (startupBankRefusedText (juce::File (refused)), settingsNotePriority, 0);
 }
 
+void BasePluginEditorOldStyle::updateSettingsPages()
+{
+    BasePluginEditor::updateSettingsPages();
+    if (presetsPage != nullptr)
+        presetsPage->updateFromPlugin();
+}
+
 juce::String BasePluginEditorOldStyle::startupBankRefusedText (const juce::File& file)
 {
     return "\"" + file.getFileName() + "\" could not be read as a preset bank: factory presets loaded.";

@@ -48,6 +48,10 @@ public:
     GFXDisplay* getPresetNameDisplay() const noexcept { return presetNameDisplay; }
     BasePluginOldStyle* getPresetPlugin() const noexcept { return plugin; }
 
+protected:
+    /** The "Presets" page too. */
+    void updateSettingsPages() override;
+
 private:
     BasePluginOldStyle* const plugin;
     std::unique_ptr<OldStylePresetBrowserWindow> presetBrowser;

@@ -1,7 +1,5 @@
 #include "PresetsSettingsComponent.h"
 
-#include <utility>
-
 using Page = BasePluginEditorOldStyle::PresetsSettingsComponent;
 
 Page::PresetsSettingsComponent (BasePluginOldStyle* processor, const juce::String& bankFilePatterns)
@@ -98,9 +96,11 @@ void Page::radioButtonsChanged (RadioButtons* group)
     }
     else if (group == defaultPresetsButtons.get())
     {
-        const int stored = plugin->defaultPresetsMode.exchange (index);
-        if (index == BasePluginOldStyle::userDefinedPresetsMode && stored != index)
-            modeBeforeUserDefined = stored;
+        // Written now, "User defined" without a bank would start every later
+        // instance with the factory bank while their pages showed it chosen.
+        if (index == BasePluginOldStyle::userDefinedPresetsMode && plugin->getUserPresetsFile().isEmpty())
+            return;
+        plugin->defaultPresetsMode.store (index);
         settingChosen (BasePluginOldStyle::defaultPresetsSetting);
     }
 }
@@ -115,12 +115,8 @@ void Page::pathChanged (PathComponent* chooser)
     const juce::File chosen (chooser->getPath());
     if (! plugin->isBankFile (chosen))
     {
-        const bool withdrawn = withdrawUserDefinedWithoutBank();
-
         // Puts another path in the chooser, so the group hears nothing.
         showStoredDefaultPresets();
-        if (withdrawn)
-            settingChosen (BasePluginOldStyle::defaultPresetsSetting);
         if (onRefusedBankFile)
             onRefusedBankFile (chosen);
         return;
@@ -132,29 +128,9 @@ void Page::pathChanged (PathComponent* chooser)
 
 void Page::pathChoiceCancelled (PathComponent* chooser)
 {
-    if (chooser != &defaultPresetsButtons->getPathComponent())
-        return;
-
-    // Left so, every new instance would start with the factory bank unasked.
-    if (withdrawUserDefinedWithoutBank())
-    {
+    // A "User defined" still waiting for its bank is taken back.
+    if (chooser == &defaultPresetsButtons->getPathComponent())
         showStoredDefaultPresets();
-        settingChosen (BasePluginOldStyle::defaultPresetsSetting);
-    }
-}
-
-bool Page::withdrawUserDefinedWithoutBank()
-{
-    // "User defined" was picked for a bank still to be chosen; with none,
-    // the choice before it stands again.
-    if (plugin->getUserPresetsFile().isEmpty()
-        && plugin->defaultPresetsMode.load() == BasePluginOldStyle::userDefinedPresetsMode
-        && modeBeforeUserDefined >= 0)
-    {
-        plugin->defaultPresetsMode.store (std::exchange (modeBeforeUserDefined, -1));
-        return true;
-    }
-    return false;
 }
 
 void Page::settingChosen (const char* setting)

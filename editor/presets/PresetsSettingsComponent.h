@@ -13,8 +13,10 @@ class FileDialogs;
 /** The options page "Presets": how presets are stored ("Automatic" or "On
     demand") and changed ("Normal" or "Silent"), and which bank a new
     instance starts with (factory, cleared, or the user's bank file). It
-    writes straight into the processor's preset settings; it shows them as
-    they were when it was made. Message thread only. */
+    writes straight into the processor's preset settings and shows them as
+    the processor has them when it is made or updated. "User defined" picked
+    while no bank file is stored waits for the file: the processor's setting
+    changes once a bank is accepted. Message thread only. */
 class BasePluginEditorOldStyle::PresetsSettingsComponent : public juce::Component,
                                                            public RadioButtons::Listener,
                                                            public PathComponent::Listener
@@ -42,12 +44,10 @@ public:
 
     void radioButtonsChanged (RadioButtons* group) override;
     /** A chosen file that is not a bank is refused: the group shows the
-        processor's choice and file again (a "User defined" picked while no
-        bank file was stored gives way to the choice before it) and
-        onRefusedBankFile hears of it. */
+        processor's choice and file again (a "User defined" that waited for a
+        bank gives way to the stored choice) and onRefusedBankFile hears of it. */
     void pathChanged (PathComponent* chooser) override;
-    /** A dialog closed without a bank, while "User defined" was picked with
-        no bank file stored, leaves the choice before it, as a refused file does. */
+    /** A dialog closed without a bank: the group shows the stored choice again. */
     void pathChoiceCancelled (PathComponent* chooser) override;
 
     /** Told of a file the user chose as the start-up bank that is no bank. */
@@ -59,16 +59,12 @@ public:
 private:
     /** The default-presets group and its chooser as the processor has them. */
     void showStoredDefaultPresets();
-    /** Takes back a "User defined" picked while no bank file is stored; true when it did. */
-    bool withdrawUserDefinedWithoutBank();
     void settingChosen (const char* setting);
 
     std::unique_ptr<RadioButtons> storingButtons;
     std::unique_ptr<RadioButtons> changingButtons;
     std::unique_ptr<DefaultResourcesRadioButtons> defaultPresetsButtons;
     BasePluginOldStyle* const plugin;
-    // The default-presets choice stored before the user picked "User defined"; -1 for none.
-    int modeBeforeUserDefined = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsSettingsComponent)
 };

@@ -2,16 +2,18 @@
 // taken back as the host's window opens and closes: the tooltip window (whose
 // timer polls the mouse) and the relay of parameter changes from other
 // threads exist only while the editor is on screen, and a change made by the
-// host while the window was closed shows as soon as it opens again. Needs
-// the xvfb package.
+// host while the window was closed shows as soon as it opens again, and so
+// does a setting another instance stored meanwhile. Needs the xvfb package.
 
 #include "XvfbWindowTest.h"
 #include "WidgetHarness.h"
 #include "WaitFor.h"
 
+#include "EventsMap.h"
 #include "GFXKnob.h"
 #include "Halvenor.h"
 #include "HalvenorEditor.h"
+#include "QualitySettingsComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -137,4 +139,41 @@ TEST_F (EditorOnScreenTest, AChangeFromTheHostWhileClosedShowsWhenTheWindowOpens
 
     open();
     EXPECT_TRUE (untilKnobShows (*knob, 0.75));
+}
+
+// The host closes the window with the options open; another instance stores
+// a default quality meanwhile: the page shows it when the window opens again.
+TEST_F (EditorOnScreenTest, AnOptionsPageOpenWhenTheWindowClosedShowsTheStoredSettingWhenItOpens)
+{
+    if (IsSkipped())
+        return;
+    ASSERT_NE (editor, nullptr);
+    auto* page = editor->getQualityPage();
+    ASSERT_NE (page, nullptr);
+    auto& tabs = editor->getOptionsWindow()->getTabbedComponent();
+
+    open();
+    editor->handleEvent (nullptr, EventsMap::optionsEvent);
+    tabs.setCurrentTabIndex (tabs.getTabNames().indexOf ("Quality"));
+    const int shown = page->getDefaultButtons().getSelectedIndex();
+    close();
+
+    const int stored = shown == 1 ? 2 : 1;
+    {
+        std::unique_ptr<Halvenor> other (Halvenor::createProcessor());
+        other->setUp (folder);
+        other->initialise();
+        other->defaultQuality = stored;
+        ASSERT_EQ (other->saveSettings ({ CorvessaEffect::defaultQualitySetting }), BasePlugin::SettingsSave::saved);
+    }
+    widgets::pumpMessages();
+    EXPECT_EQ (page->getDefaultButtons().getSelectedIndex(), shown) << "nothing read for a closed window";
+
+    open();
+    EXPECT_TRUE (waitfor::untilEqual (
+        "the Quality page's default", [page] { return page->getDefaultButtons().getSelectedIndex(); }, stored,
+        [] {
+            widgets::pumpMessages();
+            juce::Thread::sleep (2);
+        }));
 }

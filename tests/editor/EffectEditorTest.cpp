@@ -424,3 +424,62 @@ TEST_F (EffectEditorTest, DefaultQualityIsWrittenAtOnceAndAWrittenChoiceReplaces
     EXPECT_EQ (bar().getText(), "");
     EXPECT_EQ (makeAnother()->defaultPresetsMode.load(), BasePluginOldStyle::clearPresetsMode);
 }
+
+// Two open instances: the default quality A stores is what B's Quality page
+// shows the next time it is shown, while B keeps the grade it runs at; B
+// clicking what its page shows writes nothing different, nor does A closing.
+TEST_F (EffectEditorTest, TheQualityPageShownAgainShowsTheStoredDefaultAndKeepsTheCurrentGrade)
+{
+    ASSERT_NE (editor, nullptr);
+    auto& tabs = editor->getOptionsWindow()->getTabbedComponent();
+    const int qualityTab = tabs.getTabNames().indexOf ("Quality");
+    pressOption (qualityPage().getCurrentButtons(), 2);
+    pressOption (qualityPage().getDefaultButtons(), 3);
+
+    enum class Shown { panelOpenedAgain, itsTabChosen };
+    struct Case
+    {
+        int storedByA;
+        Shown how;
+    };
+    const Case cases[] = { { 1, Shown::panelOpenedAgain }, { 0, Shown::itsTabChosen }, { 2, Shown::panelOpenedAgain },
+                           { 1, Shown::itsTabChosen } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.storedByA)
+                      + (c.how == Shown::itsTabChosen ? ", its tab chosen" : ", opened again"));
+        editor->handleEvent (nullptr, optionsEvent);
+        tabs.setCurrentTabIndex (c.how == Shown::itsTabChosen ? 0 : qualityTab);
+        const int shownBefore = qualityPage().getDefaultButtons().getSelectedIndex();
+
+        std::unique_ptr<Halvenor> a (Halvenor::createProcessor());
+        a->setUp (folder);
+        a->initialise();
+        a->createEditorComponent();
+        auto* aPage = dynamic_cast<HalvenorEditor&> (*a->getEditorComponent()).getQualityPage();
+        pressOption (aPage->getDefaultButtons(), c.storedByA);
+        ASSERT_NE (shownBefore, c.storedByA);
+        const auto stored = product->getSettingsFile().loadFileAsString();
+
+        if (c.how == Shown::panelOpenedAgain)
+        {
+            editor->handleEvent (nullptr, optionsEvent);
+            editor->handleEvent (nullptr, optionsEvent);
+        }
+        else
+        {
+            tabs.setCurrentTabIndex (qualityTab);
+        }
+        EXPECT_EQ (qualityPage().getDefaultButtons().getSelectedIndex(), c.storedByA);
+        EXPECT_EQ (qualityPage().getCurrentButtons().getSelectedIndex(), 2) << "B's own grade stays";
+        EXPECT_EQ (product->getQualityIndex(), 2);
+        EXPECT_EQ (engineGrade(), 2);
+
+        pressOption (qualityPage().getDefaultButtons(), qualityPage().getDefaultButtons().getSelectedIndex());
+        EXPECT_EQ (product->getSettingsFile().loadFileAsString(), stored) << "B wrote nothing different";
+        a.reset(); // its closing writes what it changed and has not written: nothing
+        EXPECT_EQ (product->getSettingsFile().loadFileAsString(), stored) << "A closed";
+
+        editor->handleEvent (nullptr, optionsEvent); // closed for the next case
+    }
+}

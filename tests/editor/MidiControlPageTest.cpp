@@ -116,6 +116,7 @@ TEST_F (MidiControlPageTest, StartsInStepWithTheMap)
 {
     map.assign (7, automatable[0], false);
     map.assign (1, automatable[1], false);
+    map.setUseDefaultMapFile (true);
     map.setDefaultMapFile ("/maps/Live.hvccmap");
     map.setLearnMode (true);
 
@@ -172,11 +173,12 @@ TEST_F (MidiControlPageTest, DefaultMapBoxWritesTheMapSettings)
     map.saveToFile (chosen);
 
     press (box.getCheckBox().getButton());
-    EXPECT_TRUE (map.isUsingDefaultMapFile());
+    EXPECT_FALSE (map.isUsingDefaultMapFile()) << "the tick waits for its map";
     EXPECT_EQ (map.getDefaultMapFile(), "");
 
     dialogs.willChoose (chosen);
     press (box.getPathComponent().getBrowseButton());
+    EXPECT_TRUE (map.isUsingDefaultMapFile());
     EXPECT_EQ (map.getDefaultMapFile(), chosen.getFullPathName());
     ASSERT_EQ (dialogs.shown.size(), 1);
     EXPECT_EQ (dialogs.shown[0].patterns, "*.hvccmap");
@@ -568,7 +570,7 @@ TEST_F (MidiControlPageInEditorTest, EditorShowsThePageAsATabAndNotesTheDefaultM
     EXPECT_EQ (page->getDefaultMapBox().getPathComponent().filePatterns, "*.hvccmap");
 
     widgets::click (page->getDefaultMapBox().getCheckBox().getButton(), { 3.0f, 3.0f });
-    EXPECT_TRUE (map().isUsingDefaultMapFile());
+    EXPECT_FALSE (map().isUsingDefaultMapFile()) << "the tick waits for its map";
     EXPECT_EQ (bar().getText(), "Default Map settings will be affected when plugin is loaded.");
 
     // The editor's learn event reaches the page's box.

@@ -9,6 +9,7 @@
 #include "WidgetHarness.h"
 
 #include "BasePluginEditorOldStyle.h"
+#include "EventsMap.h"
 #include "PresetsSettingsComponent.h"
 
 #include <sys/stat.h>
@@ -173,7 +174,7 @@ TEST_F (PresetsEditorTest, UserBankChosenThroughTheDialogsBecomesTheUserPresetsF
     bank.replaceWithText ("<PresetBank name=\"Mine\"/>");
 
     pressOption (defaults, 2);
-    EXPECT_EQ (product->defaultPresetsMode.load(), BasePluginOldStyle::userDefinedPresetsMode);
+    EXPECT_EQ (product->defaultPresetsMode.load(), BasePluginOldStyle::factoryPresetsMode) << "it waits for the bank";
     ASSERT_TRUE (defaults.getPathComponent().isEnabled());
     bar().clearMessage();
 
@@ -494,6 +495,56 @@ protected:
 
     static juce::String everySetting (TestProduct& p) { return presetSettings (p) + ", " + mapSettings (p); }
 
+    /** Another instance of the process with its editor, its dialogs faked as this one's. */
+    struct Instance
+    {
+        std::unique_ptr<TestProduct> product;
+        std::unique_ptr<BasePluginEditorOldStyle> editor;
+    };
+
+    Instance makeInstance()
+    {
+        Instance made { makeProduct(), nullptr };
+        made.editor = std::make_unique<BasePluginEditorOldStyle> (made.product.get());
+        made.editor->sendLookAndFeelChange();
+        made.editor->getPresetsPage()->setFileDialogs (&dialogs);
+        made.editor->getMidiControlPage()->setFileDialogs (&dialogs);
+        return made;
+    }
+
+    /** What an editor's options show of the installation's settings; a path
+        only where its option is chosen (a greyed one is no setting). */
+    static juce::String shownSettings (BasePluginEditorOldStyle& e)
+    {
+        auto& presetsPage = *e.getPresetsPage();
+        auto& defaults = presetsPage.getDefaultPresetsButtons();
+        auto& box = e.getMidiControlPage()->getDefaultMapBox();
+        const bool userBank = defaults.getSelectedIndex() == BasePluginOldStyle::userDefinedPresetsMode;
+        const auto bankPath = userBank ? " " + defaults.getPathComponent().getPath() : juce::String();
+        return "storing " + juce::String (presetsPage.getStoringButtons().getSelectedIndex()) + ", changing "
+             + juce::String (presetsPage.getChangingButtons().getSelectedIndex()) + ", presets "
+             + juce::String (defaults.getSelectedIndex()) + bankPath
+             + ", map " + (box.isTicked() ? "ticked " + box.getPath() : juce::String ("none"));
+    }
+
+    static void openOptions (BasePluginEditorOldStyle& e, const juce::String& tab)
+    {
+        e.handleEvent (nullptr, EventsMap::optionsEvent);
+        chooseTab (e, tab);
+    }
+
+    static void closeAndOpenOptions (BasePluginEditorOldStyle& e)
+    {
+        e.getOptionsWindow()->hide();
+        e.handleEvent (nullptr, EventsMap::optionsEvent);
+    }
+
+    static void chooseTab (BasePluginEditorOldStyle& e, const juce::String& tab)
+    {
+        auto& tabs = e.getOptionsWindow()->getTabbedComponent();
+        tabs.setCurrentTabIndex (tabs.getTabNames().indexOf (tab));
+    }
+
     FakeFileDialogs dialogs;
     const juce::File bank = folder.getChildFile ("Mine.hvprsb");
     const juce::File mapFile = folder.getChildFile ("mine.hvccmap");
@@ -554,8 +605,8 @@ TEST_F (SharedSettingsEditorTest, AChoiceIsWrittenAtOnceForEveryInstanceMadeLate
     }
 }
 
-// The page shows what this instance knows; a choice made again there is the
-// user's latest word, also over what another instance wrote meanwhile.
+// A choice made again on a page shown before another instance wrote is the
+// user's latest word, also over what that instance wrote.
 TEST_F (SharedSettingsEditorTest, AChoiceMadeAgainIsWrittenOverAnotherInstancesChoice)
 {
     auto other = makeProduct();
@@ -681,4 +732,181 @@ TEST_F (SharedSettingsEditorTest, UserDefinedWithTheDialogCancelledGoesBackToThe
     widgets::click (defaults.getPathComponent().getBrowseButton(), { 3.0f, 3.0f });
     EXPECT_EQ (product->defaultPresetsMode.load(), (int) BasePluginOldStyle::userDefinedPresetsMode);
     EXPECT_EQ (makeProduct()->getUserPresetsFile(), bank.getFullPathName());
+}
+
+// The musician's case with two open instances: what A chooses is what B's
+// options show the next time they are shown, B's own bank staying as it is,
+// and B clicking what its page shows writes nothing different.
+TEST_F (SharedSettingsEditorTest, OptionsShownAgainShowTheSettingsAnotherInstanceStored)
+{
+    const juce::String presetsTab = "Presets", mapTab = "Midi Control";
+    struct Case
+    {
+        const char* what;
+        std::function<void (TestProduct&)> before; // the file's settings before A chooses
+        std::function<void (BasePluginEditorOldStyle&)> choose; // on A's page
+        juce::String tab;
+    };
+    const auto userBank = [&] (TestProduct& p)
+    {
+        p.defaultPresetsMode = BasePluginOldStyle::userDefinedPresetsMode;
+        p.setUserPresetsFile (bank.getFullPathName());
+        p.changingMode = BasePluginOldStyle::silentChanging;
+    };
+    const auto defaultMap = [&] (TestProduct& p)
+    {
+        p.getMidiControl().setUseDefaultMapFile (true);
+        p.getMidiControl().setDefaultMapFile (mapFile.getFullPathName());
+    };
+    const Case cases[] = {
+        { "automatic storing", {},
+          [] (auto& a) { pressOption (a.getPresetsPage()->getStoringButtons(), BasePluginOldStyle::automaticStoring); },
+          presetsTab },
+        { "silent changing", {},
+          [] (auto& a) { pressOption (a.getPresetsPage()->getChangingButtons(), BasePluginOldStyle::silentChanging); },
+          presetsTab },
+        { "clear presets", {},
+          [] (auto& a)
+          { pressOption (a.getPresetsPage()->getDefaultPresetsButtons(), BasePluginOldStyle::clearPresetsMode); },
+          presetsTab },
+        { "a user bank", {},
+          [&] (auto& a)
+          {
+              auto& defaults = a.getPresetsPage()->getDefaultPresetsButtons();
+              pressOption (defaults, BasePluginOldStyle::userDefinedPresetsMode);
+              browse (defaults.getPathComponent(), bank);
+          },
+          presetsTab },
+        { "factory presets and normal changing after a user bank", userBank,
+          [] (auto& a)
+          {
+              pressOption (a.getPresetsPage()->getDefaultPresetsButtons(), BasePluginOldStyle::factoryPresetsMode);
+              pressOption (a.getPresetsPage()->getChangingButtons(), BasePluginOldStyle::normalChanging);
+          },
+          presetsTab },
+        { "a default map", {},
+          [&] (auto& a)
+          {
+              auto& box = a.getMidiControlPage()->getDefaultMapBox();
+              widgets::click (box.getCheckBox().getButton(), { 3.0f, 3.0f });
+              browse (box.getPathComponent(), mapFile);
+          },
+          mapTab },
+        { "no default map after one", defaultMap,
+          [] (auto& a)
+          { widgets::click (a.getMidiControlPage()->getDefaultMapBox().getCheckBox().getButton(), { 3.0f, 3.0f }); },
+          mapTab },
+    };
+    enum class Shown { optionsOpenedAgain, itsTabChosen };
+
+    for (const auto& c : cases)
+    {
+        for (const auto how : { Shown::optionsOpenedAgain, Shown::itsTabChosen })
+        {
+            SCOPED_TRACE (juce::String (c.what) + (how == Shown::itsTabChosen ? ", its tab chosen" : ", opened again"));
+            settingsFile().deleteFile();
+            if (c.before)
+            {
+                auto first = makeProduct();
+                c.before (*first);
+                ASSERT_EQ (first->saveSettings(), BasePlugin::SettingsSave::saved);
+            }
+
+            auto b = makeInstance();
+            openOptions (*b.editor, how == Shown::itsTabChosen ? (c.tab == presetsTab ? mapTab : presetsTab) : c.tab);
+            const BankSnapshot bankBefore (*b.product);
+
+            auto a = makeInstance();
+            c.choose (*a.editor);
+            const auto stored = settingsFile().loadFileAsString();
+            const auto chosen = shownSettings (*a.editor);
+            ASSERT_NE (shownSettings (*b.editor), chosen);
+
+            if (how == Shown::optionsOpenedAgain)
+                closeAndOpenOptions (*b.editor);
+            else
+                chooseTab (*b.editor, c.tab);
+            EXPECT_EQ (shownSettings (*b.editor), chosen);
+            EXPECT_TRUE (BankSnapshot (*b.product) == bankBefore) << "B's bank stays";
+
+            // B takes its page at its word: what it shows again.
+            chooseTab (*b.editor, presetsTab);
+            auto& page = *b.editor->getPresetsPage();
+            for (RadioButtons* group : { &page.getStoringButtons(), &page.getChangingButtons(),
+                                         (RadioButtons*) &page.getDefaultPresetsButtons() })
+                pressOption (*group, group->getSelectedIndex());
+            EXPECT_EQ (settingsFile().loadFileAsString(), stored) << "B wrote nothing different";
+            b.product->saveSettings(); // as B closing does
+            EXPECT_EQ (settingsFile().loadFileAsString(), stored) << "B closed";
+            EXPECT_EQ (shownSettings (*makeInstance().editor), chosen) << "an instance made afterwards";
+        }
+    }
+}
+
+// "Default map" ticked, or "User defined" picked, while no file is stored
+// waits for the file: nothing is written until one is accepted, so the page
+// and the file never disagree, and a later instance shows what this one does.
+TEST_F (SharedSettingsEditorTest, AChoiceStillWaitingForItsFileWritesNothing)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> pick;
+        std::function<PathComponent&()> chooser;
+        enum End { cancelled, refused, shownAgain } end;
+    };
+    const auto tickMap = [&] { widgets::click (mapBox().getCheckBox().getButton(), { 3.0f, 3.0f }); };
+    const auto mapChooser = [&]() -> PathComponent& { return mapBox().getPathComponent(); };
+    const auto pickUserDefined = [&]
+    { pressOption (page().getDefaultPresetsButtons(), BasePluginOldStyle::userDefinedPresetsMode); };
+    const auto bankChooser = [&]() -> PathComponent& { return page().getDefaultPresetsButtons().getPathComponent(); };
+    const Case cases[] = {
+        { "map ticked, dialog cancelled", tickMap, mapChooser, Case::cancelled },
+        { "map ticked, no map chosen", tickMap, mapChooser, Case::refused },
+        { "map ticked, options shown again", tickMap, mapChooser, Case::shownAgain },
+        { "user defined, dialog cancelled", pickUserDefined, bankChooser, Case::cancelled },
+        { "user defined, no bank chosen", pickUserDefined, bankChooser, Case::refused },
+        { "user defined, options shown again", pickUserDefined, bankChooser, Case::shownAgain },
+    };
+
+    openOptions (*editor, "Presets");
+    for (const bool withFile : { false, true })
+    {
+        if (withFile)
+            pressOption (page().getDefaultPresetsButtons(), BasePluginOldStyle::clearPresetsMode);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.what) + (withFile ? ", a settings file there" : ", no settings file"));
+            ASSERT_EQ (settingsFile().existsAsFile(), withFile);
+            const auto before = settingsFile().loadFileAsString();
+            const auto stored = shownSettings (*editor);
+
+            c.pick();
+            ASSERT_TRUE (c.chooser().isEnabled()) << "the page waits for the file";
+            EXPECT_EQ (settingsFile().loadFileAsString(), before) << "nothing written before a file";
+
+            if (c.end == Case::cancelled)
+            {
+                dialogs.willCancel();
+                widgets::click (c.chooser().getBrowseButton(), { 3.0f, 3.0f });
+            }
+            else if (c.end == Case::refused)
+            {
+                browse (c.chooser(), notAMap);
+            }
+            else
+            {
+                closeAndOpenOptions (*editor);
+            }
+            EXPECT_EQ (shownSettings (*editor), stored) << "the page shows the stored choice";
+            EXPECT_FALSE (c.chooser().isEnabled());
+
+            // Closing writes a missing file whole, so only a file there tells.
+            if (withFile)
+                product->saveSettings();
+            EXPECT_EQ (settingsFile().existsAsFile(), withFile);
+            EXPECT_EQ (settingsFile().loadFileAsString(), before) << "nothing written";
+            EXPECT_EQ (shownSettings (*makeInstance().editor), stored) << "an instance made afterwards";
+        }
+    }
 }
