@@ -2,6 +2,7 @@
 
 #include "AncestorWatcher.h"
 #include "FindDescendant.h"
+#include "HostFocus.h"
 
 void FileDialogs::open (const juce::String& title, const juce::File& directory, const juce::String& patterns,
                         Callback callback)
@@ -281,10 +282,15 @@ private:
     box's own Return and keeps the keys, as the box would: a Return that
     enters a folder leaves the dialog open for more typing, and the dialog
     ends the field when it closes or opens something over itself. Escape
-    puts the old name back, and a click elsewhere, a lost focus or the
-    dialog's window going away ends the typing. */
+    puts the old name back and keeps the keys too: the field's window going
+    would hand them to the host's window while the dialog waits for a name.
+    A click elsewhere in the editor or the dialog's window going away ends
+    the typing. A click in another window, or the focus taken by one, only
+    puts the field aside: as soon as the host's window has the focus again
+    the field is back with the keys. */
 class SystemFileDialogs::NameField : public juce::TextEditor,
-                                     private juce::TextEditor::Listener
+                                     private juce::TextEditor::Listener,
+                                     private juce::Timer
 {
 public:
     explicit NameField (juce::TextEditor& nameBox)
@@ -314,27 +320,43 @@ public:
 
     void show()
     {
+        if (state == State::closed || box == nullptr)
+            return;
+        stopTimer();
+        state = State::typing;
         setBounds (box->getScreenBounds());
         addToDesktop (juce::ComponentPeer::windowIsTemporary);
         setVisible (true);
         grabKeyboardFocus();
         moveCaretToEnd();
-        juce::Desktop::getInstance().addGlobalMouseListener (this);
+        if (! listening)
+            juce::Desktop::getInstance().addGlobalMouseListener (this);
         listening = true;
     }
 
     void mouseDown (const juce::MouseEvent& event) override
     {
-        // Also told of clicks anywhere in the process: one elsewhere ends the typing.
+        // Also told of clicks anywhere in the process: one elsewhere in this
+        // editor ends the typing, one in another window of ours takes the keys there.
         if (event.eventComponent != this && ! isParentOf (event.eventComponent))
         {
-            close();
+            if (box != nullptr && event.eventComponent->getTopLevelComponent() == box->getTopLevelComponent())
+                close();
+            else
+                putAside();
             return;
         }
         juce::TextEditor::mouseDown (event);
     }
 
 private:
+    enum class State
+    {
+        typing,
+        aside,
+        closed
+    };
+
     void textEditorTextChanged (juce::TextEditor&) override
     {
         if (box != nullptr)
@@ -362,13 +384,40 @@ private:
     {
         if (box != nullptr)
             box->setText (nameBefore, true);
-        close();
+        setText (nameBefore, false);
+        moveCaretToEnd();
     }
 
-    void textEditorFocusLost (juce::TextEditor&) override { close(); }
+    // Another window took the keys: the host's own, another editor's, another
+    // program's. Told later than the loss: the field may have them back by then.
+    void textEditorFocusLost (juce::TextEditor&) override
+    {
+        if (! hasKeyboardFocus (false))
+            putAside();
+    }
+
+    void putAside()
+    {
+        if (state != State::typing)
+            return;
+        state = State::aside;
+        setVisible (false);
+        if (isOnDesktop())
+            removeFromDesktop();
+        // The window manager tells no window of ours when it gives the host's window the focus.
+        startTimer (focusCheckIntervalMs);
+    }
+
+    void timerCallback() override
+    {
+        if (box != nullptr && box->isShowing() && hostfocus::isInTheWindowOf (*box))
+            show();
+    }
 
     void close()
     {
+        state = State::closed;
+        stopTimer();
         watcher.reset();
         if (listening)
             juce::Desktop::getInstance().removeGlobalMouseListener (this);
@@ -378,9 +427,11 @@ private:
             removeFromDesktop();
     }
 
+    static constexpr int focusCheckIntervalMs = 50;
     juce::Component::SafePointer<juce::TextEditor> box;
     const juce::String nameBefore;
     std::unique_ptr<AncestorWatcher> watcher;
+    State state = State::typing;
     bool listening = false;
 };
 

@@ -92,12 +92,15 @@ private:
     Inside a plug-in's window embedded in the host's, the toolkit's own
     dialog gets no keys, so a click on its "file:" box lifts the name into a
     field of its own on the desktop over it, as the preset name is edited;
-    Return there acts as Return in the box. Its questions and messages open
-    inside the dialog, centred over it and above it, so where they show
-    never depends on where the host's window is. Its "New Folder" box stays
-    on the desktop, where it gets keys, and takes them as soon as it shows;
-    it is the dialog's: it goes with the dialog or when the editor's window
-    goes. */
+    Return there acts as Return in the box, and Escape drops what was typed.
+    Both keep the keys in the field: none typed while the dialog waits for a
+    name goes to the host's window. When another window takes the keys, the
+    field takes them back as soon as the host's window has the focus again.
+    Its questions and messages open inside the dialog, centred over it and
+    above it, so where they show never depends on where the host's window
+    is. Its "New Folder" box stays on the desktop, where it gets keys, and
+    takes them as soon as it shows; it is the dialog's: it goes with the
+    dialog or when the editor's window goes. */
 class SystemFileDialogs : public FileDialogs,
                           private juce::AsyncUpdater
 {

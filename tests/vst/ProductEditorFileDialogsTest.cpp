@@ -3,11 +3,13 @@
 // file dialog (what opens without zenity or kdialog): a new file name typed
 // in Save preset, Save bank and Save MIDI map, the question before a file is
 // overwritten, the folder the MIDI map dialog opens in and leaves for the
-// next dialog, the keys after a Return that enters a folder, and a MIDI map
-// loaded by its name without extension. Needs the xvfb and openbox packages.
+// next dialog, the keys after a Return that enters a folder or after an
+// Escape, and a MIDI map loaded by its name without extension. Needs the
+// xvfb and openbox packages.
 
 #include "WindowManager.h"
 
+#include "HostKeyRecorder.h"
 #include "OwnDialogSupport.h"
 #include "ScreenPicture.h"
 
@@ -24,6 +26,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -39,6 +42,7 @@ namespace
 // dialog, which opens centred in the editor, in window coordinates.
 constexpr int browseX = 470, browseY = 28, optionsX = 695, optionsY = 28;
 constexpr int savePresetX = 519, saveBankX = 686, browserSaveY = 497;
+constexpr int loadPresetX = 469;
 constexpr int midiControlTabX = 130, tabY = 286, loadMapX = 700, loadMapY = 386, saveMapX = 700, saveMapY = 412;
 constexpr int dialogLeft = 60, dialogTop = 16, dialogWidth = 600, dialogHeight = 500;
 constexpr int dialogSaveX = 607, dialogSaveY = 491, newFolderX = 120;
@@ -723,4 +727,68 @@ TEST_F (ProductEditorFileDialogs, TheMidiMapDialogLoadsAMapNamedWithoutItsExtens
     EXPECT_TRUE (idleUntil ("the map's assignment in the plug-in's state",
                             [&] { return loadedMap().find ("\"Output Volume\"") != std::string::npos; }, loadedMap));
     EXPECT_TRUE (untilDialogShows (false));
+}
+
+TEST_F (ProductEditorFileDialogs, EscapeInTheFileBoxDropsTheTypedNameAndKeepsTheKeysInTheDialog)
+{
+    // The open dialog takes "three" for this preset, and closes.
+    ASSERT_TRUE (recent.getChildFile ("three.hvprs").replaceWithText ("<Preset/>"));
+    struct Case
+    {
+        const char* dialog;
+        int panelX, panelY, buttonX, buttonY;
+        const char* typedLater; // once the keys typed after the Escape are erased
+        const char* written;    // in the recently used folder; none for the open dialog
+    };
+    const Case cases[] = {
+        { "Save preset", browseX, browseY, savePresetX, browserSaveY, "one", "one.hvprs" },
+        { "Save bank", 0, 0, saveBankX, browserSaveY, "two", "two.hvprsb" },
+        { "Load preset", 0, 0, loadPresetX, browserSaveY, "three", nullptr },
+    };
+    // The file box as the screen shows it, the dialog's field over it
+    // included: a white run across it (from its middle: a short name in it).
+    const auto fileBoxOnScreen = [&] (bool fromTheMiddle)
+    {
+        const auto shown = vsttest::screenOver (display->get(), *window);
+        for (int x = fromTheMiddle ? owndialog::fileBoxX : owndialog::fileBoxLeft; x <= owndialog::fileBoxRight; x += 4)
+            if (shown.pixel (x, owndialog::fileBoxY) != std::array<std::uint8_t, 3> { 255, 255, 255 })
+                return false;
+        return true;
+    };
+    const auto windowsBefore = mappedTopLevelWindows();
+    vsttest::HostKeyRecorder hostKeys (server.name, window->getWindowId());
+    ASSERT_TRUE (hostKeys.isRecording());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.dialog);
+        ASSERT_TRUE (openDialog (c.panelX, c.panelY, 0, 0, c.buttonX, c.buttonY));
+
+        typeFileName ("dropped");
+        pressKey (XK_Escape);
+        ASSERT_TRUE (idleUntil ("the typed name gone from the file box", [&] { return fileBoxOnScreen (false); },
+                                [] { return std::string ("a name in it"); }));
+        // The pointer off the host's window: the keys go to the window with the
+        // focus, not to the editor's under the pointer (as in a GTK host, whose
+        // focus is on a window of its own beside the editor).
+        const auto frame = frameOnScreen();
+        XTestFakeMotionEvent (display->get(), DefaultScreen (display->get()), frame.right + 5, frame.bottom + 5,
+                              CurrentTime);
+        pressKey (XK_space);
+        pressKey (XK_x);
+        EXPECT_EQ (hostKeys.count (display->get()), 0) << "keys the host's window received: " << hostKeys.names();
+
+        // The dialog is open with the keys in its field, which holds what came after the Escape.
+        const auto focus = focusedWindow();
+        ASSERT_TRUE (fileBoxOnScreen (true)) << "the dialog closed";
+        ASSERT_TRUE (windowsBefore.count (focus) == 0 && mappedTopLevelWindows().count (focus) == 1)
+            << "the focus on window " << focus << ", no window of the editor's own on the desktop";
+        pressKey (XK_BackSpace);
+        pressKey (XK_BackSpace);
+        typeKeys (c.typedLater);
+        pressKey (XK_Return);
+        if (c.written != nullptr)
+            EXPECT_TRUE (untilFileExists (recent.getChildFile (c.written)));
+        ASSERT_TRUE (untilDialogShows (false));
+        EXPECT_EQ (hostKeys.count (display->get()), 0) << "keys the host's window received: " << hostKeys.names();
+    }
 }

@@ -3,11 +3,14 @@
 // focuses: what one editor has open (its file dialog) stays that editor's,
 // and the other editor takes its own clicks meanwhile. The toolkit keeps
 // one modal state and one stacking order per process, so a dialog modal
-// to the whole process would take the other editor's clicks. Needs the
-// xvfb and openbox packages.
+// to the whole process would take the other editor's clicks; and a file
+// name typed in one editor's dialog takes the keys again when that editor's
+// window is activated after the other one had them. Needs the xvfb and
+// openbox packages.
 
 #include "WindowManager.h"
 
+#include "HostKeyRecorder.h"
 #include "OwnDialogSupport.h"
 #include "ScreenPicture.h"
 
@@ -19,10 +22,13 @@
 
 #include <juce_core/juce_core.h>
 
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 
 using namespace vsttest;
@@ -125,6 +131,71 @@ protected:
                           [&] { return instance->countHostCalls (vst2::audioMasterEndEdit) > 0; },
                           [&] { return std::to_string (instance->countHostCalls (vst2::audioMasterBeginEdit)) + " begins, "
                                        + std::to_string (instance->countHostCalls (vst2::audioMasterEndEdit)) + " ends"; });
+    }
+
+    Window focusedWindow()
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus (display->get(), &focus, &revert);
+        return focus;
+    }
+
+    /** window is ancestor or one of its descendants. */
+    bool isInside (Window window, Window ancestor)
+    {
+        while (window != 0 && window != ancestor)
+        {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (display->get(), window, &root, &parent, &children, &count) == 0)
+                return false;
+            if (children != nullptr)
+                XFree (children);
+            if (parent == root)
+                return false;
+            window = parent;
+        }
+        return window == ancestor;
+    }
+
+    /** Mapped children of the root: the window manager's frames and any
+        window of an editor's own on the desktop. */
+    std::set<Window> mappedTopLevelWindows()
+    {
+        auto* x = display->get();
+        XSync (x, False);
+        std::set<Window> mapped;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (x, DefaultRootWindow (x), &root, &parent, &children, &count) != 0)
+        {
+            for (unsigned int i = 0; i < count; ++i)
+            {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes (x, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+                    mapped.insert (children[i]);
+            }
+            if (children != nullptr)
+                XFree (children);
+        }
+        return mapped;
+    }
+
+    void pressKey (unsigned long keysym)
+    {
+        auto* x = display->get();
+        const auto key = XKeysymToKeycode (x, keysym);
+        XTestFakeKeyEvent (x, key, True, CurrentTime);
+        XTestFakeKeyEvent (x, key, False, CurrentTime);
+        XFlush (x);
+        firstWindow->idleFor (30);
+    }
+
+    void typeKeys (const std::string& letters)
+    {
+        for (const char c : letters)
+            pressKey (XStringToKeysym (std::string (1, c).c_str()));
     }
 
     // Wide enough for both editors side by side.
@@ -283,4 +354,96 @@ TEST_F (ProductEditorTwoInstances, WhatOneEditorHasOpenLeavesTheOtherItsOwnInput
                                 [&] { return "heights " + std::to_string (firstWindow->getHeight()) + " and "
                                              + std::to_string (secondWindow->getHeight()); }));
     }
+}
+
+TEST_F (ProductEditorTwoInstances, AFileNameTypedInOneEditorTakesTheKeysBackWhenItsWindowIsActivatedAgain)
+{
+    // Points of the product skin, of the options and of the second editor's
+    // status bar (a click there acts on nothing), in window coordinates.
+    constexpr int optionsX = 695, optionsY = 28, midiControlTabX = 130, tabY = 286, saveMapX = 700, saveMapY = 412;
+    const int statusBarX = 360, statusBarY = closedHeight - 6;
+    auto* x = display->get();
+    const Window firstHost = firstWindow->getWindowId(), secondHost = secondWindow->getWindowId();
+
+    struct Case
+    {
+        const char* activation;
+        std::function<void()> activate; // the first editor's host window, without a click
+        const char* typed;
+        const char* typedAfter;
+        const char* written; // in the recently used folder
+    };
+    // A small window of the host's own beside the editor, as GTK gives the focus to.
+    const Window focusProxy = XCreateSimpleWindow (x, firstHost, -1, -1, 1, 1, 0, 0, 0);
+    XMapWindow (x, focusProxy);
+    const Case cases[] = {
+        { "the window manager asked to activate it",
+          [&]
+          {
+              XEvent event {};
+              event.xclient.type = ClientMessage;
+              event.xclient.window = firstHost;
+              event.xclient.message_type = XInternAtom (x, "_NET_ACTIVE_WINDOW", False);
+              event.xclient.format = 32;
+              event.xclient.data.l[0] = 2; // as a pager asks: no check against focus stealing
+              event.xclient.data.l[1] = CurrentTime;
+              XSendEvent (x, DefaultRootWindow (x), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+          },
+          "aa", "b", "aab.hvccmap" },
+        { "the focus set on it, as a window manager does",
+          [&] { XSetInputFocus (x, firstHost, RevertToPointerRoot, CurrentTime); }, "cc", "d", "ccd.hvccmap" },
+        { "the focus set on a small window of its own inside it",
+          [&] { XSetInputFocus (x, focusProxy, RevertToParent, CurrentTime); }, "ee", "f", "eef.hvccmap" },
+    };
+
+    vsttest::HostKeyRecorder hostKeys (server.name, firstHost);
+    ASSERT_TRUE (hostKeys.isRecording());
+    firstWindow->click (optionsX, optionsY);
+    ASSERT_TRUE (idleUntil ("the options to grow the window", [&] { return firstWindow->getHeight() > closedHeight; },
+                            [] { return std::string ("not yet"); }));
+    firstWindow->click (midiControlTabX, tabY);
+    ASSERT_TRUE (waitfor::untilStill (*firstWindow));
+    const auto windowsBefore = mappedTopLevelWindows();
+    const auto fieldHasTheKeys = [&]
+    {
+        const auto focus = focusedWindow();
+        return windowsBefore.count (focus) == 0 && mappedTopLevelWindows().count (focus) == 1;
+    };
+    const auto focusAsText = [&] { return "the focus on window " + std::to_string (focusedWindow()); };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.activation);
+        firstWindow->click (saveMapX, saveMapY);
+        ASSERT_TRUE (idleUntil ("the map dialog to show", [&] { return owndialog::fileBoxShows (*firstWindow); },
+                                [] { return std::string ("not yet"); }));
+        firstWindow->click (owndialog::fileBoxX, owndialog::fileBoxY);
+        ASSERT_TRUE (idleUntil ("the dialog's field on the desktop with the keys", fieldHasTheKeys, focusAsText));
+        typeKeys (c.typed);
+
+        // The other editor takes the keys with a click, then the first one's window is activated.
+        secondWindow->click (statusBarX, statusBarY);
+        ASSERT_TRUE (idleUntil ("the second editor's window with the keys", [&] { return isInside (focusedWindow(), secondHost); },
+                                focusAsText));
+        c.activate();
+        XFlush (x);
+        ASSERT_TRUE (idleUntil ("the first editor's window activated",
+                                [&] { return isInside (focusedWindow(), firstHost) || fieldHasTheKeys(); }, focusAsText));
+        ASSERT_TRUE (idleUntil ("the dialog's field with the keys again", fieldHasTheKeys, focusAsText));
+
+        typeKeys (c.typedAfter);
+        pressKey (XK_Return);
+        EXPECT_TRUE (idleUntil ("the map written under the name typed in both turns",
+                                [&] { return recent.getChildFile (c.written).existsAsFile(); },
+                                [&]
+                                {
+                                    juce::StringArray names;
+                                    for (const auto& file : recent.findChildFiles (juce::File::findFiles, false))
+                                        names.add (file.getFileName());
+                                    return "files: " + names.joinIntoString (" ").toStdString();
+                                }));
+        ASSERT_TRUE (idleUntil ("the dialog to close", [&] { return ! owndialog::fileBoxShows (*firstWindow); },
+                                [] { return std::string ("still open"); }));
+        EXPECT_EQ (hostKeys.count (x), 0) << "keys the first host window received: " << hostKeys.names();
+    }
+    XDestroyWindow (x, focusProxy);
 }
