@@ -7,6 +7,7 @@
 // a test without it fails and names the package. Include before any toolkit
 // header: Xlib's macros would clash with the toolkit's names.
 
+#include "EditorWaits.h"
 #include "WaitFor.h"
 
 #include <X11/Xlib.h>
@@ -109,4 +110,52 @@ private:
     bool running = false;
     std::string problem;
 };
+
+/** The window, or one inside it, has the keyboard focus. */
+inline bool hasTheKeys (Display* display, Window window)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus (display, &focus, &revert);
+    while (focus != 0 && focus != PointerRoot && focus != window)
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, focus, &root, &parent, &children, &count) == 0)
+            return false;
+        if (children != nullptr)
+            XFree (children);
+        focus = parent == root ? 0 : parent;
+    }
+    return focus == window;
+}
+
+/** Until the window manager has framed the host's window, shows it, has
+    given it the size the host last asked for and the keys. A framed window
+    is placed, mapped, resized and focused by the window manager in its own
+    time: until then the host's idea of its size is ahead of the server's, a
+    click below the window's old edge reaches no window of the editor, and a
+    key may reach none either. */
+inline ::testing::AssertionResult untilManaged (vsthost::EditorWindow& window, Display* display)
+{
+    const auto seen = [&]
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        const bool listed = XQueryTree (display, window.getWindowId(), &root, &parent, &children, &count) != 0;
+        if (children != nullptr)
+            XFree (children);
+        XWindowAttributes attributes {};
+        if (! listed || XGetWindowAttributes (display, window.getWindowId(), &attributes) == 0)
+            return std::string ("no window");
+        return std::string (parent == root ? "unframed" : "framed") + (attributes.map_state == IsViewable ? ", shown, " : ", hidden, ")
+               + std::to_string (attributes.width) + "x" + std::to_string (attributes.height)
+               + (hasTheKeys (display, window.getWindowId()) ? ", with the keys" : ", without the keys");
+    };
+    const auto awaited = [&]
+    { return "framed, shown, " + std::to_string (window.getWidth()) + "x" + std::to_string (window.getHeight()) + ", with the keys"; };
+    return waitfor::untilTrue ("the window manager to frame, show, size and focus the host's window as the host asked",
+                               [&] { return seen() == awaited(); }, [&] { return seen() + " (awaited " + awaited() + ")"; },
+                               waitfor::idling (window));
+}
 } // namespace xvfb

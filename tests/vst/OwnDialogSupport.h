@@ -39,11 +39,26 @@ inline bool writeRecentlyUsedFolder (const juce::File& moduleFolder, const juce:
     return settings.writeTo (moduleFolder.getChildFile ("Halvenor.ini"));
 }
 
-/** The dialog's "file:" box shows in the window: a white run across it
-    (from its middle, when it may hold a short name). */
+/** The dialog's "file:" box is drawn in the picture: the dialog's own
+    colour just outside it on every side. A window that has grown but is not
+    drawn there yet shows white across the box's place too. */
+inline bool fileBoxDrawn (const vsthost::Image& picture)
+{
+    const std::array<std::uint8_t, 3> white { 255, 255, 255 };
+    constexpr int margin = 10; // beyond the box's outline, on the dialog
+    if (picture.width <= fileBoxRight + margin || picture.height <= fileBoxY + margin + 3)
+        return false;
+    return picture.pixel (fileBoxLeft - margin, fileBoxY) != white && picture.pixel (fileBoxRight + margin, fileBoxY) != white
+           && picture.pixel (fileBoxX, fileBoxY - margin - 3) != white && picture.pixel (fileBoxX, fileBoxY + margin + 3) != white;
+}
+
+/** The dialog's "file:" box shows in the window: drawn, with a white run
+    across it (from its middle, when it may hold a short name). */
 inline bool fileBoxShows (vsthost::EditorWindow& window, bool fromTheMiddle = false)
 {
     const auto picture = window.capture();
+    if (! fileBoxDrawn (picture))
+        return false;
     const std::array<std::uint8_t, 3> white { 255, 255, 255 };
     for (int x = fromTheMiddle ? fileBoxX : fileBoxLeft; x <= fileBoxRight; x += 4)
         if (picture.pixel (x, fileBoxY) != white)
@@ -51,11 +66,13 @@ inline bool fileBoxShows (vsthost::EditorWindow& window, bool fromTheMiddle = fa
     return true;
 }
 
-/** The dialog's list shows a file in its first row: the list is filled by
-    a thread of its own, after the dialog shows. */
+/** The dialog shows a file in the first row of its list: the list is filled
+    by a thread of its own, after the dialog shows. */
 inline bool firstFileListed (vsthost::EditorWindow& window)
 {
     const auto picture = window.capture();
+    if (! fileBoxDrawn (picture))
+        return false;
     const std::array<std::uint8_t, 3> white { 255, 255, 255 };
     int text = 0;
     for (int y = firstFileY - 6; y < firstFileY + 6; ++y)

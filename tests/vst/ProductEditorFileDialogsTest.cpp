@@ -485,6 +485,8 @@ TEST_F (ProductEditorFileDialogs, TheOverwriteQuestionOpensOverTheDialogWherever
     const juce::String oldContent = "<Preset/>";
     existing.replaceWithText (oldContent);
     ASSERT_TRUE (openPanel (browseX, browseY));
+    // The panel's buttons lie below the window's old edge.
+    ASSERT_TRUE (xvfb::untilManaged (*window, display->get()));
     window->click (savePresetX, browserSaveY);
     ASSERT_TRUE (untilDialogShows (true));
     ASSERT_TRUE (chooseFirstFile());

@@ -58,6 +58,7 @@ protected:
         display = std::make_unique<vsthost::EditorDisplay>();
         window = std::make_unique<vsthost::EditorWindow> (**instance, *display);
         ASSERT_TRUE (window->open());
+        ASSERT_TRUE (xvfb::untilManaged (*window, display->get()));
         ASSERT_TRUE (waitfor::untilDrawn (*window));
     }
 
@@ -94,10 +95,10 @@ protected:
         XFlush (x);
     }
 
-    void clickRow (int row)
+    ::testing::AssertionResult clickRow (int row)
     {
         window->click (presetRowX, rowY (row));
-        ASSERT_TRUE (idleUntilEqual ("the clicked preset to be the current one", [&] { return currentPreset(); }, row));
+        return idleUntilEqual ("the clicked preset to be the current one", [&] { return currentPreset(); }, row);
     }
 
     VirtualDisplay server;
@@ -115,11 +116,13 @@ TEST_P (ProductEditorKeys, ReturnAfterAClickOnAPresetRowPressesNoButton)
     const int closedHeight = window->getHeight();
     window->click (browseX, browseY);
     ASSERT_TRUE (idleUntilEqual ("the preset browser to grow the window", [&] { return window->getHeight() > closedHeight; }, true));
+    // The rows lie below the window's old edge.
+    ASSERT_TRUE (xvfb::untilManaged (*window, display->get()));
 
     // The button last clicked before the row: the previous-preset buttons
     // step from the current preset to the one above it.
     constexpr int startRow = 4, clickedRow = 6;
-    clickRow (startRow);
+    ASSERT_TRUE (clickRow (startRow));
     const auto button = GetParam();
     if (button.x != browseX)
     {
@@ -127,7 +130,7 @@ TEST_P (ProductEditorKeys, ReturnAfterAClickOnAPresetRowPressesNoButton)
         ASSERT_TRUE (idleUntilEqual (std::string ("the ") + button.name + " to select the preset above",
                                      [&] { return currentPreset(); }, startRow - 1));
     }
-    clickRow (clickedRow);
+    ASSERT_TRUE (clickRow (clickedRow));
 
     // Return, then a click that closes the browser: once it has, Return
     // has been handled too, and had it closed the browser, the click would
