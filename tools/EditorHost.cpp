@@ -53,6 +53,9 @@ int channelValue (unsigned long pixel, unsigned long mask)
 //==============================================================================
 std::array<std::uint8_t, 3> Image::pixel (int x, int y) const
 {
+    // A window not yet at the size asked for captures smaller, or empty.
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return { 0, 0, 0 };
     const size_t offset = ((size_t) y * (size_t) width + (size_t) x) * 3;
     return { rgb[offset], rgb[offset + 1], rgb[offset + 2] };
 }

@@ -24,6 +24,7 @@ struct Image
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgb;
 
+    /** Black outside the image. */
     std::array<std::uint8_t, 3> pixel (int x, int y) const;
     /** Pixels that differ between the two within the rectangle (same size images). */
     static int countDifferences (const Image& a, const Image& b, int x, int y, int width, int height);

@@ -259,7 +259,12 @@ protected:
         window->click (x, y);
         const auto grown = idleUntil ("the panel to grow the window", [&] { return window->getHeight() > closedHeight; },
                                       [&] { return "height " + std::to_string (window->getHeight()); });
-        return grown ? waitfor::untilStill (*window) : grown;
+        if (! grown)
+            return grown;
+        // The panel's buttons lie below the window's old edge.
+        if (auto managed = xvfb::untilManaged (*window, display->get()); ! managed)
+            return managed;
+        return waitfor::untilStill (*window);
     }
 
     /** Shows the panel (when panelX is not 0) and its tab (when tabX is not
