@@ -13,6 +13,7 @@
 #include <X11/Xlib.h>
 
 #include <fcntl.h>
+#include <set>
 #include <signal.h>
 #include <string>
 #include <sys/prctl.h>
@@ -111,23 +112,53 @@ private:
     std::string problem;
 };
 
+/** window is ancestor or one of its descendants. */
+inline bool isInside (Display* display, Window window, Window ancestor)
+{
+    while (window != 0 && window != ancestor)
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return false;
+        if (children != nullptr)
+            XFree (children);
+        if (parent == root)
+            return false;
+        window = parent;
+    }
+    return window == ancestor;
+}
+
+/** Mapped children of the root: the window manager's frames and any window
+    of an editor's own on the desktop. */
+inline std::set<Window> mappedTopLevelWindows (Display* display)
+{
+    XSync (display, False);
+    std::set<Window> mapped;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
+    {
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+                mapped.insert (children[i]);
+        }
+        if (children != nullptr)
+            XFree (children);
+    }
+    return mapped;
+}
+
 /** The window, or one inside it, has the keyboard focus. */
 inline bool hasTheKeys (Display* display, Window window)
 {
     Window focus = 0;
     int revert = 0;
     XGetInputFocus (display, &focus, &revert);
-    while (focus != 0 && focus != PointerRoot && focus != window)
-    {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree (display, focus, &root, &parent, &children, &count) == 0)
-            return false;
-        if (children != nullptr)
-            XFree (children);
-        focus = parent == root ? 0 : parent;
-    }
-    return focus == window;
+    return focus != None && focus != PointerRoot && isInside (display, focus, window);
 }
 
 /** Until the window manager has framed the host's window, shows it, has

@@ -142,45 +142,11 @@ protected:
     }
 
     /** window is ancestor or one of its descendants. */
-    bool isInside (Window window, Window ancestor)
-    {
-        while (window != 0 && window != ancestor)
-        {
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned int count = 0;
-            if (XQueryTree (display->get(), window, &root, &parent, &children, &count) == 0)
-                return false;
-            if (children != nullptr)
-                XFree (children);
-            if (parent == root)
-                return false;
-            window = parent;
-        }
-        return window == ancestor;
-    }
+    bool isInside (Window window, Window ancestor) { return xvfb::isInside (display->get(), window, ancestor); }
 
     /** Mapped children of the root: the window manager's frames and any
         window of an editor's own on the desktop. */
-    std::set<Window> mappedTopLevelWindows()
-    {
-        auto* x = display->get();
-        XSync (x, False);
-        std::set<Window> mapped;
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree (x, DefaultRootWindow (x), &root, &parent, &children, &count) != 0)
-        {
-            for (unsigned int i = 0; i < count; ++i)
-            {
-                XWindowAttributes attributes;
-                if (XGetWindowAttributes (x, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
-                    mapped.insert (children[i]);
-            }
-            if (children != nullptr)
-                XFree (children);
-        }
-        return mapped;
-    }
+    std::set<Window> mappedTopLevelWindows() { return xvfb::mappedTopLevelWindows (display->get()); }
 
     void pressKey (unsigned long keysym)
     {
