@@ -11,6 +11,7 @@
 #include "WaitFor.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include <fcntl.h>
 #include <set>
@@ -111,6 +112,15 @@ private:
     bool running = false;
     std::string problem;
 };
+
+/** A key pressed and released through XTest, as a keyboard would. */
+inline void pressKey (Display* display, unsigned long keysym)
+{
+    const auto key = XKeysymToKeycode (display, keysym);
+    XTestFakeKeyEvent (display, key, True, CurrentTime);
+    XTestFakeKeyEvent (display, key, False, CurrentTime);
+    XFlush (display);
+}
 
 /** window is ancestor or one of its descendants. */
 inline bool isInside (Display* display, Window window, Window ancestor)

@@ -276,11 +276,7 @@ protected:
 
     void pressKey (unsigned long keysym)
     {
-        auto* x = display->get();
-        const auto key = XKeysymToKeycode (x, keysym);
-        XTestFakeKeyEvent (x, key, True, CurrentTime);
-        XTestFakeKeyEvent (x, key, False, CurrentTime);
-        XFlush (x);
+        xvfb::pressKey (display->get(), keysym);
         window->idleFor (30);
     }
 

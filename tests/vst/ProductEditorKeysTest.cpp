@@ -86,14 +86,7 @@ protected:
     }
 
     /** A key pressed and released through XTest. */
-    void pressKey (unsigned long keysym)
-    {
-        auto* x = display->get();
-        const auto key = XKeysymToKeycode (x, keysym);
-        XTestFakeKeyEvent (x, key, True, CurrentTime);
-        XTestFakeKeyEvent (x, key, False, CurrentTime);
-        XFlush (x);
-    }
+    void pressKey (unsigned long keysym) { xvfb::pressKey (display->get(), keysym); }
 
     ::testing::AssertionResult clickRow (int row)
     {
