@@ -126,18 +126,16 @@ VstIntPtr dispatcherCallback (vst2::AEffect* effect, VstInt32 opcode, VstInt32 i
         // (Ardour 7's editor thread, which idles the editor also while the
         // plug-in is bypassed), or holding the lock its automation callback
         // takes. effClose delivers as it closes.
-        if (opcode != effClose && ! isEditorOpcode (opcode))
-        {
+        const bool editorCall = isEditorOpcode (opcode);
+        if (opcode != effClose && ! editorCall)
             wrapper->noteHostThread();
-            wrapper->deliverQueuedCallsWhileNotProcessing();
-        }
-        // A host that idles the editor on the thread it makes its other
+        // A host that drives the editor on the thread it makes its other
         // calls on (Qtractor's GUI thread) takes edits there: with no block
-        // coming it may make no other call for minutes.
-        else if (opcode == effEditIdle && wrapper->isHostThreadForOtherCalls())
-        {
+        // coming it may make no other call for minutes, and none at all once
+        // the editor is closed.
+        const bool carriesEdits = opcode != effClose && (! editorCall || wrapper->isHostThreadForOtherCalls());
+        if (carriesEdits)
             wrapper->deliverQueuedCallsWhileNotProcessing();
-        }
         if (opcode == effClose)
         {
             delete wrapper;
@@ -146,7 +144,12 @@ VstIntPtr dispatcherCallback (vst2::AEffect* effect, VstInt32 opcode, VstInt32 i
             releaseToolkit();
             return 1;
         }
-        return wrapper->dispatch (opcode, index, value, ptr, opt);
+        const auto result = wrapper->dispatch (opcode, index, value, ptr, opt);
+        // An edit under way ends as its window closes: it goes before the
+        // host's thread returns from the close.
+        if (editorCall && carriesEdits)
+            wrapper->deliverQueuedCallsWhileNotProcessing();
+        return result;
     }
     catch (...)
     {
@@ -521,7 +524,13 @@ VstIntPtr JuceVSTWrapper::getPinProperties (bool isInput, int index, VstPinPrope
     if (properties == nullptr || index < 0 || index >= count)
         return 0;
 
-    std::memset (properties, 0, sizeof (VstPinProperties));
+    // Only the fields a host reads: some hosts pass a shorter record than
+    // the full one (Giada's ends inside the reserved tail), so the tail is
+    // left as the host gave it.
+    std::memset (properties->label, 0, sizeof (properties->label));
+    std::memset (properties->shortLabel, 0, sizeof (properties->shortLabel));
+    properties->flags = 0;
+    properties->arrangementType = 0;
     const juce::String name (index + 1);
     copyString (properties->label, name, maxPinLabelLength);
     copyString (properties->shortLabel, name, maxPinShortLabelLength);

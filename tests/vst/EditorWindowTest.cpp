@@ -582,6 +582,65 @@ TEST_P (EditorWindowConcurrency, WithoutBlocksAnEditReachesTheHostWholeOnceRelea
     }
 }
 
+// The editor closed while a knob is held, no block coming: the edit ends
+// with the window. A host whose thread makes its other calls and the
+// editor's (Qtractor, which makes no further call once the editor is
+// closed) hears it whole inside the close, on that thread. A thread that
+// makes editor calls only (Ardour 7's) takes none: the host is told that
+// the plug-in's state changed.
+TEST_P (EditorWindowConcurrency, WithoutBlocksAnEditEndedByClosingTheEditorReachesTheHostAsItCloses)
+{
+    EditCallThreads calls;
+    auto instance = createInstance (calls.settings());
+    (*instance)->setParameter (knobSlot, 0.2f);
+    PlayingAudio audio (**instance);
+    audio.stop (true);
+    std::vector<vsthost::HostEvent> heardAtClose;
+    std::thread::id guiThread;
+    withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
+        guiThread = std::this_thread::get_id();
+        window.readParametersWhenIdle (false);
+        (*instance)->takeHostEvents();
+        const auto before = window.capture();
+        window.press (knobX + knobSize / 2, knobY + knobSize / 2);
+        window.moveTo (knobX + knobSize / 2, knobY + knobSize / 2 - 50);
+        EXPECT_TRUE (untilKnobMoved (window, before));
+        window.close();
+        // What the host heard by the time the close returned, before any
+        // other call of its own.
+        heardAtClose = gesturesAndAutomationOf ((*instance)->takeHostEvents(), knobSlot);
+        window.release();
+    });
+
+    if (GetParam() == Arrangement::oneThread)
+    {
+        expectOneEditInOrderInsideHostCalls (heardAtClose);
+        EXPECT_EQ (calls.countOtherThan (guiThread), 0) << "an edit call on another thread than the one that closed the editor";
+        ASSERT_GE (heardAtClose.size(), 3u);
+        const float held = (*instance)->getParameter (knobSlot);
+        EXPECT_NEAR (heardAtClose[heardAtClose.size() - 2].value, held, 1e-6f);
+        EXPECT_GT (held, 0.3f) << "the drag did not move the knob";
+        // Nothing of it is heard twice.
+        EXPECT_TRUE (gesturesAndAutomationOf ((*instance)->takeHostEvents(), knobSlot).empty());
+    }
+    else
+    {
+        EXPECT_TRUE (heardAtClose.empty()) << "the editor's thread took an edit: " << describeEdits (heardAtClose);
+        EXPECT_TRUE (waitfor::until ("the host told that the plug-in's state changed (calls so far)",
+                                     [&] { return (*instance)->countHostCalls (vst2::audioMasterUpdateDisplay); },
+                                     [] (int seen) { return seen > 0; },
+                                     [] { std::this_thread::sleep_for (std::chrono::milliseconds (10)); }));
+        EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterBeginEdit), 0) << "an edit reached the host on a thread of the plug-in's";
+        // The host's next call on a thread that makes other calls takes it whole.
+        const float held = (*instance)->getParameter (knobSlot);
+        const auto events = gesturesAndAutomationOf ((*instance)->takeHostEvents(), knobSlot);
+        expectOneEditInOrderInsideHostCalls (events);
+        ASSERT_GE (events.size(), 3u);
+        EXPECT_NEAR (events[events.size() - 2].value, held, 1e-6f);
+        EXPECT_EQ (calls.countOtherThan (std::this_thread::get_id()), 0) << "an edit call on another thread than the test's";
+    }
+}
+
 // Ardour hides its plug-in window instead of closing the editor: an edit
 // open then ends, though the button is still held.
 TEST_P (EditorWindowConcurrency, HidingTheWindowDuringADragEndsTheGesture)

@@ -139,6 +139,25 @@ TEST_F (ProductIdentity, PinNamesAndStereoPairs)
     }
 }
 
+TEST_F (ProductIdentity, PinQueriesLeaveTheReservedTailAsTheHostGaveIt)
+{
+    // A host may pass a record that ends inside the reserved bytes: they
+    // must not be written.
+    for (bool input : { true, false })
+        for (int pin = 0; pin < 2; ++pin)
+        {
+            vst2::VstPinProperties properties;
+            std::memset (&properties, 0xA5, sizeof (properties));
+            ASSERT_EQ (instance->dispatch (input ? vst2::effGetInputProperties : vst2::effGetOutputProperties, pin, 0, &properties), 1);
+            EXPECT_STREQ (properties.label, std::to_string (pin + 1).c_str());
+            EXPECT_STREQ (properties.shortLabel, std::to_string (pin + 1).c_str());
+            EXPECT_EQ (properties.flags, vst2::kVstPinIsActive | vst2::kVstPinIsStereo);
+            EXPECT_EQ (properties.arrangementType, vst2::kSpeakerArrStereo);
+            for (size_t i = 0; i < sizeof (properties.future); ++i)
+                ASSERT_EQ ((unsigned char) properties.future[i], 0xA5) << "reserved byte " << i << (input ? " of an input" : " of an output");
+        }
+}
+
 TEST_F (ProductIdentity, MidiKeyNamesAreEmpty)
 {
     for (int channel : { 0, 9, 15 })
