@@ -32,8 +32,9 @@
     thread, or, while the host processes no block (suspended, bypassed, or
     no block for a while), as whole edits at its next call other than the
     editor's (effEditOpen, effEditIdle, effEditGetRect, effEditClose:
-    Ardour makes those on a thread that cannot take an edit), or at
-    effEditIdle on a thread that also makes other calls. An edit no call
+    Ardour makes those on a thread that cannot take an edit), or at those
+    editor calls on a thread that also makes other calls (an edit ended by
+    effEditClose goes before the close returns). An edit no call
     takes is announced with audioMasterUpdateDisplay from the message
     thread. Calls made inside a host's own call (a chunk, MIDI on the audio
     thread) go at once. Window
