@@ -84,7 +84,6 @@ BasePluginEditor::BasePluginEditor (BasePlugin* processor, const juce::String& s
     midiControlPage = std::make_unique<MidiControlComponent> (&plugin->getMidiControl(), mapExtension,
                                                               "*" + mapExtension);
     midiControlPage->setFileDialogs (fileDialogs.get());
-    midiControlPage->getDefaultMapBox().addListener (this);
     midiControlPage->onRefusedMapFile = [this] (const juce::File& refused)
     {
         // An answer to the user's choice, as for a refused user bank.

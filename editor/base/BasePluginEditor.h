@@ -45,7 +45,6 @@ class BasePluginEditor : public juce::Component,
                          public Parameter::Listener,
                          public GUIController::Listener,
                          public MidiControl::Listener,
-                         public DefaultResourceCheckBox::Listener,
                          public TabbedComponentEx::Listener,
                          public PseudoModalComponent::Desktop,
                          public juce::Timer,
@@ -122,8 +121,11 @@ public:
 
     /** An options page stored a setting: written to the settings file at
         once (BasePlugin::saveSettings), so every instance made afterwards
-        starts with it. A failed write is told in the status bar; a written
-        one replaces the answer to an earlier choice. */
+        starts with it. A written one replaces the answer to an earlier
+        choice and shows the setting's note, if it has one; a failed write is
+        told in the status bar. When another instance stored the setting
+        since this page showed it, nothing is written: the pages show the
+        file's settings and the status bar says why. */
     void saveChosenSetting (const juce::String& setting);
     /** The answer to a choice the user made on an options page that was not
         taken (a refused file, a failed write): priority 6, until replaced. */
@@ -133,6 +135,9 @@ public:
     /** The status text when the settings file could not be written, or was
         there but could not be read (and so was kept). */
     static juce::String settingsNotSavedText (const juce::File& file, bool unreadable);
+    /** The status text for a choice not written because another instance
+        had stored that setting since the page showed it. */
+    static juce::String choiceOvertakenText();
 
     /** An options page is shown (the options opened, a tab chosen in them,
         the editor back on screen with them open): the settings file is read
@@ -162,9 +167,6 @@ public:
     // MidiControl::Listener
     void midiLearnStateChanged (MidiControl* map) override;
     void midiControllerReceived (MidiControl* map) override;
-
-    // DefaultResourceCheckBox::Listener: the map page's "Default map" box.
-    void defaultResourceChanged (DefaultResourceCheckBox* box) override;
 
     // TabbedComponentEx::Listener
     void tabChanged (TabbedComponentEx* tabs) override;
@@ -205,6 +207,10 @@ protected:
     /** Every options page shows the processor's settings as they are now;
         derived editors add their pages (calling this one first). */
     virtual void updateSettingsPages();
+    /** What the status bar's note calls a setting written to the settings
+        file; empty for a setting that gets no note. Derived editors name
+        their pages' settings and leave the rest to this one. */
+    virtual juce::String getSettingNoteName (const juce::String& setting);
 
 private:
     /** Posted notices: learn-state changes that arrived on another thread. */
