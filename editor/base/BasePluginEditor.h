@@ -8,6 +8,7 @@
 #include "FileDialogs.h"
 #include "GUIController.h"
 #include "MidiControlComponent.h"
+#include "OnScreenTimer.h"
 #include "OptionsWindow.h"
 #include "PersistentEditor.h"
 #include "PseudoModalComponent.h"
@@ -149,6 +150,12 @@ public:
     /** Whether the options are shown: over the editor, or docked under it. */
     bool isOptionsWindowShown();
 
+    /** How often the shown options look whether the settings file changed. */
+    static constexpr int settingsFileCheckMs = 500;
+    /** Whether the options look at the settings file now: only while they
+        are on screen, so a page follows what another instance stores. */
+    bool isFollowingSettingsFile() const noexcept { return settingsFileTimer != nullptr && settingsFileTimer->isRunning(); }
+
     //==============================================================================
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -222,6 +229,19 @@ private:
     void addDefaultLayoutControl (Parameter& parameter, int column, int y);
 
     void updateOnScreen();
+    /** The timer's look: the pages show the file again when a stat of it
+        tells it was written since they last did. */
+    void followSettingsFile();
+
+    /** What a stat of the settings file told: a write (a new file put in
+        its place) changes it. */
+    struct FileStamp
+    {
+        bool exists = false;
+        juce::int64 modifiedNs = 0, size = 0, node = 0;
+        bool operator== (const FileStamp& other) const noexcept;
+    };
+    static FileStamp stampOf (const juce::File& file);
 
     // First, so that everything after it finds it: every editor of the
     // process decodes the skin and the artwork once, into this store, and
@@ -262,6 +282,10 @@ private:
     std::atomic<bool> learnNoticePending { false };
     // The last answer to a choice shown in the status bar.
     juce::String choiceAnswer;
+    // Runs while the options are on screen; after the options window, which it watches.
+    std::unique_ptr<OnScreenTimer> settingsFileTimer;
+    // The settings file as it was when the pages last showed it.
+    FileStamp shownFileStamp;
     bool onScreen = false;
 
     // While the editor is on screen: the demand that keeps parameter updates

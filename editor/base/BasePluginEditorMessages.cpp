@@ -151,7 +151,9 @@ void BasePluginEditor::showStoredSettings()
     if (fileDialogs != nullptr && fileDialogs->isBusy())
         return;
     // Another instance may have written since; a file that cannot be read
-    // leaves what this instance knows.
+    // leaves what this instance knows. Stamped first: a write landing
+    // during the read is looked at again.
+    shownFileStamp = stampOf (plugin->getSettingsFile());
     plugin->reloadShownSettings();
     updateSettingsPages();
 }
