@@ -83,6 +83,11 @@ void BasePluginEditor::saveChosenSetting (const juce::String& setting)
             break;
         case BasePlugin::SettingsSave::saved:
         {
+            // The file now holds what other instances stored of the other
+            // settings too; shown at once, the next look finds it unchanged
+            // and leaves a choice still waiting for its file as it is.
+            if (isOptionsWindowShown())
+                showStoredSettings();
             // Only a choice written is one that new instances will start with.
             const auto note = getSettingNoteName (setting);
             if (note.isNotEmpty())

@@ -1012,3 +1012,22 @@ TEST_F (SharedSettingsEditorTest, TheNoteThatNewInstancesStartWithAChoiceComesOn
         EXPECT_EQ (settingsFile().loadFileAsString() != before, step.written);
     }
 }
+
+// B's options are open; A stores one setting, and B writes another before
+// B's page looked at the file: B's write keeps A's choice, and B's pages show
+// the file as B left it at once.
+TEST_F (SharedSettingsEditorTest, AWriteFromAnOpenPageShowsWhatTheFileHoldsAtOnce)
+{
+    auto b = makeInstance();
+    openOptions (*b.editor, "Presets");
+    auto a = makeInstance();
+    pressOption (a.editor->getPresetsPage()->getStoringButtons(), BasePluginOldStyle::automaticStoring);
+    ASSERT_NE (shownSettings (*b.editor), shownSettings (*a.editor));
+
+    pressOption (b.editor->getPresetsPage()->getChangingButtons(), BasePluginOldStyle::silentChanging);
+    const auto stored = shownSettings (*makeInstance().editor);
+    EXPECT_TRUE (stored.startsWith ("storing " + juce::String (BasePluginOldStyle::automaticStoring) + ", changing "
+                                    + juce::String (BasePluginOldStyle::silentChanging)))
+        << stored;
+    EXPECT_EQ (shownSettings (*b.editor), stored);
+}
