@@ -141,9 +141,10 @@ public:
     static juce::String choiceOvertakenText();
 
     /** An options page is shown (the options opened, a tab chosen in them,
-        the editor back on screen with them open): the settings file is read
-        again (BasePlugin::reloadShownSettings) and every page shows the
-        settings as it holds them, so a click there writes what the user
+        the editor back on screen with them open), another instance wrote the
+        file while it is on screen, or this one wrote it: the settings file
+        is read again (BasePlugin::reloadShownSettings) and every page shows
+        the settings as it holds them, so a click there writes what the user
         sees. While a file dialog is open nothing changes: the choice it was
         opened for is still to come. */
     void showStoredSettings();
