@@ -418,6 +418,14 @@ void BasePlugin::loadSettings()
 
     // What this instance changes from here on is its own to write.
     settingsInFile = createUserSettingsXml();
+
+    if (document.element != nullptr && isUserSettingsXml (*document.element))
+    {
+        juce::Array<SettingsMerge::Entry> entries;
+        getUserSettingsEntries (entries);
+        for (const auto& entry : entries)
+            SettingsMerge::put (settingsSeen, *document.element, entry);
+    }
 }
 
 bool BasePlugin::reloadShownSettings()
@@ -447,10 +455,14 @@ bool BasePlugin::reloadShownSettings()
 
     // Read from the file, they are no change of this instance's to write.
     auto current = createUserSettingsXml();
-    if (current != nullptr && settingsInFile != nullptr)
-        for (const auto& entry : entries)
-            if (entry.shown)
-                SettingsMerge::put (*settingsInFile, *current, entry);
+    for (const auto& entry : entries)
+    {
+        if (! entry.shown)
+            continue;
+        if (current != nullptr && settingsInFile != nullptr)
+            SettingsMerge::put (*settingsInFile, *current, entry);
+        SettingsMerge::put (settingsSeen, *document.element, entry);
+    }
     return true;
 }
 
@@ -474,11 +486,18 @@ BasePlugin::SettingsSave BasePlugin::saveSettings (const juce::StringArray& chos
         return SettingsSave::unreadable;
 
     const juce::XmlElement* toWrite = current.get();
+    juce::Array<SettingsMerge::Entry> written;
 
     if (document.element != nullptr && isUserSettingsXml (*document.element))
     {
         juce::Array<SettingsMerge::Entry> entries;
         getUserSettingsEntries (entries);
+
+        // A choice made on a page that showed what the file held before
+        // another instance wrote there would undo that instance's choice.
+        for (const auto& entry : entries)
+            if (chosen.contains (entry.name) && changedSinceSeen (*document.element, entry))
+                return SettingsSave::stale;
 
         bool changed = false;
         if (entries.isEmpty())
@@ -494,6 +513,7 @@ BasePlugin::SettingsSave BasePlugin::saveSettings (const juce::StringArray& chos
                     || SettingsMerge::differs (*current, *settingsInFile, entry))
                 {
                     SettingsMerge::put (*document.element, *current, entry);
+                    written.add (entry);
                     changed = true;
                 }
             }
@@ -503,12 +523,31 @@ BasePlugin::SettingsSave BasePlugin::saveSettings (const juce::StringArray& chos
         if (! changed)
             return SettingsSave::nothingNew;
     }
+    else
+    {
+        getUserSettingsEntries (written);
+    }
 
     if (! writeXmlDocument (*toWrite, file)) // a failed write keeps the old file
         return SettingsSave::failed;
 
+    // Only what this instance wrote is seen: another instance's newer choice
+    // of a setting written along stays unseen until a page shows it.
+    for (const auto& entry : written)
+        SettingsMerge::put (settingsSeen, *toWrite, entry);
     settingsInFile = std::move (current);
     return SettingsSave::saved;
+}
+
+bool BasePlugin::changedSinceSeen (const juce::XmlElement& document, const SettingsMerge::Entry& entry) const
+{
+    // Nothing stored there yet: nothing to write over.
+    if (! SettingsMerge::has (document, entry))
+        return false;
+    if (SettingsMerge::has (settingsSeen, entry))
+        return SettingsMerge::differs (document, settingsSeen, entry);
+    // Never seen in the file: the pages showed this instance's own settings.
+    return settingsInFile != nullptr && SettingsMerge::differs (document, *settingsInFile, entry);
 }
 
 void BasePlugin::getUserSettingsEntries (juce::Array<SettingsMerge::Entry>&) {}

@@ -201,7 +201,9 @@ public:
         saved,       // written
         nothingNew,  // the file has every setting of this instance's
         unreadable,  // the file is there but refused: left as it is
-        failed       // the write failed: the old file stays
+        failed,      // the write failed: the old file stays
+        stale        // another instance changed a chosen setting since this one
+                     // last read or wrote the file: nothing written
     };
 
     /** Reads the file when it is a regular file the reader accepts. */
@@ -219,7 +221,10 @@ public:
         setting stays as the file has it, so other instances' choices are
         kept. A missing file, or one of another product, gets this instance's
         whole settings. A file that is there but refused is never replaced.
-        Message thread (or the thread that closes the instance). */
+        When the file holds a setting named in chosen otherwise than when this
+        instance last read or wrote it, another instance chose it meanwhile:
+        nothing is written (stale). Message thread (or the thread that closes
+        the instance). */
     SettingsSave saveSettings (const juce::StringArray& chosen = {});
     juce::File getSettingsFile();
     /** Tag equal and "application" equal to getName(), both ignoring case. */
@@ -279,12 +284,19 @@ private:
     std::atomic<int> stateRestored { 0 }, stateSaved { 0 };
     // The settings as this instance last read or wrote them; null before.
     std::unique_ptr<juce::XmlElement> settingsInFile;
+    // Each setting as the file held it when this instance last read it into
+    // its pages or wrote it; a setting not there yet was never seen.
+    juce::XmlElement settingsSeen { "UserSettings" };
     juce::CriticalSection settingsLock;
     juce::Array<StateListener*> stateListeners;
     std::atomic<HostListener*> hostListener { nullptr };
     std::atomic<int> midiActivity { 0 };
 
     Parameter* getHostSlotParameter (int slot) const;
+    /** Whether the document (the file as it is now) holds the entry otherwise
+        than when this instance last read or wrote it: another instance chose
+        it since. */
+    bool changedSinceSeen (const juce::XmlElement& document, const SettingsMerge::Entry& entry) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasePlugin)
 };

@@ -63,6 +63,8 @@ void setAttribute (juce::XmlElement& element, const juce::String& name, const ju
 
 namespace SettingsMerge
 {
+bool has (const juce::XmlElement& document, const Entry& entry) { return findFirst (document, entry.path) != nullptr; }
+
 bool differs (const juce::XmlElement& a, const juce::XmlElement& b, const Entry& entry)
 {
     const auto* first = findFirst (a, entry.path);

@@ -19,6 +19,9 @@ struct Entry
     bool shown = true;
 };
 
+/** Whether the document has the element the entry's attributes are on. */
+bool has (const juce::XmlElement& document, const Entry& entry);
+
 /** Whether the entry reads differently in two documents of the same writer. */
 bool differs (const juce::XmlElement& a, const juce::XmlElement& b, const Entry& entry);
 

@@ -8,6 +8,8 @@
 #include "InstrumentControls.h"
 #include "ListenerWalk.h"
 
+#include <sys/stat.h>
+
 namespace
 {
 constexpr int tooltipDelayMs = 850;
@@ -78,13 +80,15 @@ BasePluginEditor::BasePluginEditor (BasePlugin* processor, const juce::String& s
     optionsWindow->getTabbedComponent().addListener (this);
     optionsWindow->setSize (optionsWindowWidth, optionsWindowHeight);
     addChildComponent (*optionsWindow);
+    // Another instance may store a setting while the options are open.
+    settingsFileTimer = std::make_unique<OnScreenTimer> (*optionsWindow, [this] { followSettingsFile(); });
+    settingsFileTimer->start (settingsFileCheckMs);
 
     fileDialogs = std::make_unique<SystemFileDialogs> (this);
     const auto mapExtension = ("." + plugin->getPluginShortName() + "ccmap").toLowerCase();
     midiControlPage = std::make_unique<MidiControlComponent> (&plugin->getMidiControl(), mapExtension,
                                                               "*" + mapExtension);
     midiControlPage->setFileDialogs (fileDialogs.get());
-    midiControlPage->getDefaultMapBox().addListener (this);
     midiControlPage->onRefusedMapFile = [this] (const juce::File& refused)
     {
         // An answer to the user's choice, as for a refused user bank.
@@ -125,6 +129,7 @@ BasePluginEditor::~BasePluginEditor()
     aboutWindow.reset();
     fileDialogs.reset();
     midiControlPage.reset();
+    settingsFileTimer.reset();
     optionsWindow.reset();
 
     {
@@ -276,4 +281,36 @@ GUIController* BasePluginEditor::getController (int position) const
 {
     const juce::ScopedLock scopedLock (controllersLock);
     return controllers[position];
+}
+
+//==============================================================================
+bool BasePluginEditor::FileStamp::operator== (const FileStamp& other) const noexcept
+{
+    return exists == other.exists && modifiedNs == other.modifiedNs && size == other.size && node == other.node;
+}
+
+BasePluginEditor::FileStamp BasePluginEditor::stampOf (const juce::File& file)
+{
+    FileStamp stamp;
+    struct stat info;
+    if (file == juce::File() || ::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return stamp;
+
+    // The file is written whole into a new one put in its place: the node
+    // tells a write even within the clock's resolution at the same size.
+    stamp.exists = true;
+    stamp.modifiedNs = (juce::int64) info.st_mtim.tv_sec * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.size = (juce::int64) info.st_size;
+    stamp.node = (juce::int64) info.st_ino;
+    return stamp;
+}
+
+void BasePluginEditor::followSettingsFile()
+{
+    // The choice a dialog was opened for is still to come: the pages stay.
+    if (fileDialogs != nullptr && fileDialogs->isBusy())
+        return;
+    if (stampOf (plugin->getSettingsFile()) == shownFileStamp)
+        return;
+    showStoredSettings();
 }

@@ -8,6 +8,7 @@
 #include "FileDialogs.h"
 #include "GUIController.h"
 #include "MidiControlComponent.h"
+#include "OnScreenTimer.h"
 #include "OptionsWindow.h"
 #include "PersistentEditor.h"
 #include "PseudoModalComponent.h"
@@ -45,7 +46,6 @@ class BasePluginEditor : public juce::Component,
                          public Parameter::Listener,
                          public GUIController::Listener,
                          public MidiControl::Listener,
-                         public DefaultResourceCheckBox::Listener,
                          public TabbedComponentEx::Listener,
                          public PseudoModalComponent::Desktop,
                          public juce::Timer,
@@ -122,8 +122,11 @@ public:
 
     /** An options page stored a setting: written to the settings file at
         once (BasePlugin::saveSettings), so every instance made afterwards
-        starts with it. A failed write is told in the status bar; a written
-        one replaces the answer to an earlier choice. */
+        starts with it. A written one replaces the answer to an earlier
+        choice and shows the setting's note, if it has one; a failed write is
+        told in the status bar. When another instance stored the setting
+        since this page showed it, nothing is written: the pages show the
+        file's settings and the status bar says why. */
     void saveChosenSetting (const juce::String& setting);
     /** The answer to a choice the user made on an options page that was not
         taken (a refused file, a failed write): priority 6, until replaced. */
@@ -133,16 +136,26 @@ public:
     /** The status text when the settings file could not be written, or was
         there but could not be read (and so was kept). */
     static juce::String settingsNotSavedText (const juce::File& file, bool unreadable);
+    /** The status text for a choice not written because another instance
+        had stored that setting since the page showed it. */
+    static juce::String choiceOvertakenText();
 
     /** An options page is shown (the options opened, a tab chosen in them,
-        the editor back on screen with them open): the settings file is read
-        again (BasePlugin::reloadShownSettings) and every page shows the
-        settings as it holds them, so a click there writes what the user
+        the editor back on screen with them open), another instance wrote the
+        file while it is on screen, or this one wrote it: the settings file
+        is read again (BasePlugin::reloadShownSettings) and every page shows
+        the settings as it holds them, so a click there writes what the user
         sees. While a file dialog is open nothing changes: the choice it was
         opened for is still to come. */
     void showStoredSettings();
     /** Whether the options are shown: over the editor, or docked under it. */
     bool isOptionsWindowShown();
+
+    /** How often the shown options look whether the settings file changed. */
+    static constexpr int settingsFileCheckMs = 500;
+    /** Whether the options look at the settings file now: only while they
+        are on screen, so a page follows what another instance stores. */
+    bool isFollowingSettingsFile() const noexcept { return settingsFileTimer != nullptr && settingsFileTimer->isRunning(); }
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
@@ -162,9 +175,6 @@ public:
     // MidiControl::Listener
     void midiLearnStateChanged (MidiControl* map) override;
     void midiControllerReceived (MidiControl* map) override;
-
-    // DefaultResourceCheckBox::Listener: the map page's "Default map" box.
-    void defaultResourceChanged (DefaultResourceCheckBox* box) override;
 
     // TabbedComponentEx::Listener
     void tabChanged (TabbedComponentEx* tabs) override;
@@ -205,6 +215,10 @@ protected:
     /** Every options page shows the processor's settings as they are now;
         derived editors add their pages (calling this one first). */
     virtual void updateSettingsPages();
+    /** What the status bar's note calls a setting written to the settings
+        file; empty for a setting that gets no note. Derived editors name
+        their pages' settings and leave the rest to this one. */
+    virtual juce::String getSettingNoteName (const juce::String& setting);
 
 private:
     /** Posted notices: learn-state changes that arrived on another thread. */
@@ -216,6 +230,19 @@ private:
     void addDefaultLayoutControl (Parameter& parameter, int column, int y);
 
     void updateOnScreen();
+    /** The timer's look: the pages show the file again when a stat of it
+        tells it was written since they last did. */
+    void followSettingsFile();
+
+    /** What a stat of the settings file told: a write (a new file put in
+        its place) changes it. */
+    struct FileStamp
+    {
+        bool exists = false;
+        juce::int64 modifiedNs = 0, size = 0, node = 0;
+        bool operator== (const FileStamp& other) const noexcept;
+    };
+    static FileStamp stampOf (const juce::File& file);
 
     // First, so that everything after it finds it: every editor of the
     // process decodes the skin and the artwork once, into this store, and
@@ -256,6 +283,10 @@ private:
     std::atomic<bool> learnNoticePending { false };
     // The last answer to a choice shown in the status bar.
     juce::String choiceAnswer;
+    // Runs while the options are on screen; after the options window, which it watches.
+    std::unique_ptr<OnScreenTimer> settingsFileTimer;
+    // The settings file as it was when the pages last showed it.
+    FileStamp shownFileStamp;
     bool onScreen = false;
 
     // While the editor is on screen: the demand that keeps parameter updates

@@ -67,8 +67,6 @@ void BasePluginEditor::showSettingsNote (const juce::String& what)
 
 void BasePluginEditor::saveChosenSetting (const juce::String& setting)
 {
-    // The page hears its group after the editor, so a note for this choice
-    // is shown already and a failure replaces it.
     switch (plugin->saveSettings ({ setting }))
     {
         case BasePlugin::SettingsSave::failed:
@@ -77,11 +75,36 @@ void BasePluginEditor::saveChosenSetting (const juce::String& setting)
         case BasePlugin::SettingsSave::unreadable:
             showChoiceAnswer (settingsNotSavedText (plugin->getSettingsFile(), true));
             break;
+        case BasePlugin::SettingsSave::stale:
+            // The click answered a page that no longer showed the file: the
+            // pages show it now, and the user may choose again.
+            showStoredSettings();
+            showChoiceAnswer (choiceOvertakenText());
+            break;
         case BasePlugin::SettingsSave::saved:
+        {
+            // The file now holds what other instances stored of the other
+            // settings too; shown at once, the next look finds it unchanged
+            // and leaves a choice still waiting for its file as it is.
+            if (isOptionsWindowShown())
+                showStoredSettings();
+            // Only a choice written is one that new instances will start with.
+            const auto note = getSettingNoteName (setting);
+            if (note.isNotEmpty())
+                showSettingsNote (note);
+            else
+                clearChoiceAnswer();
+            break;
+        }
         case BasePlugin::SettingsSave::nothingNew:
             clearChoiceAnswer();
             break;
     }
+}
+
+juce::String BasePluginEditor::getSettingNoteName (const juce::String& setting)
+{
+    return setting == BasePlugin::defaultMapSetting ? "Default Map" : juce::String();
 }
 
 void BasePluginEditor::showChoiceAnswer (const juce::String& text)
@@ -105,10 +128,9 @@ juce::String BasePluginEditor::settingsNotSavedText (const juce::File& file, boo
          + (unreadable ? "read: setting not saved, the file is kept." : "written: setting not saved.");
 }
 
-void BasePluginEditor::defaultResourceChanged (DefaultResourceCheckBox* box)
+juce::String BasePluginEditor::choiceOvertakenText()
 {
-    if (midiControlPage != nullptr && box == &midiControlPage->getDefaultMapBox())
-        showSettingsNote ("Default Map");
+    return "Another instance changed this setting meanwhile: its choice is shown, nothing saved.";
 }
 
 void BasePluginEditor::tabChanged (TabbedComponentEx* tabs)
@@ -134,7 +156,9 @@ void BasePluginEditor::showStoredSettings()
     if (fileDialogs != nullptr && fileDialogs->isBusy())
         return;
     // Another instance may have written since; a file that cannot be read
-    // leaves what this instance knows.
+    // leaves what this instance knows. Stamped first: a write landing
+    // during the read is looked at again.
+    shownFileStamp = stampOf (plugin->getSettingsFile());
     plugin->reloadShownSettings();
     updateSettingsPages();
 }

@@ -41,7 +41,6 @@ CorvessaEffectEditor::CorvessaEffectEditor (CorvessaEffect* processor, const juc
         if (plugin->hasQualitySetting())
         {
             qualityPage = std::make_unique<QualitySettingsComponent> (plugin);
-            qualityPage->getDefaultButtons().addListener (this);
             qualityPage->onSettingChosen = [this] (const juce::String& setting) { saveChosenSetting (setting); };
             // Inserted behind the shown "Presets" tab, which stays in front.
             options->addTab ("Quality", qualityPage.get(), qualityTabIndex);
@@ -110,10 +109,13 @@ void CorvessaEffectEditor::resized()
     about->setSize (aboutWidth, panelOpen ? aboutHeightWithPanel : aboutHeight);
 }
 
-void CorvessaEffectEditor::radioButtonsChanged (RadioButtons* group)
+juce::String CorvessaEffectEditor::getSettingNoteName (const juce::String& setting)
 {
-    if (plugin->hasQualitySetting() && qualityPage != nullptr && group == &qualityPage->getDefaultButtons())
-        showSettingsNote ("Default Quality");
+    if (setting == CorvessaEffect::defaultQualitySetting)
+        return "Default Quality";
+    if (setting == BasePluginOldStyle::defaultPresetsSetting)
+        return {};
+    return BasePluginEditorOldStyle::getSettingNoteName (setting);
 }
 
 //==============================================================================

@@ -49,8 +49,6 @@ public:
     void visibilityChanged() override;
     /** "Options" and "Browse presets" toggle their panels; the rest goes to the base. */
     void handleEvent (GUIController* control, int eventId) override;
-    /** Only the "Default Quality" choice gives a note. */
-    void radioButtonsChanged (RadioButtons* group) override;
 
     int getSkinHeight() const noexcept { return skinHeight; }
     GFXAnimation* getLeftVUMeter() const noexcept { return leftVUMeter; }
@@ -66,6 +64,8 @@ public:
 protected:
     /** The "Quality" page too. */
     void updateSettingsPages() override;
+    /** "Default Quality" gets a note, "Default presets" none. */
+    juce::String getSettingNoteName (const juce::String& setting) override;
 
 private:
     void togglePanel (juce::Component& panel, juce::Component& other);

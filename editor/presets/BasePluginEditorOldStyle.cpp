@@ -33,7 +33,6 @@ BasePluginEditorOldStyle::BasePluginEditorOldStyle (BasePluginOldStyle* processo
 
     presetsPage = std::make_unique<PresetsSettingsComponent> (plugin, plugin->getBankFilePatterns());
     presetsPage->setFileDialogs (getFileDialogs());
-    presetsPage->getDefaultPresetsButtons().addListener (this);
     presetsPage->onRefusedBankFile = [this] (const juce::File& refused)
     {
         // An answer to the user's choice, as a value is to a knob's move.
@@ -64,11 +63,6 @@ void BasePluginEditorOldStyle::handleEvent (GUIController* control, int eventId)
     BasePluginEditor::handleEvent (control, eventId);
 }
 
-void BasePluginEditorOldStyle::radioButtonsChanged (RadioButtons* group)
-{
-    if (presetsPage != nullptr && group == &presetsPage->getDefaultPresetsButtons())
-        showSettingsNote ("Default Presets");
-}
 
 void BasePluginEditorOldStyle::editorShown()
 {
@@ -87,6 +81,13 @@ void BasePluginEditorOldStyle::updateSettingsPages()
     BasePluginEditor::updateSettingsPages();
     if (presetsPage != nullptr)
         presetsPage->updateFromPlugin();
+}
+
+juce::String BasePluginEditorOldStyle::getSettingNoteName (const juce::String& setting)
+{
+    if (setting == BasePluginOldStyle::defaultPresetsSetting)
+        return "Default Presets";
+    return BasePluginEditor::getSettingNoteName (setting);
 }
 
 juce::String BasePluginEditorOldStyle::startupBankRefusedText (const juce::File& file)

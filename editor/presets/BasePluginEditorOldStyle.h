@@ -13,7 +13,6 @@
     "Browse presets" shows the preset browser window, and the options window
     gains the "Presets" page as its first tab. Message thread only. */
 class BasePluginEditorOldStyle : public BasePluginEditor,
-                                 public RadioButtons::Listener,
                                  public GFXDisplayListener
 {
 public:
@@ -29,8 +28,6 @@ public:
 
     /** "Browse presets" shows the preset browser; every other id goes to the base. */
     void handleEvent (GUIController* control, int eventId) override;
-    /** The "Default presets" choice acts at the next load: say so. */
-    void radioButtonsChanged (RadioButtons* group) override;
     /** The preset-name display's new text becomes the name of the preset
         whose name the edit started from. */
     void displayTextChanged (GFXDisplay* display) override;
@@ -51,6 +48,8 @@ public:
 protected:
     /** The "Presets" page too. */
     void updateSettingsPages() override;
+    /** The "Default presets" choice acts at the next load: it gets a note. */
+    juce::String getSettingNoteName (const juce::String& setting) override;
 
 private:
     BasePluginOldStyle* const plugin;

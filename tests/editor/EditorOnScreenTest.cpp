@@ -13,6 +13,7 @@
 #include "GFXKnob.h"
 #include "Halvenor.h"
 #include "HalvenorEditor.h"
+#include "PresetsSettingsComponent.h"
 #include "QualitySettingsComponent.h"
 
 #include <gtest/gtest.h>
@@ -176,4 +177,106 @@ TEST_F (EditorOnScreenTest, AnOptionsPageOpenWhenTheWindowClosedShowsTheStoredSe
             widgets::pumpMessages();
             juce::Thread::sleep (2);
         }));
+}
+
+//==============================================================================
+namespace
+{
+void pressOption (RadioButtons& group, int index)
+{
+    widgets::click (*group.getButton (index), { 3.0f, 3.0f });
+}
+
+void pumpAWhile()
+{
+    widgets::pumpMessages();
+    juce::Thread::sleep (2);
+}
+
+std::unique_ptr<Halvenor> makeInstance (const juce::File& folder)
+{
+    std::unique_ptr<Halvenor> made (Halvenor::createProcessor());
+    made->setUp (folder);
+    made->initialise();
+    made->createEditorComponent();
+    return made;
+}
+
+HalvenorEditor& editorOf (Halvenor& instance) { return dynamic_cast<HalvenorEditor&> (*instance.getEditorComponent()); }
+} // namespace
+
+// The musician's case: two instances with their options open side by side.
+// What A stores, once or several times, shows on B's page while it stays on
+// screen, without B's tab being chosen or its options opened again.
+TEST_F (EditorOnScreenTest, AnOptionsPageOnScreenShowsWhatAnotherInstanceStores)
+{
+    if (IsSkipped())
+        return;
+    ASSERT_NE (editor, nullptr);
+    auto a = makeInstance (folder);
+    auto& tabs = editor->getOptionsWindow()->getTabbedComponent();
+
+    using Group = std::function<RadioButtons& (HalvenorEditor&)>;
+    const Group defaultQuality = [] (HalvenorEditor& e) -> RadioButtons& { return e.getQualityPage()->getDefaultButtons(); };
+    const Group storing = [] (HalvenorEditor& e) -> RadioButtons& { return e.getPresetsPage()->getStoringButtons(); };
+    const Group changing = [] (HalvenorEditor& e) -> RadioButtons& { return e.getPresetsPage()->getChangingButtons(); };
+    struct Case
+    {
+        const char* what;
+        const char* tab;
+        Group group;
+        int chosenByA;
+    };
+    const Case cases[] = {
+        { "default quality Highest", "Quality", defaultQuality, 3 },
+        { "then Medium", "Quality", defaultQuality, 1 },
+        { "then High", "Quality", defaultQuality, 2 },
+        { "automatic storing", "Presets", storing, BasePluginOldStyle::automaticStoring },
+        { "then on demand", "Presets", storing, BasePluginOldStyle::onDemandStoring },
+        { "silent changing", "Presets", changing, BasePluginOldStyle::silentChanging },
+    };
+
+    open();
+    editor->handleEvent (nullptr, EventsMap::optionsEvent);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        tabs.setCurrentTabIndex (tabs.getTabNames().indexOf (c.tab));
+        widgets::pumpMessages();
+        ASSERT_NE (c.group (*editor).getSelectedIndex(), c.chosenByA);
+
+        pressOption (c.group (editorOf (*a)), c.chosenByA);
+        ASSERT_EQ (c.group (editorOf (*makeInstance (folder))).getSelectedIndex(), c.chosenByA) << "stored";
+        EXPECT_TRUE (waitfor::untilEqual (
+            "B's page to show A's choice", [&] { return c.group (*editor).getSelectedIndex(); }, c.chosenByA,
+            pumpAWhile));
+    }
+}
+
+// The options look at the settings file only while they are on screen: not
+// while closed, nor while the host's window is, options open or not.
+TEST_F (EditorOnScreenTest, TheOptionsLookAtTheSettingsFileOnlyWhileOnScreen)
+{
+    if (IsSkipped())
+        return;
+    ASSERT_NE (editor, nullptr);
+    EXPECT_FALSE (editor->isFollowingSettingsFile()) << "made, never shown";
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        open();
+        EXPECT_FALSE (editor->isFollowingSettingsFile()) << "options closed";
+        editor->handleEvent (nullptr, EventsMap::optionsEvent);
+        EXPECT_TRUE (editor->isFollowingSettingsFile()) << "options open";
+
+        close();
+        EXPECT_FALSE (editor->isFollowingSettingsFile()) << "window closed with the options open";
+        open();
+        EXPECT_TRUE (editor->isFollowingSettingsFile()) << "back on screen with them";
+
+        editor->handleEvent (nullptr, EventsMap::optionsEvent);
+        EXPECT_FALSE (editor->isFollowingSettingsFile()) << "options closed again";
+        close();
+    }
 }

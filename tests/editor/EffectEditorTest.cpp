@@ -483,3 +483,41 @@ TEST_F (EffectEditorTest, TheQualityPageShownAgainShowsTheStoredDefaultAndKeepsT
         editor->handleEvent (nullptr, optionsEvent); // closed for the next case
     }
 }
+
+// The musician's case on the Quality page: B shows "Highest", A stores
+// "Medium", and B's click on its shown "Highest" comes before B's page showed
+// A's choice: nothing is written over it, B's page shows "Medium" and says
+// why; B's click after that is B's own choice.
+TEST_F (EffectEditorTest, AStaleDefaultQualityClickWritesNothingOverAnotherInstancesChoice)
+{
+    ASSERT_NE (editor, nullptr);
+    constexpr int highest = 3, medium = 1;
+    const auto makeAnother = [this]
+    {
+        std::unique_ptr<Halvenor> another (Halvenor::createProcessor());
+        another->setUp (folder);
+        another->initialise();
+        another->createEditorComponent();
+        return another;
+    };
+    auto& tabs = editor->getOptionsWindow()->getTabbedComponent();
+    editor->handleEvent (nullptr, optionsEvent);
+    tabs.setCurrentTabIndex (tabs.getTabNames().indexOf ("Quality"));
+    auto& shown = qualityPage().getDefaultButtons();
+    pressOption (shown, highest);
+    ASSERT_EQ (makeAnother()->defaultQuality.load(), highest);
+
+    auto a = makeAnother();
+    pressOption (dynamic_cast<HalvenorEditor&> (*a->getEditorComponent()).getQualityPage()->getDefaultButtons(), medium);
+    const auto stored = product->getSettingsFile().loadFileAsString();
+
+    pressOption (shown, highest);
+    EXPECT_EQ (product->getSettingsFile().loadFileAsString(), stored) << "A's Medium stays";
+    EXPECT_EQ (shown.getSelectedIndex(), medium);
+    EXPECT_EQ (product->defaultQuality.load(), medium);
+    EXPECT_EQ (bar().getText(), BasePluginEditor::choiceOvertakenText());
+
+    pressOption (shown, highest);
+    EXPECT_EQ (makeAnother()->defaultQuality.load(), highest);
+    EXPECT_EQ (bar().getText(), "Default Quality settings will be affected when plugin is loaded.");
+}

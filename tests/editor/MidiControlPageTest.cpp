@@ -555,7 +555,7 @@ TEST_F (MidiControlPageTest, APageTooLowForItsPartsStillLaysOut)
 //==============================================================================
 using MidiControlPageInEditorTest = EditorTest;
 
-TEST_F (MidiControlPageInEditorTest, EditorShowsThePageAsATabAndNotesTheDefaultMap)
+TEST_F (MidiControlPageInEditorTest, EditorShowsThePageAsATabAndATickWaitingForItsMapGivesNoNote)
 {
     auto* page = editor->getMidiControlPage();
     ASSERT_NE (page, nullptr);
@@ -571,7 +571,7 @@ TEST_F (MidiControlPageInEditorTest, EditorShowsThePageAsATabAndNotesTheDefaultM
 
     widgets::click (page->getDefaultMapBox().getCheckBox().getButton(), { 3.0f, 3.0f });
     EXPECT_FALSE (map().isUsingDefaultMapFile()) << "the tick waits for its map";
-    EXPECT_EQ (bar().getText(), "Default Map settings will be affected when plugin is loaded.");
+    EXPECT_EQ (bar().getText(), "") << "nothing written, so nothing for new instances";
 
     // The editor's learn event reaches the page's box.
     map().setLearnMode (true);

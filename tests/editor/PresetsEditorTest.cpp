@@ -605,23 +605,76 @@ TEST_F (SharedSettingsEditorTest, AChoiceIsWrittenAtOnceForEveryInstanceMadeLate
     }
 }
 
-// A choice made again on a page shown before another instance wrote is the
-// user's latest word, also over what that instance wrote.
-TEST_F (SharedSettingsEditorTest, AChoiceMadeAgainIsWrittenOverAnotherInstancesChoice)
+// The musician's case: B's page shows a setting, A stores another choice of
+// it, and B clicks before its page showed that. B writes nothing, its pages
+// show what A stored and its status bar says why; B's next click is its own.
+TEST_F (SharedSettingsEditorTest, AClickOnAPageThatDidNotShowAnotherInstancesChoiceWritesNothing)
 {
-    auto other = makeProduct();
-    other->storingMode = BasePluginOldStyle::automaticStoring;
-    other->getMidiControl().setUseDefaultMapFile (true);
-    other->getMidiControl().setDefaultMapFile (mapFile.getFullPathName());
-    other->saveSettings();
-    ASSERT_EQ (makeProduct()->storingMode.load(), (int) BasePluginOldStyle::automaticStoring);
+    const auto otherMap = folder.getChildFile ("other.hvccmap");
+    ASSERT_TRUE (product->getMidiControl().saveToFile (otherMap));
+    using Editor = BasePluginEditorOldStyle;
+    const auto storing = [] (Editor& e) -> RadioButtons& { return e.getPresetsPage()->getStoringButtons(); };
+    const auto changing = [] (Editor& e) -> RadioButtons& { return e.getPresetsPage()->getChangingButtons(); };
+    const auto defaults = [] (Editor& e) -> RadioButtons& { return e.getPresetsPage()->getDefaultPresetsButtons(); };
+    const auto tickBox = [] (Editor& e)
+    { widgets::click (e.getMidiControlPage()->getDefaultMapBox().getCheckBox().getButton(), { 3.0f, 3.0f }); };
+    struct Case
+    {
+        const char* what;
+        const char* tab;
+        std::function<void (TestProduct&)> before; // the file's settings, which B shows
+        std::function<void (Editor&)> chooseOnA, clickOnB;
+    };
+    const Case cases[] = {
+        { "storing", "Presets", {}, [&] (Editor& a) { pressOption (storing (a), BasePluginOldStyle::automaticStoring); },
+          [&] (Editor& b) { pressOption (storing (b), BasePluginOldStyle::onDemandStoring); } },
+        { "changing", "Presets", {}, [&] (Editor& a) { pressOption (changing (a), BasePluginOldStyle::silentChanging); },
+          [&] (Editor& b) { pressOption (changing (b), BasePluginOldStyle::normalChanging); } },
+        { "default presets", "Presets", {},
+          [&] (Editor& a) { pressOption (defaults (a), BasePluginOldStyle::clearPresetsMode); },
+          [&] (Editor& b) { pressOption (defaults (b), BasePluginOldStyle::factoryPresetsMode); } },
+        { "default map", "Midi Control",
+          [&] (TestProduct& p)
+          {
+              p.getMidiControl().setUseDefaultMapFile (true);
+              p.getMidiControl().setDefaultMapFile (mapFile.getFullPathName());
+          },
+          [&] (Editor& a) { browse (a.getMidiControlPage()->getDefaultMapBox().getPathComponent(), otherMap); },
+          tickBox },
+    };
 
-    ASSERT_EQ (page().getStoringButtons().getSelectedIndex(), (int) BasePluginOldStyle::onDemandStoring);
-    pressOption (page().getStoringButtons(), BasePluginOldStyle::onDemandStoring);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        settingsFile().deleteFile();
+        if (c.before)
+        {
+            auto first = makeProduct();
+            c.before (*first);
+            ASSERT_EQ (first->saveSettings(), BasePlugin::SettingsSave::saved);
+        }
+        auto b = makeInstance();
+        openOptions (*b.editor, c.tab);
+        const auto shownByB = shownSettings (*b.editor);
 
-    auto next = makeProduct();
-    EXPECT_EQ (next->storingMode.load(), (int) BasePluginOldStyle::onDemandStoring);
-    EXPECT_EQ (mapSettings (*next), mapSettings (*other)) << "the other instance's map stays";
+        auto a = makeInstance();
+        c.chooseOnA (*a.editor);
+        const auto stored = settingsFile().loadFileAsString();
+        const auto chosenByA = shownSettings (*a.editor);
+        ASSERT_NE (chosenByA, shownByB);
+
+        c.clickOnB (*b.editor);
+        EXPECT_EQ (settingsFile().loadFileAsString(), stored) << "B wrote nothing";
+        EXPECT_EQ (shownSettings (*b.editor), chosenByA) << "B's pages show what A stored";
+        EXPECT_EQ (everySetting (*b.product), everySetting (*a.product));
+        EXPECT_EQ (b.editor->getStatusBar()->getText(), BasePluginEditor::choiceOvertakenText());
+
+        // Now B's page shows the file: the same click is B's own choice.
+        c.clickOnB (*b.editor);
+        EXPECT_NE (settingsFile().loadFileAsString(), stored);
+        EXPECT_EQ (shownSettings (*makeInstance().editor), shownSettings (*b.editor)) << "B's choice written";
+        EXPECT_NE (b.editor->getStatusBar()->getText(), BasePluginEditor::choiceOvertakenText());
+    }
 }
 
 // A write that fails keeps the old file and is told; the next choice that is
@@ -909,4 +962,72 @@ TEST_F (SharedSettingsEditorTest, AChoiceStillWaitingForItsFileWritesNothing)
             EXPECT_EQ (shownSettings (*makeInstance().editor), stored) << "an instance made afterwards";
         }
     }
+}
+
+// "... settings will be affected when plugin is loaded." answers a choice
+// that was written, and only that: a choice still waiting for its file, or
+// one that could not be written, gives none. One editor, each step from
+// where the one before left the page.
+TEST_F (SharedSettingsEditorTest, TheNoteThatNewInstancesStartWithAChoiceComesOnlyWithItsWrite)
+{
+    const juce::String mapNote = "Default Map settings will be affected when plugin is loaded.";
+    const auto notWritten = BasePluginEditor::settingsNotSavedText (settingsFile(), false);
+    auto& defaults = page().getDefaultPresetsButtons();
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        juce::String shown;
+        bool written;
+    };
+    const Step steps[] = {
+        { "map ticked, no map stored", [&] { widgets::click (mapBox().getCheckBox().getButton(), { 3.0f, 3.0f }); }, "",
+          false },
+        { "a map chosen", [&] { browse (mapBox().getPathComponent(), mapFile); }, mapNote, true },
+        { "user defined, no bank stored",
+          [&] { pressOption (defaults, BasePluginOldStyle::userDefinedPresetsMode); }, "", false },
+        { "a bank chosen", [&] { browse (defaults.getPathComponent(), bank); }, defaultPresetsNote, true },
+        { "clear presets", [&] { pressOption (defaults, BasePluginOldStyle::clearPresetsMode); }, defaultPresetsNote,
+          true },
+        { "automatic storing, which has no note",
+          [&] { pressOption (page().getStoringButtons(), BasePluginOldStyle::automaticStoring); }, "", true },
+        { "factory presets, not written",
+          [&]
+          {
+              FileSizeLimit full (0);
+              pressOption (defaults, BasePluginOldStyle::factoryPresetsMode);
+          },
+          notWritten, false },
+        { "map unticked", [&] { widgets::click (mapBox().getCheckBox().getButton(), { 3.0f, 3.0f }); }, mapNote, true },
+    };
+
+    openOptions (*editor, "Presets");
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        bar().clearMessage();
+        const auto before = settingsFile().loadFileAsString();
+        step.act();
+        EXPECT_EQ (bar().getText(), step.shown);
+        EXPECT_EQ (settingsFile().loadFileAsString() != before, step.written);
+    }
+}
+
+// B's options are open; A stores one setting, and B writes another before
+// B's page looked at the file: B's write keeps A's choice, and B's pages show
+// the file as B left it at once.
+TEST_F (SharedSettingsEditorTest, AWriteFromAnOpenPageShowsWhatTheFileHoldsAtOnce)
+{
+    auto b = makeInstance();
+    openOptions (*b.editor, "Presets");
+    auto a = makeInstance();
+    pressOption (a.editor->getPresetsPage()->getStoringButtons(), BasePluginOldStyle::automaticStoring);
+    ASSERT_NE (shownSettings (*b.editor), shownSettings (*a.editor));
+
+    pressOption (b.editor->getPresetsPage()->getChangingButtons(), BasePluginOldStyle::silentChanging);
+    const auto stored = shownSettings (*makeInstance().editor);
+    EXPECT_TRUE (stored.startsWith ("storing " + juce::String (BasePluginOldStyle::automaticStoring) + ", changing "
+                                    + juce::String (BasePluginOldStyle::silentChanging)))
+        << stored;
+    EXPECT_EQ (shownSettings (*b.editor), stored);
 }
