@@ -527,6 +527,20 @@ protected:
              + ", map " + (box.isTicked() ? "ticked " + box.getPath() : juce::String ("none"));
     }
 
+    /** A settings file as an earlier instance left it: none, or what before
+        set, written whole. */
+    ::testing::AssertionResult startWithSettings (const std::function<void (TestProduct&)>& before)
+    {
+        settingsFile().deleteFile();
+        if (! before)
+            return ::testing::AssertionSuccess();
+        auto first = makeProduct();
+        before (*first);
+        if (first->saveSettings() != BasePlugin::SettingsSave::saved)
+            return ::testing::AssertionFailure() << "the earlier instance's settings were not written";
+        return ::testing::AssertionSuccess();
+    }
+
     static void openOptions (BasePluginEditorOldStyle& e, const juce::String& tab)
     {
         e.handleEvent (nullptr, EventsMap::optionsEvent);
@@ -646,13 +660,7 @@ TEST_F (SharedSettingsEditorTest, AClickOnAPageThatDidNotShowAnotherInstancesCho
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        settingsFile().deleteFile();
-        if (c.before)
-        {
-            auto first = makeProduct();
-            c.before (*first);
-            ASSERT_EQ (first->saveSettings(), BasePlugin::SettingsSave::saved);
-        }
+        ASSERT_TRUE (startWithSettings (c.before));
         auto b = makeInstance();
         openOptions (*b.editor, c.tab);
         const auto shownByB = shownSettings (*b.editor);
@@ -857,13 +865,7 @@ TEST_F (SharedSettingsEditorTest, OptionsShownAgainShowTheSettingsAnotherInstanc
         for (const auto how : { Shown::optionsOpenedAgain, Shown::itsTabChosen })
         {
             SCOPED_TRACE (juce::String (c.what) + (how == Shown::itsTabChosen ? ", its tab chosen" : ", opened again"));
-            settingsFile().deleteFile();
-            if (c.before)
-            {
-                auto first = makeProduct();
-                c.before (*first);
-                ASSERT_EQ (first->saveSettings(), BasePlugin::SettingsSave::saved);
-            }
+            ASSERT_TRUE (startWithSettings (c.before));
 
             auto b = makeInstance();
             openOptions (*b.editor, how == Shown::itsTabChosen ? (c.tab == presetsTab ? mapTab : presetsTab) : c.tab);
