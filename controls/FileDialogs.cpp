@@ -276,9 +276,12 @@ private:
 };
 
 //==============================================================================
-/** The dialog's file name while it is typed: a field on the desktop at the
-    place of the dialog's "file:" box, which the window manager lets take the
-    keys. Every change goes to the box at once; Return hands over to the
+/** The dialog's file name while it is typed: a field in a window of its
+    own inside the editor's, over the dialog's "file:" box, which takes the
+    keys. Placed from the editor's window, never from the screen: the
+    toolkit keeps one screen position for all the windows embedded in a
+    host's, that of the last one a click or a move told it of, which may be
+    another editor's. Every change goes to the box at once; Return hands over to the
     box's own Return and keeps the keys, as the box would: a Return that
     enters a folder leaves the dialog open for more typing, and the dialog
     ends the field when it closes or opens something over itself. Escape
@@ -324,10 +327,16 @@ public:
             return;
         stopTimer();
         state = State::typing;
-        setBounds (box->getScreenBounds());
-        addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        auto* editorWindow = box->getTopLevelComponent();
+        auto* editorPeer = editorWindow->getPeer();
+        if (editorPeer == nullptr)
+            return;
+        setBounds (editorWindow->getLocalArea (box, box->getLocalBounds()));
+        addToDesktop (0, editorPeer->getNativeHandle());
         setVisible (true);
         grabKeyboardFocus();
+        // Keys pressed while another window had them may still count as held here.
+        hostfocus::takeKeyModifiersFromTheServer();
         moveCaretToEnd();
         if (! listening)
             juce::Desktop::getInstance().addGlobalMouseListener (this);

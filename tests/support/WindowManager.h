@@ -162,6 +162,73 @@ inline std::set<Window> mappedTopLevelWindows (Display* display)
     return mapped;
 }
 
+/** window and every window inside it, mapped or not. */
+inline std::set<Window> windowsInside (Display* display, Window window)
+{
+    std::set<Window> found { window };
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+        return found;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        const auto inner = windowsInside (display, children[i]);
+        found.insert (inner.begin(), inner.end());
+    }
+    if (children != nullptr)
+        XFree (children);
+    return found;
+}
+
+/** The window that has the keyboard focus; None or PointerRoot when none does. */
+inline Window focusedWindow (Display* display)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus (display, &focus, &revert);
+    return focus;
+}
+
+/** A window shown inside host that was not there when before was taken
+    (windowsInside host then) has the keyboard focus: an editor's field
+    made inside its own window. */
+inline bool newWindowInsideHasTheKeys (Display* display, Window host, const std::set<Window>& before)
+{
+    XSync (display, False);
+    const auto focus = focusedWindow (display);
+    XWindowAttributes attributes {};
+    return focus != None && focus != PointerRoot && before.count (focus) == 0 && isInside (display, focus, host)
+           && XGetWindowAttributes (display, focus, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+/** Where window lies on the screen (left, top, right, bottom, inclusive). */
+struct ScreenArea
+{
+    int left = 0, top = 0, right = -1, bottom = -1;
+
+    bool contains (int x, int y) const noexcept { return x >= left && x <= right && y >= top && y <= bottom; }
+    bool overlaps (const ScreenArea& other) const noexcept
+    {
+        return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
+    }
+    std::string describe() const
+    {
+        return "(" + std::to_string (left) + ", " + std::to_string (top) + ") to (" + std::to_string (right) + ", "
+               + std::to_string (bottom) + ")";
+    }
+};
+
+inline ScreenArea screenArea (Display* display, Window window)
+{
+    XWindowAttributes attributes {};
+    int left = 0, top = 0;
+    Window child = 0;
+    if (XGetWindowAttributes (display, window, &attributes) == 0
+        || ! XTranslateCoordinates (display, window, DefaultRootWindow (display), 0, 0, &left, &top, &child))
+        return {};
+    return { left, top, left + attributes.width - 1, top + attributes.height - 1 };
+}
+
 /** The window, or one inside it, has the keyboard focus. */
 inline bool hasTheKeys (Display* display, Window window)
 {

@@ -280,21 +280,28 @@ protected:
         window->idleFor (30);
     }
 
-    /** Clicks the "file:" box, waits until a window of the editor's own on
-        the desktop has the keys (a new one, or the one a Return kept), and
+    /** The windows inside the host's window now, for fieldHasTheKeys. */
+    std::set<Window> windowsInsideTheHost() { return xvfb::windowsInside (display->get(), window->getWindowId()); }
+
+    /** A window of the editor's own, made inside the host's window after
+        before was taken, has the keys: the dialog's name field. */
+    bool fieldHasTheKeys (const std::set<Window>& before)
+    {
+        return xvfb::newWindowInsideHasTheKeys (display->get(), window->getWindowId(), before);
+    }
+
+    /** Clicks the "file:" box, waits until the dialog's field inside the
+        host's window has the keys (a new one, or the one a Return kept), and
         types the name (lower-case letters, digits, "/", " "). */
     void typeFileName (const std::string& name)
     {
-        const auto before = mappedTopLevelWindows();
+        auto before = windowsInsideTheHost();
         const auto focusBefore = focusedWindow();
-        const bool kept = before.count (focusBefore) == 1;
+        // The field a Return kept is the one to keep the keys.
+        if (focusBefore != window->getWindowId() && isInside (focusBefore, window->getWindowId()))
+            before.erase (focusBefore);
         window->click (owndialog::fileBoxX, owndialog::fileBoxY);
-        const auto fieldWithTheKeys = [&]
-        {
-            const auto focus = focusedWindow();
-            return (kept ? focus == focusBefore : before.count (focus) == 0) && mappedTopLevelWindows().count (focus) == 1;
-        };
-        EXPECT_TRUE (idleUntil ("a window of its own on the desktop to take the keys", fieldWithTheKeys,
+        EXPECT_TRUE (idleUntil ("the dialog's field inside the host's window to take the keys", [&] { return fieldHasTheKeys (before); },
                                 [&] { return "the focus on window " + std::to_string (focusedWindow()); }));
         typeKeys (name);
     }
@@ -725,6 +732,7 @@ TEST_F (ProductEditorFileDialogs, EscapeInTheFileBoxDropsTheTypedNameAndKeepsThe
         return true;
     };
     const auto windowsBefore = mappedTopLevelWindows();
+    const auto insideBefore = windowsInsideTheHost();
     vsttest::HostKeyRecorder hostKeys (server.name, window->getWindowId());
     ASSERT_TRUE (hostKeys.isRecording());
     for (const auto& c : cases)
@@ -747,10 +755,9 @@ TEST_F (ProductEditorFileDialogs, EscapeInTheFileBoxDropsTheTypedNameAndKeepsThe
         EXPECT_EQ (hostKeys.count (display->get()), 0) << "keys the host's window received: " << hostKeys.names();
 
         // The dialog is open with the keys in its field, which holds what came after the Escape.
-        const auto focus = focusedWindow();
         ASSERT_TRUE (fileBoxOnScreen (true)) << "the dialog closed";
-        ASSERT_TRUE (windowsBefore.count (focus) == 0 && mappedTopLevelWindows().count (focus) == 1)
-            << "the focus on window " << focus << ", no window of the editor's own on the desktop";
+        ASSERT_TRUE (fieldHasTheKeys (insideBefore)) << "the focus on window " << focusedWindow() << ", not on the dialog's field";
+        EXPECT_EQ (mappedTopLevelWindows(), windowsBefore) << "a window of the editor's own on the desktop";
         pressKey (XK_BackSpace);
         pressKey (XK_BackSpace);
         typeKeys (c.typedLater);
