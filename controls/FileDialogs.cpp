@@ -321,6 +321,21 @@ public:
         setLookAndFeel (nullptr);
     }
 
+    /** Shows the field at once when the host's window has the keys, and
+        otherwise as soon as it gets them. */
+    void showWhenTheWindowHasTheKeys()
+    {
+        if (state == State::closed)
+            return;
+        if (box != nullptr && box->isShowing() && hostfocus::isInTheWindowOf (*box))
+        {
+            show();
+            return;
+        }
+        state = State::aside;
+        startTimer (focusCheckIntervalMs);
+    }
+
     void show()
     {
         if (state == State::closed || box == nullptr)
@@ -590,6 +605,13 @@ public:
         box.toFront (true);
         // The host closing the editor's window cancels the dialog, with all it has open.
         watcher = std::make_unique<AncestorWatcher> (box, [this] (juce::Component*) { cancelPressed (true); });
+
+        // A save asks for a name first: the keys go to it at once, as in a desktop's dialog.
+        if (saving && nameBox != nullptr && ! nameBox->isReadOnly())
+        {
+            nameField = std::make_unique<NameField> (*nameBox);
+            nameField->showWhenTheWindowHasTheKeys();
+        }
     }
 
     ~OwnDialog() override

@@ -71,9 +71,13 @@ bool isInTheWindowOf (const juce::Component& component)
     if (focused.empty() || own.empty() || focused.back() != own.back())
         return false;
 
+    // Another editor of ours in the same window takes its own keys; this
+    // editor's own window having them is the host's window having them.
     for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
         if (auto* other = juce::ComponentPeer::getPeer (i))
-            if (std::find (focused.begin(), focused.end(), (::Window) other->getNativeHandle()) != focused.end())
+            if (const auto window = (::Window) other->getNativeHandle();
+                std::find (own.begin(), own.end(), window) == own.end()
+                && std::find (focused.begin(), focused.end(), window) != focused.end())
                 return false;
     return true;
 }

@@ -8,11 +8,13 @@
 namespace hostfocus
 {
 /** The focus is on the top-level window (the window manager's frame with
-    all inside it) that holds component's window, and not on a window of
-    this process's toolkit there (an editor that takes its own keys). False
+    all inside it) that holds component's window, and not on another window
+    of this process's toolkit there (another editor that takes its own
+    keys, or a window inside component's own). False
     when component is on no window or there is no display. A few round
     trips to the X server. */
 bool isInTheWindowOf (const juce::Component& component);
+
 /** Sets the toolkit's Shift, Ctrl and Alt to what the X server says is
     held now. The toolkit follows only the key events its own windows get:
     an Alt pressed over one of them and let go while the window manager had

@@ -768,3 +768,110 @@ TEST_F (ProductEditorFileDialogs, EscapeInTheFileBoxDropsTheTypedNameAndKeepsThe
         EXPECT_EQ (hostKeys.count (display->get()), 0) << "keys the host's window received: " << hostKeys.names();
     }
 }
+
+TEST_F (ProductEditorFileDialogs, ASaveDialogsNameFieldHasTheKeysAsSoonAsTheDialogOpens)
+{
+    struct Case
+    {
+        const char* dialog;
+        int panelX, panelY, tabX, tabY, buttonX, buttonY;
+        const char* written; // "ab c" with the extension, in the recently used folder
+    };
+    const Case cases[] = {
+        { "Save preset", browseX, browseY, 0, 0, savePresetX, browserSaveY, "ab c.hvprs" },
+        { "Save bank", 0, 0, 0, 0, saveBankX, browserSaveY, "ab c.hvprsb" },
+        { "Save MIDI map", optionsX, optionsY, midiControlTabX, tabY, saveMapX, saveMapY, "ab c.hvccmap" },
+    };
+    vsttest::HostKeyRecorder hostKeys (server.name, window->getWindowId());
+    ASSERT_TRUE (hostKeys.isRecording());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.dialog);
+        const auto insideBefore = windowsInsideTheHost();
+        ASSERT_TRUE (openDialog (c.panelX, c.panelY, c.tabX, c.tabY, c.buttonX, c.buttonY));
+
+        // No click on the "file:" box: its field takes the keys as the dialog opens.
+        ASSERT_TRUE (idleUntil ("the dialog's field with the keys", [&] { return fieldHasTheKeys (insideBefore); },
+                                [&] { return "the focus on window " + std::to_string (focusedWindow()); }));
+        // Escape drops the name and leaves the dialog open with the keys in its field.
+        typeKeys ("zz");
+        pressKey (XK_Escape);
+        typeKeys ("ab c");
+        pressKey (XK_Return);
+        EXPECT_TRUE (untilFileExists (recent.getChildFile (c.written)));
+        ASSERT_TRUE (untilDialogShows (false));
+        EXPECT_EQ (hostKeys.count (display->get()), 0) << "keys the host's window received: " << hostKeys.names();
+    }
+    EXPECT_FALSE (recent.getChildFile ("zz.hvprs").exists() || recent.getChildFile ("zzab c.hvprs").exists()) << filesUnder (recent);
+}
+
+TEST_F (ProductEditorFileDialogs, AltF4AsksTheHostToCloseItsWindowAlsoWhileADialogWaitsForAName)
+{
+    struct Case
+    {
+        const char* waiting;
+        std::function<::testing::AssertionResult()> open; // what waits when Alt+F4 comes
+    };
+    std::set<Window> everyWindowBefore;
+    // The reopened editor shows the panel it showed when it was closed.
+    const auto openPresetDialog = [&] (int buttonX)
+    {
+        const bool panelShown = window->getHeight() > closedHeight;
+        return openDialog (panelShown ? 0 : browseX, browseY, 0, 0, buttonX, browserSaveY);
+    };
+    const Case cases[] = {
+        { "nothing",
+          [&] { return idleUntil ("the host's window with the keys", [&] { return xvfb::hasTheKeys (display->get(), window->getWindowId()); },
+                                  [&] { return "the focus on window " + std::to_string (focusedWindow()); }); } },
+        { "the Save preset dialog, its name field with the keys",
+          [&]
+          {
+              // Wherever the field's window is: any window made for it.
+              everyWindowBefore = xvfb::windowsInside (display->get(), DefaultRootWindow (display->get()));
+              if (auto shown = openPresetDialog (savePresetX); ! shown)
+                  return shown;
+              window->click (owndialog::fileBoxX, owndialog::fileBoxY);
+              const auto fieldHasTheKeys = [&]
+              {
+                  XSync (display->get(), False);
+                  const auto focus = focusedWindow();
+                  return focus != None && focus != PointerRoot && everyWindowBefore.count (focus) == 0;
+              };
+              if (auto field = idleUntil ("the dialog's field with the keys", fieldHasTheKeys,
+                                          [&] { return "the focus on window " + std::to_string (focusedWindow()); });
+                  ! field)
+                  return field;
+              typeKeys ("named");
+              return ::testing::AssertionSuccess();
+          } },
+        { "the Load preset dialog",
+          [&] { return openPresetDialog (loadPresetX); } },
+    };
+    const auto windowsBefore = mappedTopLevelWindows();
+    auto* x = display->get();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.waiting);
+        ASSERT_TRUE (c.open());
+        window->takeCloseRequest();
+
+        // The window manager's binding, as a user presses it.
+        const auto alt = XKeysymToKeycode (x, XK_Alt_L), f4 = XKeysymToKeycode (x, XK_F4);
+        XTestFakeKeyEvent (x, alt, True, CurrentTime);
+        XTestFakeKeyEvent (x, f4, True, CurrentTime);
+        XTestFakeKeyEvent (x, f4, False, CurrentTime);
+        XTestFakeKeyEvent (x, alt, False, CurrentTime);
+        XFlush (x);
+        EXPECT_TRUE (idleUntil ("the window manager asking the host to close its window", [&] { return window->takeCloseRequest(); },
+                                [&] { return "no request, the focus on window " + std::to_string (focusedWindow()); }));
+
+        // The host closes it: the editor goes, with its dialog, and leaves nothing behind.
+        window->close();
+        EXPECT_TRUE (idleUntil ("only the host's window on the desktop", [&] { return mappedTopLevelWindows() == windowsBefore; },
+                                [&] { return std::to_string (mappedTopLevelWindows().size()) + " mapped top-level windows"; }));
+        ASSERT_TRUE (window->open());
+        ASSERT_TRUE (waitfor::untilDrawn (*window));
+        closedHeight = std::min (closedHeight, window->getHeight());
+    }
+    EXPECT_FALSE (recent.getChildFile ("named.hvprs").exists()) << filesUnder (recent);
+}
