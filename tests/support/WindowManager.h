@@ -189,15 +189,38 @@ inline Window focusedWindow (Display* display)
     return focus;
 }
 
-/** A window shown inside host that was not there when before was taken
-    (windowsInside host then) has the keyboard focus: an editor's field
-    made inside its own window. */
-inline bool newWindowInsideHasTheKeys (Display* display, Window host, const std::set<Window>& before)
+/** The window the plug-in placed in host for its editor: host's largest
+    child (a host may have small windows of its own there); 0 when none. */
+inline Window editorWindowIn (Display* display, Window host)
+{
+    Window root = 0, parent = 0, *children = nullptr, largest = 0;
+    unsigned int count = 0, largestArea = 0;
+    if (XQueryTree (display, host, &root, &parent, &children, &count) == 0)
+        return 0;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, children[i], &attributes) != 0
+            && (unsigned int) (attributes.width * attributes.height) > largestArea)
+        {
+            largestArea = (unsigned int) (attributes.width * attributes.height);
+            largest = children[i];
+        }
+    }
+    if (children != nullptr)
+        XFree (children);
+    return largest;
+}
+
+/** A window of the editor's own inside its window in host (a field that
+    takes the keys) shows and has the keyboard focus. */
+inline bool editorFieldHasTheKeys (Display* display, Window host)
 {
     XSync (display, False);
+    const auto editor = editorWindowIn (display, host);
     const auto focus = focusedWindow (display);
     XWindowAttributes attributes {};
-    return focus != None && focus != PointerRoot && before.count (focus) == 0 && isInside (display, focus, host)
+    return editor != 0 && focus != None && focus != PointerRoot && focus != editor && isInside (display, focus, editor)
            && XGetWindowAttributes (display, focus, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 

@@ -280,28 +280,17 @@ protected:
         window->idleFor (30);
     }
 
-    /** The windows inside the host's window now, for fieldHasTheKeys. */
-    std::set<Window> windowsInsideTheHost() { return xvfb::windowsInside (display->get(), window->getWindowId()); }
-
-    /** A window of the editor's own, made inside the host's window after
-        before was taken, has the keys: the dialog's name field. */
-    bool fieldHasTheKeys (const std::set<Window>& before)
-    {
-        return xvfb::newWindowInsideHasTheKeys (display->get(), window->getWindowId(), before);
-    }
+    /** A window of the editor's own inside its window, the dialog's name
+        field, has the keys. */
+    bool fieldHasTheKeys() { return xvfb::editorFieldHasTheKeys (display->get(), window->getWindowId()); }
 
     /** Clicks the "file:" box, waits until the dialog's field inside the
-        host's window has the keys (a new one, or the one a Return kept), and
-        types the name (lower-case letters, digits, "/", " "). */
+        editor's window has the keys (a new one, or the one that had them),
+        and types the name (lower-case letters, digits, "/", " "). */
     void typeFileName (const std::string& name)
     {
-        auto before = windowsInsideTheHost();
-        const auto focusBefore = focusedWindow();
-        // The field a Return kept is the one to keep the keys.
-        if (focusBefore != window->getWindowId() && isInside (focusBefore, window->getWindowId()))
-            before.erase (focusBefore);
         window->click (owndialog::fileBoxX, owndialog::fileBoxY);
-        EXPECT_TRUE (idleUntil ("the dialog's field inside the host's window to take the keys", [&] { return fieldHasTheKeys (before); },
+        EXPECT_TRUE (idleUntil ("the dialog's field inside the editor's window to take the keys", [&] { return fieldHasTheKeys(); },
                                 [&] { return "the focus on window " + std::to_string (focusedWindow()); }));
         typeKeys (name);
     }
@@ -732,7 +721,6 @@ TEST_F (ProductEditorFileDialogs, EscapeInTheFileBoxDropsTheTypedNameAndKeepsThe
         return true;
     };
     const auto windowsBefore = mappedTopLevelWindows();
-    const auto insideBefore = windowsInsideTheHost();
     vsttest::HostKeyRecorder hostKeys (server.name, window->getWindowId());
     ASSERT_TRUE (hostKeys.isRecording());
     for (const auto& c : cases)
@@ -756,7 +744,7 @@ TEST_F (ProductEditorFileDialogs, EscapeInTheFileBoxDropsTheTypedNameAndKeepsThe
 
         // The dialog is open with the keys in its field, which holds what came after the Escape.
         ASSERT_TRUE (fileBoxOnScreen (true)) << "the dialog closed";
-        ASSERT_TRUE (fieldHasTheKeys (insideBefore)) << "the focus on window " << focusedWindow() << ", not on the dialog's field";
+        ASSERT_TRUE (fieldHasTheKeys()) << "the focus on window " << focusedWindow() << ", not on the dialog's field";
         EXPECT_EQ (mappedTopLevelWindows(), windowsBefore) << "a window of the editor's own on the desktop";
         pressKey (XK_BackSpace);
         pressKey (XK_BackSpace);
@@ -787,11 +775,10 @@ TEST_F (ProductEditorFileDialogs, ASaveDialogsNameFieldHasTheKeysAsSoonAsTheDial
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.dialog);
-        const auto insideBefore = windowsInsideTheHost();
         ASSERT_TRUE (openDialog (c.panelX, c.panelY, c.tabX, c.tabY, c.buttonX, c.buttonY));
 
         // No click on the "file:" box: its field takes the keys as the dialog opens.
-        ASSERT_TRUE (idleUntil ("the dialog's field with the keys", [&] { return fieldHasTheKeys (insideBefore); },
+        ASSERT_TRUE (idleUntil ("the dialog's field with the keys", [&] { return fieldHasTheKeys(); },
                                 [&] { return "the focus on window " + std::to_string (focusedWindow()); }));
         // Escape drops the name and leaves the dialog open with the keys in its field.
         typeKeys ("zz");

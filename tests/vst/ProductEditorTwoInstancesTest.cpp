@@ -382,8 +382,7 @@ TEST_F (ProductEditorTwoInstances, AFileNameTypedInOneEditorTakesTheKeysBackWhen
     firstWindow->click (midiControlTabX, tabY);
     ASSERT_TRUE (waitfor::untilStill (*firstWindow));
     const auto windowsBefore = mappedTopLevelWindows();
-    const auto insideBefore = xvfb::windowsInside (x, firstHost);
-    const auto fieldHasTheKeys = [&] { return xvfb::newWindowInsideHasTheKeys (x, firstHost, insideBefore); };
+    const auto fieldHasTheKeys = [&] { return xvfb::editorFieldHasTheKeys (x, firstHost); };
     const auto focusAsText = [&] { return "the focus on window " + std::to_string (focusedWindow()); };
     for (const auto& c : cases)
     {
@@ -392,7 +391,7 @@ TEST_F (ProductEditorTwoInstances, AFileNameTypedInOneEditorTakesTheKeysBackWhen
         ASSERT_TRUE (idleUntil ("the map dialog to show", [&] { return owndialog::fileBoxShows (*firstWindow); },
                                 [] { return std::string ("not yet"); }));
         firstWindow->click (owndialog::fileBoxX, owndialog::fileBoxY);
-        ASSERT_TRUE (idleUntil ("the dialog's field inside the first host's window with the keys", fieldHasTheKeys, focusAsText));
+        ASSERT_TRUE (idleUntil ("the dialog's field inside the first editor's window with the keys", fieldHasTheKeys, focusAsText));
         ASSERT_TRUE (typeIntoTheFirstDialog (c.typed));
 
         // The other editor takes the keys with a click, then the first one's window is activated.
