@@ -281,10 +281,11 @@ private:
     keys. Placed from the editor's window, never from the screen: the
     toolkit keeps one screen position for all the windows embedded in a
     host's, that of the last one a click or a move told it of, which may be
-    another editor's. Every change goes to the box at once; Return hands over to the
-    box's own Return and keeps the keys, as the box would: a Return that
-    enters a folder leaves the dialog open for more typing, and the dialog
-    ends the field when it closes or opens something over itself. Escape
+    another editor's. Every change goes to the box at once; Return hands
+    over to the box's own Return and keeps the keys, as the box would: a
+    Return that enters a folder leaves the dialog open for more typing, and
+    the dialog ends the field when it closes or opens something over itself.
+    Escape
     puts the old name back and keeps the keys too: the field's window going
     would hand them to the host's window while the dialog waits for a name.
     A click elsewhere in the editor or the dialog's window going away ends
