@@ -276,12 +276,16 @@ private:
 };
 
 //==============================================================================
-/** The dialog's file name while it is typed: a field on the desktop at the
-    place of the dialog's "file:" box, which the window manager lets take the
-    keys. Every change goes to the box at once; Return hands over to the
-    box's own Return and keeps the keys, as the box would: a Return that
-    enters a folder leaves the dialog open for more typing, and the dialog
-    ends the field when it closes or opens something over itself. Escape
+/** The dialog's file name while it is typed: a field in a window of its
+    own inside the editor's, over the dialog's "file:" box, which takes the
+    keys. Placed from the editor's window, never from the screen: the
+    toolkit keeps one screen position for all the windows embedded in a
+    host's, that of the last one a click or a move told it of, which may be
+    another editor's. Every change goes to the box at once; Return hands
+    over to the box's own Return and keeps the keys, as the box would: a
+    Return that enters a folder leaves the dialog open for more typing, and
+    the dialog ends the field when it closes or opens something over itself.
+    Escape
     puts the old name back and keeps the keys too: the field's window going
     would hand them to the host's window while the dialog waits for a name.
     A click elsewhere in the editor or the dialog's window going away ends
@@ -318,16 +322,37 @@ public:
         setLookAndFeel (nullptr);
     }
 
+    /** Shows the field at once when the host's window has the keys, and
+        otherwise as soon as it gets them. */
+    void showWhenTheWindowHasTheKeys()
+    {
+        if (state == State::closed)
+            return;
+        if (box != nullptr && box->isShowing() && hostfocus::isInTheWindowOf (*box))
+        {
+            show();
+            return;
+        }
+        state = State::aside;
+        startTimer (focusCheckIntervalMs);
+    }
+
     void show()
     {
         if (state == State::closed || box == nullptr)
             return;
         stopTimer();
         state = State::typing;
-        setBounds (box->getScreenBounds());
-        addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        auto* editorWindow = box->getTopLevelComponent();
+        auto* editorPeer = editorWindow->getPeer();
+        if (editorPeer == nullptr)
+            return;
+        setBounds (editorWindow->getLocalArea (box, box->getLocalBounds()));
+        addToDesktop (0, editorPeer->getNativeHandle());
         setVisible (true);
         grabKeyboardFocus();
+        // Keys pressed while another window had them may still count as held here.
+        hostfocus::takeKeyModifiersFromTheServer();
         moveCaretToEnd();
         if (! listening)
             juce::Desktop::getInstance().addGlobalMouseListener (this);
@@ -581,6 +606,13 @@ public:
         box.toFront (true);
         // The host closing the editor's window cancels the dialog, with all it has open.
         watcher = std::make_unique<AncestorWatcher> (box, [this] (juce::Component*) { cancelPressed (true); });
+
+        // A save asks for a name first: the keys go to it at once, as in a desktop's dialog.
+        if (saving && nameBox != nullptr && ! nameBox->isReadOnly())
+        {
+            nameField = std::make_unique<NameField> (*nameBox);
+            nameField->showWhenTheWindowHasTheKeys();
+        }
     }
 
     ~OwnDialog() override

@@ -90,9 +90,12 @@ private:
     process, and each editor's input stays its own.
 
     Inside a plug-in's window embedded in the host's, the toolkit's own
-    dialog gets no keys, so a click on its "file:" box lifts the name into a
-    field of its own on the desktop over it, as the preset name is edited;
-    Return there acts as Return in the box, and Escape drops what was typed.
+    dialog gets no keys, so the name goes into a field of its own over its
+    "file:" box, as a save dialog opens or on a click on the box: a window
+    inside the editor's window, which takes the keys, shows only there, and
+    leaves the host's window the one the window manager sees active, so its
+    keys (Alt+F4) act on it. Return there acts as Return in the box, and
+    Escape drops what was typed.
     Both keep the keys in the field: none typed while the dialog waits for a
     name goes to the host's window. When another window takes the keys, the
     field takes them back as soon as the host's window has the focus again.

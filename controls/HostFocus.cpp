@@ -29,6 +29,22 @@ std::vector<::Window> withAncestors (::Display* display, ::Window window)
     }
     return chain;
 }
+
+/** The modifier bit (Mod1Mask...) that the server's Alt key sets; 0 when none does. */
+unsigned int altMask (::Display* display)
+{
+    const auto alt = XKeysymToKeycode (display, XK_Alt_L);
+    auto* map = XGetModifierMapping (display);
+    if (map == nullptr || alt == 0)
+        return 0;
+    unsigned int mask = 0;
+    for (int modifier = Mod1MapIndex; modifier <= Mod5MapIndex && mask == 0; ++modifier)
+        for (int i = 0; i < map->max_keypermod; ++i)
+            if (map->modifiermap[modifier * map->max_keypermod + i] == alt)
+                mask = 1u << modifier;
+    XFreeModifiermap (map);
+    return mask;
+}
 } // namespace
 
 namespace hostfocus
@@ -55,10 +71,39 @@ bool isInTheWindowOf (const juce::Component& component)
     if (focused.empty() || own.empty() || focused.back() != own.back())
         return false;
 
+    // Another editor of ours in the same window takes its own keys; this
+    // editor's own window having them is the host's window having them.
     for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
         if (auto* other = juce::ComponentPeer::getPeer (i))
-            if (std::find (focused.begin(), focused.end(), (::Window) other->getNativeHandle()) != focused.end())
+            if (const auto window = (::Window) other->getNativeHandle();
+                std::find (own.begin(), own.end(), window) == own.end()
+                && std::find (focused.begin(), focused.end(), window) != focused.end())
                 return false;
     return true;
+}
+
+void takeKeyModifiersFromTheServer()
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    if (display == nullptr)
+        return;
+
+    juce::XWindowSystemUtilities::ScopedXLock xLock;
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int state = 0;
+    if (XQueryPointer (display, DefaultRootWindow (display), &root, &child, &rootX, &rootY, &x, &y, &state) == False)
+        return;
+    const auto alt = altMask (display);
+    int held = 0;
+    if ((state & ShiftMask) != 0)
+        held |= juce::ModifierKeys::shiftModifier;
+    if ((state & ControlMask) != 0)
+        held |= juce::ModifierKeys::ctrlModifier;
+    if (alt != 0 && (state & alt) != 0)
+        held |= juce::ModifierKeys::altModifier;
+    // The mouse buttons stay as the toolkit has them: its drags follow its own events.
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withOnlyMouseButtons().withFlags (held);
 }
 } // namespace hostfocus

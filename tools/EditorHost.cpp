@@ -173,6 +173,9 @@ EditorWindow::EditorWindow (Plugin& pluginToHost, EditorDisplay& editorDisplay, 
     window = XCreateSimpleWindow (display, DefaultRootWindow (display), x, y, (unsigned) width, (unsigned) height, 0, 0,
                                   BlackPixel (display, DefaultScreen (display)));
     XStoreName (display, window, "vsthost editor");
+    // A window manager asks before it closes the window, instead of ending the connection.
+    Atom deleteWindow = XInternAtom (display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols (display, window, &deleteWindow, 1);
     XSelectInput (display, window, StructureNotifyMask);
     XSync (display, False);
 }
@@ -257,11 +260,17 @@ void EditorWindow::idle()
         resize (requestedWidth, requestedHeight + extraHeight);
     }
 
-    // The host's own connection: nothing to do with its events but take them.
+    // The host's own connection: nothing to do with its events but take them,
+    // and note the window manager's request to close.
+    const Atom protocols = XInternAtom (display, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom (display, "WM_DELETE_WINDOW", False);
     while (XPending (display) > 0)
     {
         XEvent event;
         XNextEvent (display, &event);
+        if (event.type == ClientMessage && event.xclient.window == window && event.xclient.message_type == protocols
+            && (Atom) event.xclient.data.l[0] == deleteWindow)
+            askedToClose = true;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Xlib's types, without its macros in every user's way.
@@ -102,6 +103,11 @@ public:
         which a loaded machine may take long to show. True when it came. */
     bool waitForChange (const Image& before, int maxMs, const std::function<bool()>& otherSign = {});
 
+    /** Whether the window manager asked the window to close (WM_DELETE_WINDOW,
+        as Alt+F4 does) since the last call; idle() takes its requests. The
+        host leaves closing the editor to its caller. */
+    bool takeCloseRequest() noexcept { return std::exchange (askedToClose, false); }
+
     XID getWindowId() const noexcept { return window; }
     int getWidth() const noexcept { return width; }
     int getHeight() const noexcept { return height; }
@@ -148,6 +154,7 @@ private:
     int keptWidth = 0, keptHeight = 0;
     int extraHeight = 0;
     bool readsParameters = true;
+    bool askedToClose = false;
 
     void resize (int newWidth, int newHeight);
     void movePointer (int x, int y);

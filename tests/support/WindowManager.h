@@ -162,6 +162,96 @@ inline std::set<Window> mappedTopLevelWindows (Display* display)
     return mapped;
 }
 
+/** window and every window inside it, mapped or not. */
+inline std::set<Window> windowsInside (Display* display, Window window)
+{
+    std::set<Window> found { window };
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+        return found;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        const auto inner = windowsInside (display, children[i]);
+        found.insert (inner.begin(), inner.end());
+    }
+    if (children != nullptr)
+        XFree (children);
+    return found;
+}
+
+/** The window that has the keyboard focus; None or PointerRoot when none does. */
+inline Window focusedWindow (Display* display)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus (display, &focus, &revert);
+    return focus;
+}
+
+/** The window the plug-in placed in host for its editor: host's largest
+    child (a host may have small windows of its own there); 0 when none. */
+inline Window editorWindowIn (Display* display, Window host)
+{
+    Window root = 0, parent = 0, *children = nullptr, largest = 0;
+    unsigned int count = 0, largestArea = 0;
+    if (XQueryTree (display, host, &root, &parent, &children, &count) == 0)
+        return 0;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, children[i], &attributes) != 0
+            && (unsigned int) (attributes.width * attributes.height) > largestArea)
+        {
+            largestArea = (unsigned int) (attributes.width * attributes.height);
+            largest = children[i];
+        }
+    }
+    if (children != nullptr)
+        XFree (children);
+    return largest;
+}
+
+/** A window of the editor's own inside its window in host (a field that
+    takes the keys) shows and has the keyboard focus. */
+inline bool editorFieldHasTheKeys (Display* display, Window host)
+{
+    XSync (display, False);
+    const auto editor = editorWindowIn (display, host);
+    const auto focus = focusedWindow (display);
+    XWindowAttributes attributes {};
+    return editor != 0 && focus != None && focus != PointerRoot && focus != editor && isInside (display, focus, editor)
+           && XGetWindowAttributes (display, focus, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+/** Where window lies on the screen (left, top, right, bottom, inclusive). */
+struct ScreenArea
+{
+    int left = 0, top = 0, right = -1, bottom = -1;
+
+    bool contains (int x, int y) const noexcept { return x >= left && x <= right && y >= top && y <= bottom; }
+    bool overlaps (const ScreenArea& other) const noexcept
+    {
+        return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
+    }
+    std::string describe() const
+    {
+        return "(" + std::to_string (left) + ", " + std::to_string (top) + ") to (" + std::to_string (right) + ", "
+               + std::to_string (bottom) + ")";
+    }
+};
+
+inline ScreenArea screenArea (Display* display, Window window)
+{
+    XWindowAttributes attributes {};
+    int left = 0, top = 0;
+    Window child = 0;
+    if (XGetWindowAttributes (display, window, &attributes) == 0
+        || ! XTranslateCoordinates (display, window, DefaultRootWindow (display), 0, 0, &left, &top, &child))
+        return {};
+    return { left, top, left + attributes.width - 1, top + attributes.height - 1 };
+}
+
 /** The window, or one inside it, has the keyboard focus. */
 inline bool hasTheKeys (Display* display, Window window)
 {

@@ -81,4 +81,23 @@ inline bool firstFileListed (vsthost::EditorWindow& window)
     return text > 40;
 }
 
+/** The rightmost column of the "file:" box that holds something dark (a
+    letter, the caret) in the picture; its left end when none does. Every
+    letter typed moves it right by the letter's width, at least 3 pixels. */
+inline int fileBoxTextEnd (const vsthost::Image& picture)
+{
+    // Inside the box's outline and the outline of a field over it.
+    constexpr int halfHeight = 3, rightMargin = 6;
+    if (picture.width <= fileBoxRight || picture.height <= fileBoxY + halfHeight)
+        return fileBoxLeft;
+    for (int x = fileBoxRight - rightMargin; x > fileBoxLeft; --x)
+        for (int y = fileBoxY - halfHeight; y <= fileBoxY + halfHeight; ++y)
+        {
+            const auto p = picture.pixel (x, y);
+            if (p[0] + p[1] + p[2] < 3 * 160)
+                return x;
+        }
+    return fileBoxLeft;
+}
+
 } // namespace owndialog

@@ -280,21 +280,17 @@ protected:
         window->idleFor (30);
     }
 
-    /** Clicks the "file:" box, waits until a window of the editor's own on
-        the desktop has the keys (a new one, or the one a Return kept), and
-        types the name (lower-case letters, digits, "/", " "). */
+    /** A window of the editor's own inside its window, the dialog's name
+        field, has the keys. */
+    bool fieldHasTheKeys() { return xvfb::editorFieldHasTheKeys (display->get(), window->getWindowId()); }
+
+    /** Clicks the "file:" box, waits until the dialog's field inside the
+        editor's window has the keys (a new one, or the one that had them),
+        and types the name (lower-case letters, digits, "/", " "). */
     void typeFileName (const std::string& name)
     {
-        const auto before = mappedTopLevelWindows();
-        const auto focusBefore = focusedWindow();
-        const bool kept = before.count (focusBefore) == 1;
         window->click (owndialog::fileBoxX, owndialog::fileBoxY);
-        const auto fieldWithTheKeys = [&]
-        {
-            const auto focus = focusedWindow();
-            return (kept ? focus == focusBefore : before.count (focus) == 0) && mappedTopLevelWindows().count (focus) == 1;
-        };
-        EXPECT_TRUE (idleUntil ("a window of its own on the desktop to take the keys", fieldWithTheKeys,
+        EXPECT_TRUE (idleUntil ("the dialog's field inside the editor's window to take the keys", [&] { return fieldHasTheKeys(); },
                                 [&] { return "the focus on window " + std::to_string (focusedWindow()); }));
         typeKeys (name);
     }
@@ -747,10 +743,9 @@ TEST_F (ProductEditorFileDialogs, EscapeInTheFileBoxDropsTheTypedNameAndKeepsThe
         EXPECT_EQ (hostKeys.count (display->get()), 0) << "keys the host's window received: " << hostKeys.names();
 
         // The dialog is open with the keys in its field, which holds what came after the Escape.
-        const auto focus = focusedWindow();
         ASSERT_TRUE (fileBoxOnScreen (true)) << "the dialog closed";
-        ASSERT_TRUE (windowsBefore.count (focus) == 0 && mappedTopLevelWindows().count (focus) == 1)
-            << "the focus on window " << focus << ", no window of the editor's own on the desktop";
+        ASSERT_TRUE (fieldHasTheKeys()) << "the focus on window " << focusedWindow() << ", not on the dialog's field";
+        EXPECT_EQ (mappedTopLevelWindows(), windowsBefore) << "a window of the editor's own on the desktop";
         pressKey (XK_BackSpace);
         pressKey (XK_BackSpace);
         typeKeys (c.typedLater);
@@ -760,4 +755,110 @@ TEST_F (ProductEditorFileDialogs, EscapeInTheFileBoxDropsTheTypedNameAndKeepsThe
         ASSERT_TRUE (untilDialogShows (false));
         EXPECT_EQ (hostKeys.count (display->get()), 0) << "keys the host's window received: " << hostKeys.names();
     }
+}
+
+TEST_F (ProductEditorFileDialogs, ASaveDialogsNameFieldHasTheKeysAsSoonAsTheDialogOpens)
+{
+    struct Case
+    {
+        const char* dialog;
+        int panelX, panelY, tabX, tabY, buttonX, buttonY;
+        const char* written; // "ab c" with the extension, in the recently used folder
+    };
+    const Case cases[] = {
+        { "Save preset", browseX, browseY, 0, 0, savePresetX, browserSaveY, "ab c.hvprs" },
+        { "Save bank", 0, 0, 0, 0, saveBankX, browserSaveY, "ab c.hvprsb" },
+        { "Save MIDI map", optionsX, optionsY, midiControlTabX, tabY, saveMapX, saveMapY, "ab c.hvccmap" },
+    };
+    vsttest::HostKeyRecorder hostKeys (server.name, window->getWindowId());
+    ASSERT_TRUE (hostKeys.isRecording());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.dialog);
+        ASSERT_TRUE (openDialog (c.panelX, c.panelY, c.tabX, c.tabY, c.buttonX, c.buttonY));
+
+        // No click on the "file:" box: its field takes the keys as the dialog opens.
+        ASSERT_TRUE (idleUntil ("the dialog's field with the keys", [&] { return fieldHasTheKeys(); },
+                                [&] { return "the focus on window " + std::to_string (focusedWindow()); }));
+        // Escape drops the name and leaves the dialog open with the keys in its field.
+        typeKeys ("zz");
+        pressKey (XK_Escape);
+        typeKeys ("ab c");
+        pressKey (XK_Return);
+        EXPECT_TRUE (untilFileExists (recent.getChildFile (c.written)));
+        ASSERT_TRUE (untilDialogShows (false));
+        EXPECT_EQ (hostKeys.count (display->get()), 0) << "keys the host's window received: " << hostKeys.names();
+    }
+    EXPECT_FALSE (recent.getChildFile ("zz.hvprs").exists() || recent.getChildFile ("zzab c.hvprs").exists()) << filesUnder (recent);
+}
+
+TEST_F (ProductEditorFileDialogs, AltF4AsksTheHostToCloseItsWindowAlsoWhileADialogWaitsForAName)
+{
+    struct Case
+    {
+        const char* waiting;
+        std::function<::testing::AssertionResult()> open; // what waits when Alt+F4 comes
+    };
+    std::set<Window> everyWindowBefore;
+    // The reopened editor shows the panel it showed when it was closed.
+    const auto openPresetDialog = [&] (int buttonX)
+    {
+        const bool panelShown = window->getHeight() > closedHeight;
+        return openDialog (panelShown ? 0 : browseX, browseY, 0, 0, buttonX, browserSaveY);
+    };
+    const Case cases[] = {
+        { "nothing",
+          [&] { return idleUntil ("the host's window with the keys", [&] { return xvfb::hasTheKeys (display->get(), window->getWindowId()); },
+                                  [&] { return "the focus on window " + std::to_string (focusedWindow()); }); } },
+        { "the Save preset dialog, its name field with the keys",
+          [&]
+          {
+              // Wherever the field's window is: any window made for it.
+              everyWindowBefore = xvfb::windowsInside (display->get(), DefaultRootWindow (display->get()));
+              if (auto shown = openPresetDialog (savePresetX); ! shown)
+                  return shown;
+              window->click (owndialog::fileBoxX, owndialog::fileBoxY);
+              const auto fieldHasTheKeys = [&]
+              {
+                  XSync (display->get(), False);
+                  const auto focus = focusedWindow();
+                  return focus != None && focus != PointerRoot && everyWindowBefore.count (focus) == 0;
+              };
+              if (auto field = idleUntil ("the dialog's field with the keys", fieldHasTheKeys,
+                                          [&] { return "the focus on window " + std::to_string (focusedWindow()); });
+                  ! field)
+                  return field;
+              typeKeys ("named");
+              return ::testing::AssertionSuccess();
+          } },
+        { "the Load preset dialog",
+          [&] { return openPresetDialog (loadPresetX); } },
+    };
+    const auto windowsBefore = mappedTopLevelWindows();
+    auto* x = display->get();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.waiting);
+        ASSERT_TRUE (c.open());
+        window->takeCloseRequest();
+
+        // The window manager's binding, as a user presses it.
+        const auto alt = XKeysymToKeycode (x, XK_Alt_L), f4 = XKeysymToKeycode (x, XK_F4);
+        XTestFakeKeyEvent (x, alt, True, CurrentTime);
+        XTestFakeKeyEvent (x, f4, True, CurrentTime);
+        XTestFakeKeyEvent (x, f4, False, CurrentTime);
+        XTestFakeKeyEvent (x, alt, False, CurrentTime);
+        XFlush (x);
+        EXPECT_TRUE (idleUntil ("the window manager asking the host to close its window", [&] { return window->takeCloseRequest(); },
+                                [&] { return "no request, the focus on window " + std::to_string (focusedWindow()); }));
+
+        // The host closes it: the editor goes, with its dialog, and leaves nothing behind.
+        window->close();
+        EXPECT_TRUE (idleUntil ("only the host's window on the desktop", [&] { return mappedTopLevelWindows() == windowsBefore; },
+                                [&] { return std::to_string (mappedTopLevelWindows().size()) + " mapped top-level windows"; }));
+        ASSERT_TRUE (window->open());
+        ASSERT_TRUE (waitfor::untilDrawn (*window));
+        closedHeight = std::min (closedHeight, window->getHeight());
+    }
+    EXPECT_FALSE (recent.getChildFile ("named.hvprs").exists()) << filesUnder (recent);
 }

@@ -160,6 +160,22 @@ protected:
             pressKey (XStringToKeysym (std::string (1, c).c_str()));
     }
 
+    /** Types letters where the keys go, and waits until they show over the
+        first editor's "file:" box on the screen: the keys reached its
+        dialog's field. */
+    ::testing::AssertionResult typeIntoTheFirstDialog (const std::string& letters)
+    {
+        // The caret, which blinks, may or may not be in the picture before:
+        // it lies up to two pixels beyond the text.
+        constexpr int caretColumns = 2, narrowestLetter = 3;
+        const auto textEnd = [&] { return owndialog::fileBoxTextEnd (vsttest::screenOver (display->get(), *firstWindow)); };
+        const int awaited = textEnd() + std::max (1, narrowestLetter * (int) letters.size() - caretColumns);
+        typeKeys (letters);
+        int end = 0;
+        return idleUntil ("\"" + letters + "\" shown in the first editor's file box", [&] { return (end = textEnd()) >= awaited; },
+                          [&] { return "the text's end at " + std::to_string (end) + ", awaited " + std::to_string (awaited); });
+    }
+
     // Wide enough for both editors side by side.
     VirtualDisplay server { "1600x1200x24" };
     std::unique_ptr<xvfb::WindowManager> windowManager;
@@ -366,11 +382,7 @@ TEST_F (ProductEditorTwoInstances, AFileNameTypedInOneEditorTakesTheKeysBackWhen
     firstWindow->click (midiControlTabX, tabY);
     ASSERT_TRUE (waitfor::untilStill (*firstWindow));
     const auto windowsBefore = mappedTopLevelWindows();
-    const auto fieldHasTheKeys = [&]
-    {
-        const auto focus = focusedWindow();
-        return windowsBefore.count (focus) == 0 && mappedTopLevelWindows().count (focus) == 1;
-    };
+    const auto fieldHasTheKeys = [&] { return xvfb::editorFieldHasTheKeys (x, firstHost); };
     const auto focusAsText = [&] { return "the focus on window " + std::to_string (focusedWindow()); };
     for (const auto& c : cases)
     {
@@ -379,8 +391,8 @@ TEST_F (ProductEditorTwoInstances, AFileNameTypedInOneEditorTakesTheKeysBackWhen
         ASSERT_TRUE (idleUntil ("the map dialog to show", [&] { return owndialog::fileBoxShows (*firstWindow); },
                                 [] { return std::string ("not yet"); }));
         firstWindow->click (owndialog::fileBoxX, owndialog::fileBoxY);
-        ASSERT_TRUE (idleUntil ("the dialog's field on the desktop with the keys", fieldHasTheKeys, focusAsText));
-        typeKeys (c.typed);
+        ASSERT_TRUE (idleUntil ("the dialog's field inside the first editor's window with the keys", fieldHasTheKeys, focusAsText));
+        ASSERT_TRUE (typeIntoTheFirstDialog (c.typed));
 
         // The other editor takes the keys with a click, then the first one's window is activated.
         secondWindow->click (statusBarX, statusBarY);
@@ -391,8 +403,9 @@ TEST_F (ProductEditorTwoInstances, AFileNameTypedInOneEditorTakesTheKeysBackWhen
         ASSERT_TRUE (idleUntil ("the first editor's window activated",
                                 [&] { return isInside (focusedWindow(), firstHost) || fieldHasTheKeys(); }, focusAsText));
         ASSERT_TRUE (idleUntil ("the dialog's field with the keys again", fieldHasTheKeys, focusAsText));
+        EXPECT_EQ (mappedTopLevelWindows(), windowsBefore) << "a window of an editor's own on the desktop";
 
-        typeKeys (c.typedAfter);
+        ASSERT_TRUE (typeIntoTheFirstDialog (c.typedAfter));
         pressKey (XK_Return);
         EXPECT_TRUE (idleUntil ("the map written under the name typed in both turns",
                                 [&] { return recent.getChildFile (c.written).existsAsFile(); },
@@ -408,4 +421,118 @@ TEST_F (ProductEditorTwoInstances, AFileNameTypedInOneEditorTakesTheKeysBackWhen
         EXPECT_EQ (hostKeys.count (x), 0) << "keys the first host window received: " << hostKeys.names();
     }
     XDestroyWindow (x, focusProxy);
+}
+
+TEST_F (ProductEditorTwoInstances, AFileNameFieldComesBackOnlyInItsOwnDialogAndReturnSavesItHoweverItsWindowIsActivated)
+{
+    // Points of the product skin and of the options, in window coordinates;
+    // the title bar of the window manager's frame lies just above the window.
+    constexpr int optionsX = 695, optionsY = 28, midiControlTabX = 130, tabY = 286, saveMapX = 700, saveMapY = 412;
+    constexpr int titleBarX = 360, titleBarY = -8;
+    auto* x = display->get();
+    const Window firstHost = firstWindow->getWindowId(), secondHost = secondWindow->getWindowId();
+    const auto windowsBefore = mappedTopLevelWindows();
+
+    struct Case
+    {
+        const char* activation;
+        std::function<::testing::AssertionResult()> activate; // the first editor's host window
+        const char* typed;
+        const char* typedAfter;
+        const char* written; // in the recently used folder
+    };
+    const auto key = [&] (unsigned long keysym, bool down)
+    {
+        XTestFakeKeyEvent (x, XKeysymToKeycode (x, keysym), down ? True : False, CurrentTime);
+        XFlush (x);
+        firstWindow->idleFor (30);
+    };
+    const Case cases[] = {
+        { "a click on its title bar",
+          [&]
+          {
+              firstWindow->click (titleBarX, titleBarY);
+              return ::testing::AssertionSuccess();
+          },
+          "gg", "kk", "ggkk.hvccmap" },
+        { "Alt+Tab, the Alt pressed over the second editor",
+          [&]
+          {
+              key (XK_Alt_L, true);
+              key (XK_Tab, true);
+              key (XK_Tab, false);
+              // Alt is let go once the window manager cycles: its list of windows shows.
+              auto cycling = idleUntil ("the window manager's list of windows", [&] { return mappedTopLevelWindows().size() > windowsBefore.size(); },
+                                        [&] { return std::to_string (mappedTopLevelWindows().size()) + " mapped top-level windows"; });
+              key (XK_Alt_L, false);
+              return cycling;
+          },
+          "hh", "jj", "hhjj.hvccmap" },
+    };
+
+    vsttest::HostKeyRecorder hostKeys (server.name, firstHost);
+    ASSERT_TRUE (hostKeys.isRecording());
+    firstWindow->click (optionsX, optionsY);
+    ASSERT_TRUE (idleUntil ("the options to grow the window", [&] { return firstWindow->getHeight() > closedHeight; },
+                            [] { return std::string ("not yet"); }));
+    firstWindow->click (midiControlTabX, tabY);
+    ASSERT_TRUE (waitfor::untilStill (*firstWindow));
+
+    // The field is a window made for the typing: the one with the keys that was not there before.
+    const auto everyWindowBefore = xvfb::windowsInside (x, DefaultRootWindow (x));
+    const auto field = [&]
+    {
+        XSync (x, False);
+        const auto focus = focusedWindow();
+        XWindowAttributes attributes {};
+        return focus != None && focus != PointerRoot && everyWindowBefore.count (focus) == 0
+                       && XGetWindowAttributes (x, focus, &attributes) != 0 && attributes.map_state == IsViewable
+                   ? focus
+                   : Window (0);
+    };
+    const auto focusAsText = [&] { return "the focus on window " + std::to_string (focusedWindow()); };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.activation);
+        firstWindow->click (saveMapX, saveMapY);
+        ASSERT_TRUE (idleUntil ("the map dialog to show", [&] { return owndialog::fileBoxShows (*firstWindow); },
+                                [] { return std::string ("not yet"); }));
+        firstWindow->click (owndialog::fileBoxX, owndialog::fileBoxY);
+        ASSERT_TRUE (idleUntil ("the dialog's field with the keys", [&] { return field() != 0; }, focusAsText));
+        ASSERT_TRUE (typeIntoTheFirstDialog (c.typed));
+
+        // A click on the second editor's knob, then the first editor's window activated.
+        secondWindow->click (knobX, knobY);
+        ASSERT_TRUE (idleUntil ("the second editor's window with the keys", [&] { return isInside (focusedWindow(), secondHost); },
+                                focusAsText));
+        ASSERT_TRUE (c.activate());
+        ASSERT_TRUE (idleUntil ("the dialog's field with the keys again", [&] { return field() != 0; }, focusAsText));
+
+        // Over the first editor's file box, inside its window, and nowhere near the second one.
+        const auto fieldArea = xvfb::screenArea (x, field());
+        const auto firstArea = xvfb::screenArea (x, firstHost), secondArea = xvfb::screenArea (x, secondHost);
+        EXPECT_TRUE (fieldArea.contains (firstArea.left + owndialog::fileBoxX, firstArea.top + owndialog::fileBoxY))
+            << "the field at " << fieldArea.describe() << ", the first editor's window at " << firstArea.describe();
+        EXPECT_TRUE (firstArea.contains (fieldArea.left, fieldArea.top) && firstArea.contains (fieldArea.right, fieldArea.bottom))
+            << "the field at " << fieldArea.describe() << ", the first editor's window at " << firstArea.describe();
+        EXPECT_FALSE (fieldArea.overlaps (secondArea))
+            << "the field at " << fieldArea.describe() << ", the second editor's window at " << secondArea.describe();
+        EXPECT_EQ (mappedTopLevelWindows(), windowsBefore) << "a window of an editor's own on the desktop";
+
+        // Return saves the name shown, typed in both turns.
+        ASSERT_TRUE (typeIntoTheFirstDialog (c.typedAfter));
+        pressKey (XK_Return);
+        EXPECT_TRUE (idleUntil ("the map written under the name typed in both turns",
+                                [&] { return recent.getChildFile (c.written).existsAsFile(); },
+                                [&]
+                                {
+                                    juce::StringArray names;
+                                    for (const auto& file : recent.findChildFiles (juce::File::findFiles, false))
+                                        names.add (file.getFileName());
+                                    return "files: " + names.joinIntoString (" ").toStdString();
+                                }));
+        ASSERT_TRUE (idleUntil ("the dialog to close", [&] { return ! owndialog::fileBoxShows (*firstWindow); },
+                                [] { return std::string ("still open"); }));
+        EXPECT_EQ (hostKeys.count (x), 0) << "keys the first host window received: " << hostKeys.names();
+    }
 }
