@@ -176,6 +176,25 @@ protected:
                           [&] { return "the text's end at " + std::to_string (end) + ", awaited " + std::to_string (awaited); });
     }
 
+    /** Until the first editor's dialog has written name, typed in two
+        turns, into the recently used folder and closed. */
+    ::testing::AssertionResult untilSavedAndClosed (const std::string& name)
+    {
+        auto written = idleUntil ("the map written under the name typed in both turns",
+                                  [&] { return recent.getChildFile (name).existsAsFile(); },
+                                  [&]
+                                  {
+                                      juce::StringArray names;
+                                      for (const auto& file : recent.findChildFiles (juce::File::findFiles, false))
+                                          names.add (file.getFileName());
+                                      return "files: " + names.joinIntoString (" ").toStdString();
+                                  });
+        if (! written)
+            return written;
+        return idleUntil ("the dialog to close", [&] { return ! owndialog::fileBoxShows (*firstWindow); },
+                          [] { return std::string ("still open"); });
+    }
+
     // Wide enough for both editors side by side.
     VirtualDisplay server { "1600x1200x24" };
     std::unique_ptr<xvfb::WindowManager> windowManager;
@@ -407,17 +426,7 @@ TEST_F (ProductEditorTwoInstances, AFileNameTypedInOneEditorTakesTheKeysBackWhen
 
         ASSERT_TRUE (typeIntoTheFirstDialog (c.typedAfter));
         pressKey (XK_Return);
-        EXPECT_TRUE (idleUntil ("the map written under the name typed in both turns",
-                                [&] { return recent.getChildFile (c.written).existsAsFile(); },
-                                [&]
-                                {
-                                    juce::StringArray names;
-                                    for (const auto& file : recent.findChildFiles (juce::File::findFiles, false))
-                                        names.add (file.getFileName());
-                                    return "files: " + names.joinIntoString (" ").toStdString();
-                                }));
-        ASSERT_TRUE (idleUntil ("the dialog to close", [&] { return ! owndialog::fileBoxShows (*firstWindow); },
-                                [] { return std::string ("still open"); }));
+        ASSERT_TRUE (untilSavedAndClosed (c.written));
         EXPECT_EQ (hostKeys.count (x), 0) << "keys the first host window received: " << hostKeys.names();
     }
     XDestroyWindow (x, focusProxy);
@@ -522,17 +531,7 @@ TEST_F (ProductEditorTwoInstances, AFileNameFieldComesBackOnlyInItsOwnDialogAndR
         // Return saves the name shown, typed in both turns.
         ASSERT_TRUE (typeIntoTheFirstDialog (c.typedAfter));
         pressKey (XK_Return);
-        EXPECT_TRUE (idleUntil ("the map written under the name typed in both turns",
-                                [&] { return recent.getChildFile (c.written).existsAsFile(); },
-                                [&]
-                                {
-                                    juce::StringArray names;
-                                    for (const auto& file : recent.findChildFiles (juce::File::findFiles, false))
-                                        names.add (file.getFileName());
-                                    return "files: " + names.joinIntoString (" ").toStdString();
-                                }));
-        ASSERT_TRUE (idleUntil ("the dialog to close", [&] { return ! owndialog::fileBoxShows (*firstWindow); },
-                                [] { return std::string ("still open"); }));
+        ASSERT_TRUE (untilSavedAndClosed (c.written));
         EXPECT_EQ (hostKeys.count (x), 0) << "keys the first host window received: " << hostKeys.names();
     }
 }
