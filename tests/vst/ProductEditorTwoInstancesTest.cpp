@@ -176,6 +176,31 @@ protected:
                           [&] { return "the text's end at " + std::to_string (end) + ", awaited " + std::to_string (awaited); });
     }
 
+    /** Opens the first editor's options with the button at optionsX,
+        optionsY and shows the tab at tabX, tabY. */
+    ::testing::AssertionResult showTheFirstEditorsTab (int optionsX, int optionsY, int tabX, int tabY)
+    {
+        firstWindow->click (optionsX, optionsY);
+        auto grown = idleUntil ("the options to grow the window", [&] { return firstWindow->getHeight() > closedHeight; },
+                                [] { return std::string ("not yet"); });
+        if (! grown)
+            return grown;
+        firstWindow->click (tabX, tabY);
+        return waitfor::untilStill (*firstWindow);
+    }
+
+    /** Opens the first editor's save dialog with the button at x, y and
+        clicks its "file:" box once the dialog shows. */
+    ::testing::AssertionResult clickIntoANewSaveDialog (int x, int y)
+    {
+        firstWindow->click (x, y);
+        auto shown = idleUntil ("the save dialog to show", [&] { return owndialog::fileBoxShows (*firstWindow); },
+                                [] { return std::string ("not yet"); });
+        if (shown)
+            firstWindow->click (owndialog::fileBoxX, owndialog::fileBoxY);
+        return shown;
+    }
+
     /** Until the first editor's dialog has written name, typed in two
         turns, into the recently used folder and closed. */
     ::testing::AssertionResult untilSavedAndClosed (const std::string& name)
@@ -395,21 +420,14 @@ TEST_F (ProductEditorTwoInstances, AFileNameTypedInOneEditorTakesTheKeysBackWhen
 
     vsttest::HostKeyRecorder hostKeys (server.name, firstHost);
     ASSERT_TRUE (hostKeys.isRecording());
-    firstWindow->click (optionsX, optionsY);
-    ASSERT_TRUE (idleUntil ("the options to grow the window", [&] { return firstWindow->getHeight() > closedHeight; },
-                            [] { return std::string ("not yet"); }));
-    firstWindow->click (midiControlTabX, tabY);
-    ASSERT_TRUE (waitfor::untilStill (*firstWindow));
+    ASSERT_TRUE (showTheFirstEditorsTab (optionsX, optionsY, midiControlTabX, tabY));
     const auto windowsBefore = mappedTopLevelWindows();
     const auto fieldHasTheKeys = [&] { return xvfb::editorFieldHasTheKeys (x, firstHost); };
     const auto focusAsText = [&] { return "the focus on window " + std::to_string (focusedWindow()); };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.activation);
-        firstWindow->click (saveMapX, saveMapY);
-        ASSERT_TRUE (idleUntil ("the map dialog to show", [&] { return owndialog::fileBoxShows (*firstWindow); },
-                                [] { return std::string ("not yet"); }));
-        firstWindow->click (owndialog::fileBoxX, owndialog::fileBoxY);
+        ASSERT_TRUE (clickIntoANewSaveDialog (saveMapX, saveMapY));
         ASSERT_TRUE (idleUntil ("the dialog's field inside the first editor's window with the keys", fieldHasTheKeys, focusAsText));
         ASSERT_TRUE (typeIntoTheFirstDialog (c.typed));
 
@@ -481,11 +499,7 @@ TEST_F (ProductEditorTwoInstances, AFileNameFieldComesBackOnlyInItsOwnDialogAndR
 
     vsttest::HostKeyRecorder hostKeys (server.name, firstHost);
     ASSERT_TRUE (hostKeys.isRecording());
-    firstWindow->click (optionsX, optionsY);
-    ASSERT_TRUE (idleUntil ("the options to grow the window", [&] { return firstWindow->getHeight() > closedHeight; },
-                            [] { return std::string ("not yet"); }));
-    firstWindow->click (midiControlTabX, tabY);
-    ASSERT_TRUE (waitfor::untilStill (*firstWindow));
+    ASSERT_TRUE (showTheFirstEditorsTab (optionsX, optionsY, midiControlTabX, tabY));
 
     // The field is a window made for the typing: the one with the keys that was not there before.
     const auto everyWindowBefore = xvfb::windowsInside (x, DefaultRootWindow (x));
@@ -503,10 +517,7 @@ TEST_F (ProductEditorTwoInstances, AFileNameFieldComesBackOnlyInItsOwnDialogAndR
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.activation);
-        firstWindow->click (saveMapX, saveMapY);
-        ASSERT_TRUE (idleUntil ("the map dialog to show", [&] { return owndialog::fileBoxShows (*firstWindow); },
-                                [] { return std::string ("not yet"); }));
-        firstWindow->click (owndialog::fileBoxX, owndialog::fileBoxY);
+        ASSERT_TRUE (clickIntoANewSaveDialog (saveMapX, saveMapY));
         ASSERT_TRUE (idleUntil ("the dialog's field with the keys", [&] { return field() != 0; }, focusAsText));
         ASSERT_TRUE (typeIntoTheFirstDialog (c.typed));
 
