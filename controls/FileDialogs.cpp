@@ -328,13 +328,9 @@ public:
     {
         if (state == State::closed)
             return;
-        if (box != nullptr && box->isShowing() && hostfocus::isInTheWindowOf (*box))
-        {
-            show();
-            return;
-        }
         state = State::aside;
         startTimer (focusCheckIntervalMs);
+        timerCallback();
     }
 
     void show()
