@@ -255,9 +255,7 @@ inline ScreenArea screenArea (Display* display, Window window)
 /** The window, or one inside it, has the keyboard focus. */
 inline bool hasTheKeys (Display* display, Window window)
 {
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus (display, &focus, &revert);
+    const auto focus = focusedWindow (display);
     return focus != None && focus != PointerRoot && isInside (display, focus, window);
 }
 

@@ -175,13 +175,7 @@ protected:
     /** window is ancestor or one of its descendants. */
     bool isInside (Window window, Window ancestor) { return xvfb::isInside (display->get(), window, ancestor); }
 
-    Window focusedWindow()
-    {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus (display->get(), &focus, &revert);
-        return focus;
-    }
+    Window focusedWindow() { return xvfb::focusedWindow (display->get()); }
 
     /** The host window's top-left corner on the screen. */
     std::pair<int, int> windowOnScreen()

@@ -119,13 +119,7 @@ protected:
         return names.joinIntoString ("|").toStdString();
     }
 
-    Window focusedWindow()
-    {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus (display->get(), &focus, &revert);
-        return focus;
-    }
+    Window focusedWindow() { return xvfb::focusedWindow (display->get()); }
 
     /** The host's window or one inside it, as the editor's own. */
     bool isHostWindowOrInIt (Window candidate)

@@ -133,13 +133,7 @@ protected:
                                        + std::to_string (instance->countHostCalls (vst2::audioMasterEndEdit)) + " ends"; });
     }
 
-    Window focusedWindow()
-    {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus (display->get(), &focus, &revert);
-        return focus;
-    }
+    Window focusedWindow() { return xvfb::focusedWindow (display->get()); }
 
     /** window is ancestor or one of its descendants. */
     bool isInside (Window window, Window ancestor) { return xvfb::isInside (display->get(), window, ancestor); }
