@@ -30,6 +30,15 @@ struct CallIntoPlugin
     ~CallIntoPlugin() { --callsIntoPlugin; }
 };
 
+// This thread is inside a block it handed the plug-in.
+thread_local bool insideBlock = false;
+
+struct BlockInPlugin
+{
+    BlockInPlugin() noexcept { insideBlock = true; }
+    ~BlockInPlugin() { insideBlock = false; }
+};
+
 Plugin* pluginOf (vst2::AEffect* effect)
 {
     if (effect != nullptr && effect->resvd1 != 0)
@@ -137,13 +146,13 @@ std::intptr_t Plugin::answer (vst2::VstInt32 opcode, vst2::VstInt32 index, std::
         switch (opcode)
         {
             case vst2::audioMasterAutomate:
-                hostEvents.push_back ({ HostEvent::Kind::automate, index, opt, 0, callsIntoPlugin > 0 });
+                hostEvents.push_back ({ HostEvent::Kind::automate, index, opt, 0, callsIntoPlugin > 0, insideBlock });
                 return 0;
             case vst2::audioMasterBeginEdit:
-                hostEvents.push_back ({ HostEvent::Kind::beginEdit, index, 0.0f, 0, callsIntoPlugin > 0 });
+                hostEvents.push_back ({ HostEvent::Kind::beginEdit, index, 0.0f, 0, callsIntoPlugin > 0, insideBlock });
                 return 1;
             case vst2::audioMasterEndEdit:
-                hostEvents.push_back ({ HostEvent::Kind::endEdit, index, 0.0f, 0, callsIntoPlugin > 0 });
+                hostEvents.push_back ({ HostEvent::Kind::endEdit, index, 0.0f, 0, callsIntoPlugin > 0, insideBlock });
                 return 1;
             case vst2::audioMasterIOChanged:
                 hostEvents.push_back ({ HostEvent::Kind::ioChanged });
@@ -187,13 +196,20 @@ std::intptr_t Plugin::answer (vst2::VstInt32 opcode, vst2::VstInt32 index, std::
             return reinterpret_cast<std::intptr_t> (&timeInfo);
         }
         case vst2::audioMasterGetVendorString:
-            if (ptr != nullptr)
-                std::strcpy (static_cast<char*> (ptr), "Halvenor tools");
-            return 1;
         case vst2::audioMasterGetProductString:
             if (ptr != nullptr)
-                std::strcpy (static_cast<char*> (ptr), "vsthost");
+            {
+                // The plug-in's buffer holds 64 bytes.
+                const auto& text = opcode == vst2::audioMasterGetVendorString ? settings.vendor : settings.product;
+                const auto length = std::min<size_t> (text.size(), 63);
+                std::memcpy (ptr, text.data(), length);
+                static_cast<char*> (ptr)[length] = 0;
+            }
             return 1;
+        case vst2::audioMasterGetCurrentProcessLevel:
+            if (! settings.answersProcessLevel)
+                return 0;
+            return insideBlock ? 2 : 1;
         case vst2::audioMasterGetVendorVersion:
             return 1;
         case vst2::audioMasterCanDo:
@@ -216,6 +232,8 @@ void Plugin::countEditCall (vst2::VstInt32 opcode, int slot)
 {
     if (callsIntoPlugin == 0)
         ++editCalls.outsideHostCalls;
+    if (insideBlock && opcode != vst2::audioMasterAutomate)
+        ++editCalls.editsInsideBlocks;
     if (opcode == vst2::audioMasterAutomate)
     {
         ++editCalls.automates;
@@ -376,6 +394,7 @@ void Plugin::sendMidi (const std::vector<MidiEvent>& events)
 void Plugin::processReplacing (float** inputs, float** outputs, int numSamples)
 {
     const CallIntoPlugin inside;
+    const BlockInPlugin block;
     effect->processReplacing (effect, inputs, outputs, numSamples);
     samplePosition += numSamples;
 }
@@ -383,6 +402,7 @@ void Plugin::processReplacing (float** inputs, float** outputs, int numSamples)
 void Plugin::processAccumulating (float** inputs, float** outputs, int numSamples)
 {
     const CallIntoPlugin inside;
+    const BlockInPlugin block;
     effect->process (effect, inputs, outputs, numSamples);
     samplePosition += numSamples;
 }

@@ -59,6 +59,8 @@ struct HostEvent
     /** Made inside one of the host's calls into the plug-in, on that call's
         thread; false when it came from a thread of the plug-in's own. */
     bool insideHostCall = false;
+    /** Made inside a block (processReplacing or process). */
+    bool insideBlock = false;
 };
 
 /** The plug-in's automate, begin and end of an edit calls, as a host that
@@ -70,6 +72,8 @@ struct EditCallReport
     int outsideHostCalls = 0;
     /** Ends for a slot with no edit of it open. */
     int endsWithoutBegin = 0;
+    /** Begins and ends made inside a block (processReplacing or process). */
+    int editsInsideBlocks = 0;
     /** Edits begun and not yet ended. */
     int openEdits = 0;
 
@@ -86,6 +90,11 @@ struct MidiEvent
 struct HostSettings
 {
     std::intptr_t versionAnswer = vst2::vstVersion; // 0 makes a plug-in refuse to start
+    /** Who the host says it is (audioMasterGetVendorString, ...GetProductString). */
+    std::string vendor = "Halvenor tools", product = "vsthost";
+    /** Answers audioMasterGetCurrentProcessLevel: 2 inside a block, else 1
+        (MusE's answers); 0, as Ardour does, when false. */
+    bool answersProcessLevel = false;
     double tempo = 120.0;
     bool playing = true;
     /** Tests: told of every call the plug-in makes to the host, on the

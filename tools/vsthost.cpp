@@ -61,6 +61,9 @@ const char* usage =
     "  --editor-thread main|ardour  main: everything on one thread (default); ardour: the\n"
     "                           instance is made on a thread that exits, a GUI thread of its\n"
     "                           own opens, idles every 40 ms and closes the editor\n"
+    "  --as-host muse           answer as MusE does (vendor, product, process level 2\n"
+    "                           inside a block, else 1) and fail on a begin or end of edit\n"
+    "                           made inside a block, which hangs MusE in Touch\n"
     "  --click X,Y              click at a point of the editor (repeatable, in order)\n"
     "  --ctrl-click X,Y         the same with the Control key held\n"
     "  --drag X1,Y1:X2,Y2       drag between two points of the editor (repeatable, in order)\n"
@@ -94,7 +97,7 @@ struct Options
 {
     std::string pluginPath;
     bool info = false, params = false, paramsAfter = false, bench = false, rateGiven = false;
-    bool editor = false, ardourThreads = false, play = false;
+    bool editor = false, ardourThreads = false, play = false, asMuse = false;
     std::vector<EditorAction> editorActions;
     std::string editorShot;
     double holdSeconds = 0.0;
@@ -231,6 +234,13 @@ Options parse (int argc, char** argv)
             if (mode != "main" && mode != "ardour")
                 fail ("--editor-thread wants main or ardour, got " + mode);
             options.ardourThreads = mode == "ardour";
+        }
+        else if (arg == "--as-host")
+        {
+            const std::string host = value();
+            if (host != "muse")
+                fail ("--as-host wants muse, got " + host);
+            options.asMuse = true;
         }
         else if (arg == "--click" || arg == "--ctrl-click")
         {
@@ -705,9 +715,11 @@ void runGuiSession (vsthost::Plugin& plugin, const Options& options, vsthost::Ed
     if (edits.begins + edits.automates + edits.ends > 0)
         std::cout << "edit calls: " << edits.begins << " begin, " << edits.automates << " automate, " << edits.ends << " end; "
                   << edits.outsideHostCalls << " outside the host's calls, " << edits.endsWithoutBegin << " ends without a begin, "
-                  << edits.openEdits << " still open\n";
+                  << edits.openEdits << " still open; " << edits.editsInsideBlocks << " begins and ends inside blocks\n";
     if (! edits.allInsideHostCallsInOrder() || edits.openEdits > 0)
         throw WaitRanOut ("the plug-in made edit calls outside the host's calls or out of order, or left an edit open", failed);
+    if (options.asMuse && edits.editsInsideBlocks > 0)
+        throw WaitRanOut ("the plug-in began or ended an edit inside a block, where MusE waits for itself", failed);
 }
 
 /** Runs work on this thread, or like Ardour on a thread of its own. */
@@ -748,7 +760,14 @@ int main (int argc, char** argv)
         vsthost::Module module (options.pluginPath);
         // Ardour makes the instance on a thread that is gone before the editor opens.
         std::unique_ptr<vsthost::Plugin> instance;
-        onHostThread (options.ardourThreads, [&] { instance = std::make_unique<vsthost::Plugin> (module); });
+        vsthost::HostSettings settings;
+        if (options.asMuse)
+        {
+            settings.vendor = "MusE";
+            settings.product = "MusE Sequencer";
+            settings.answersProcessLevel = true;
+        }
+        onHostThread (options.ardourThreads, [&] { instance = std::make_unique<vsthost::Plugin> (module, settings); });
         vsthost::Plugin& plugin = *instance;
         plugin.open();
         plugin.setSampleRate (options.sampleRate);

@@ -121,21 +121,14 @@ VstIntPtr dispatcherCallback (vst2::AEffect* effect, VstInt32 opcode, VstInt32 i
     // No exception may unwind into the host: it has no way to handle ours.
     try
     {
-        // Not on the editor's calls, unless the thread also makes others: a
-        // host may make them on a thread of its own that cannot take an edit
-        // (Ardour 7's editor thread, which idles the editor also while the
-        // plug-in is bypassed), or holding the lock its automation callback
-        // takes. effClose delivers as it closes.
         const bool editorCall = isEditorOpcode (opcode);
-        if (opcode != effClose && ! editorCall)
+        // The audio thread's MIDI says nothing of which thread is the host's GUI thread.
+        if (opcode != effClose && opcode != effProcessEvents && ! editorCall)
             wrapper->noteHostThread();
-        // A host that drives the editor on the thread it makes its other
-        // calls on (Qtractor's GUI thread) takes edits there: with no block
-        // coming it may make no other call for minutes, and none at all once
-        // the editor is closed.
-        const bool carriesEdits = opcode != effClose && (! editorCall || wrapper->isHostThreadForOtherCalls());
-        if (carriesEdits)
-            wrapper->deliverQueuedCallsWhileNotProcessing();
+        if (opcode == effEditOpen || opcode == effEditIdle)
+            wrapper->noteEditorThread();
+        if (opcode != effClose)
+            wrapper->deliverQueuedCallsOnHostThread (editorCall);
         if (opcode == effClose)
         {
             delete wrapper;
@@ -147,8 +140,10 @@ VstIntPtr dispatcherCallback (vst2::AEffect* effect, VstInt32 opcode, VstInt32 i
         const auto result = wrapper->dispatch (opcode, index, value, ptr, opt);
         // An edit under way ends as its window closes: it goes before the
         // host's thread returns from the close.
-        if (editorCall && carriesEdits)
-            wrapper->deliverQueuedCallsWhileNotProcessing();
+        if (editorCall)
+            wrapper->deliverQueuedCallsOnHostThread (true);
+        if (opcode == effEditClose)
+            wrapper->forgetEditorThread();
         return result;
     }
     catch (...)
@@ -194,7 +189,7 @@ void setParameterCallback (vst2::AEffect* effect, VstInt32 index, float value)
         const InsideHostCall inside;
         try
         {
-            wrapper->deliverQueuedCallsWhileNotProcessing();
+            wrapper->deliverQueuedCallsOnHostThread (false);
             wrapper->setParameter (index, value);
         }
         catch (...)
@@ -210,7 +205,7 @@ float getParameterCallback (vst2::AEffect* effect, VstInt32 index)
         const InsideHostCall inside;
         try
         {
-            wrapper->deliverQueuedCallsWhileNotProcessing();
+            wrapper->deliverQueuedCallsOnHostThread (false);
             return wrapper->getParameter (index);
         }
         catch (...)
@@ -585,8 +580,9 @@ void JuceVSTWrapper::callHostForParameter (HostCallQueue::Kind kind, int slot, f
     if (hostCallDepth > 0)
     {
         // Inside the host's own call: its thread takes it now. On the audio
-        // thread what was queued before goes first.
-        if (processingOnThisThread)
+        // thread what was queued before goes first, unless the host's GUI
+        // thread takes those.
+        if (processingOnThisThread && ! isEditorOnHostGuiThread())
             deliverQueuedCalls();
         switch (kind)
         {
@@ -672,15 +668,60 @@ void JuceVSTWrapper::deliverQueuedCalls()
     queuedCalls->deliver ([this] (const HostCallQueue::Call& call) { deliverCall (call); });
 }
 
-void JuceVSTWrapper::deliverQueuedCallsWhileNotProcessing()
+void JuceVSTWrapper::deliverQueuedCallsOnHostThread (bool editorCall)
 {
     if (queuedCalls == nullptr || queuedCalls->isEmpty() || processingOnThisThread)
         return;
     // A host answering one of our calls from inside it is on our thread.
-    if (isHostProcessing() || isMessageThread())
+    if (isMessageThread())
         return;
-    // Whole edits only: this thread may fall silent once it returns.
-    queuedCalls->deliverCompleteEdits ([this] (const HostCallQueue::Call& call) { deliverCall (call); });
+    const auto deliverWhole = [this] {
+        // Whole edits only: this thread may fall silent once it returns.
+        queuedCalls->deliverCompleteEdits ([this] (const HostCallQueue::Call& call) { deliverCall (call); });
+    };
+
+    if (const auto gui = guiEditorThread.load (std::memory_order_acquire); gui != 0)
+    {
+        // The host's GUI thread drives the editor: it alone takes the edits,
+        // as it would its own sliders'. While blocks come it idles the
+        // editor all along, so an edit goes as it happens.
+        if (getThreadNumber() != gui)
+            return;
+        if (isHostProcessing())
+            deliverQueuedCalls();
+        else
+            deliverWhole();
+        return;
+    }
+
+    // The editor's calls on a thread that makes no other (Ardour 7's editor
+    // thread, which crashes on an edit of a recording lane) carry nothing.
+    if (editorCall && ! isHostThreadForOtherCalls())
+        return;
+    // While blocks come, the audio thread takes them.
+    if (isHostProcessing())
+        return;
+    deliverWhole();
+}
+
+void JuceVSTWrapper::noteEditorThread() noexcept
+{
+    // A thread that opens or idles the editor and also makes the instance's
+    // other calls is the host's GUI thread.
+    const auto number = getThreadNumber();
+    const bool gui = guiEditorThread.load (std::memory_order_relaxed) == number || isHostThreadForOtherCalls();
+    guiEditorThread.store (gui ? number : 0, std::memory_order_release);
+}
+
+void JuceVSTWrapper::forgetEditorThread() noexcept
+{
+    // Its edits went inside the close; nothing the editor makes follows.
+    guiEditorThread.store (0, std::memory_order_release);
+}
+
+bool JuceVSTWrapper::isEditorOnHostGuiThread() const noexcept
+{
+    return guiEditorThread.load (std::memory_order_acquire) != 0;
 }
 
 //==============================================================================
@@ -866,7 +907,8 @@ void JuceVSTWrapper::process (float** inputs, float** outputs, int numSamples, b
     // The editor's automation and edits of the last block's time, before our
     // lock: the host may answer them with calls of its own.
     latestBlockMs = steadyMilliseconds();
-    deliverQueuedCalls();
+    if (! isEditorOnHostGuiThread())
+        deliverQueuedCalls();
 
     const juce::ScopedLock lock (processor->getCallbackLock());
 

@@ -34,7 +34,10 @@
     editor's (effEditOpen, effEditIdle, effEditGetRect, effEditClose:
     Ardour makes those on a thread that cannot take an edit), or at those
     editor calls on a thread that also makes other calls (an edit ended by
-    effEditClose goes before the close returns). An edit no call
+    effEditClose goes before the close returns). When that thread, the
+    host's GUI thread, drives the editor, it alone takes them, blocks or
+    not: a host may answer an end of edit made inside a block by waiting
+    for its own audio thread (MusE in Touch). An edit no call
     takes is announced with audioMasterUpdateDisplay from the message
     thread. Calls made inside a host's own call (a chunk, MIDI on the audio
     thread) go at once. Window
@@ -64,13 +67,25 @@ public:
     void setParameter (int slot, float value);
     float getParameter (int slot);
 
-    /** A host thread, on entering one of our entry points: while the host
-        processes no blocks, the queued parameter calls of whole edits go now. */
-    void deliverQueuedCallsWhileNotProcessing();
+    /** A host thread, on entering one of our entry points (editorCall: one
+        of the editor's opcodes) and as an editor opcode returns: the queued
+        parameter calls go now if this thread is the one to take them. When
+        the host's GUI thread drives the editor, that thread alone, as they
+        come while blocks come and as whole edits otherwise; else whole
+        edits while the host processes no blocks, at any call but an editor
+        call on a thread that makes only those. */
+    void deliverQueuedCallsOnHostThread (bool editorCall);
     /** A host thread making a call other than the editor's. */
     void noteHostThread() noexcept;
     /** This thread has made calls other than the editor's. */
     bool isHostThreadForOtherCalls() const noexcept;
+    /** A host thread opening or idling the editor. */
+    void noteEditorThread() noexcept;
+    /** The editor has closed. */
+    void forgetEditorThread() noexcept;
+    /** The editor is open and driven by the host's GUI thread (one that also
+        makes the instance's other calls): blocks carry no edit call then. */
+    bool isEditorOnHostGuiThread() const noexcept;
     /** A block came lately: the audio thread takes the queued calls. */
     bool isHostProcessing() const noexcept;
 
@@ -138,6 +153,9 @@ private:
     // never reused (not thread ids).
     std::array<std::atomic<std::uint64_t>, 4> hostThreads {};
     std::atomic<unsigned> nextHostThread { 0 };
+    // The host's GUI thread, by that number, while it drives the open
+    // editor; 0 when the editor is closed or has a thread of its own.
+    std::atomic<std::uint64_t> guiEditorThread { 0 };
 
     // The editor's size, width in the high half: read by effEditGetRect on
     // any thread, written on the message thread.

@@ -464,25 +464,55 @@ TEST_P (EditorWindowConcurrency, ClosingTheWindowDuringADragEndsTheGesture)
     EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterEndEdit), 1);
 }
 
-// Ardour records an edit on the calling thread, which must be one of its
-// own: the editor's automation and edits come at the start of a block, on
-// the audio thread, while the GUI thread idles the editor.
-TEST_P (EditorWindowConcurrency, ADragWhileAudioPlaysReachesTheHostOnTheAudioThreadInOrder)
+// A host records a touched lane from the thread an edit reaches it on, and
+// only some of its threads can take one while it plays. MusE's GUI thread
+// makes the instance and idles the editor; its answer to an end of edit
+// waits for its audio thread, so one made inside a block hangs it: the GUI
+// thread takes them there, as it does its own sliders'. Ardour 7 idles the
+// editor on a thread that makes no other call and crashes on an edit: its
+// audio threads take them, at the start of a block. Either way the edit
+// reaches the host while the knob is still held, so the lane records the
+// drag as it happens.
+TEST_P (EditorWindowConcurrency, ADragWhileAudioPlaysReachesTheHostAsItHappensOnAThreadThatCanTakeIt)
 {
     EditCallThreads calls;
-    auto instance = createInstance (calls.settings());
+    auto settings = calls.settings();
+    const bool muse = GetParam() == Arrangement::oneThread;
+    if (muse)
+    {
+        settings.vendor = "MusE";
+        settings.product = "MusE Sequencer";
+        settings.answersProcessLevel = true;
+    }
+    else
+    {
+        settings.vendor = "Linux Audio Systems";
+        settings.product = "Ardour";
+    }
+    auto instance = createInstance (settings);
     (*instance)->setParameter (knobSlot, 0.2f);
     PlayingAudio audio (**instance);
+    std::thread::id editorThread;
     withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
-        (*instance)->takeHostEvents();
-        window.drag (knobX + knobSize / 2, knobY + knobSize / 2, knobX + knobSize / 2, knobY + knobSize / 2 - 50);
+        editorThread = std::this_thread::get_id();
+        pressKnobUntilItsEditBegins (window, *instance);
+        window.moveTo (knobX + knobSize / 2, knobY + knobSize / 2 - 50);
+        window.release();
         EXPECT_TRUE (untilHostCall (window, *instance, vst2::audioMasterEndEdit, "the drag's end of gesture"));
         window.close();
     });
     audio.stop (true);
 
     expectOneEditInOrderInsideHostCalls (gesturesAndAutomationOf ((*instance)->takeHostEvents(), knobSlot));
-    EXPECT_EQ (calls.countOtherThan (audio.id), 0);
+    if (muse)
+    {
+        EXPECT_EQ ((*instance)->getEditCallReport().editsInsideBlocks, 0) << "a begin or end of edit inside a block hangs MusE";
+        EXPECT_EQ (calls.countOtherThan (editorThread), 0) << "an edit call on another thread than the host's GUI thread";
+    }
+    else
+    {
+        EXPECT_EQ (calls.countOtherThan (audio.id), 0) << "an edit call on another thread than the audio thread";
+    }
     EXPECT_NEAR ((*instance)->getParameter (knobSlot), 0.7f, 0.15f);
 }
 
@@ -694,7 +724,9 @@ TEST_P (EditorWindowConcurrency, CallsHeldBackWhileTheHostWaitsComeAfterInOrder)
     // takes it again in every callback: a callback made while the closing
     // thread waits for the plug-in would never get it. Such a callback waits
     // the shared deadline here and is counted, rather than hanging the test.
-    std::mutex hostLock;
+    // Its own callbacks on the closing thread get through (an edit the close
+    // ends goes inside it on that thread).
+    std::recursive_mutex hostLock;
     std::atomic<int> callsThatWouldDeadlock { 0 };
     vsthost::HostSettings settings;
     settings.onHostCall = [&] (vst2::VstInt32 opcode) {
@@ -724,7 +756,7 @@ TEST_P (EditorWindowConcurrency, CallsHeldBackWhileTheHostWaitsComeAfterInOrder)
         EXPECT_TRUE (waitfor::until ("automation calls to the host: more than 0", [&] { return (*instance)->countHostCalls (vst2::audioMasterAutomate); }, [] (auto seen) { return seen > 0; }, waitfor::idling (window)));
 
         {
-            const std::lock_guard<std::mutex> lock (hostLock);
+            const std::lock_guard<std::recursive_mutex> lock (hostLock);
             window.close();
         }
         // The gesture the closed window left open ends once the close returned.

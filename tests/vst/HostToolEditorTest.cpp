@@ -75,6 +75,25 @@ TEST_P (HostToolEditor, ADragWhileAudioPlaysReachesTheHostInsideItsCallsOnly)
     EXPECT_NEAR (lastValueOf (run.output, 0), 0.7f, 0.15f) << run.output;
 }
 
+// Posing as MusE, whose GUI thread makes the instance and idles the editor
+// and whose answer to an end of edit waits for its audio thread: the tool
+// fails on a begin or end made inside a block. The drag's edit still
+// reaches it, inside its calls.
+TEST (HostToolAsMusE, ADragWhileAudioPlaysBeginsAndEndsNoEditInsideABlock)
+{
+    VirtualDisplay server;
+    if (server.name.empty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    const DisplayEnvironment environment (server.name);
+    const auto run = runHostTool ("--as-host muse --set 0=0.2 --editor --play --drag 60,60:60,10 --params-after '" + standInModulePath() + "'");
+    ASSERT_EQ (run.status, 0) << run.output;
+    EXPECT_NE (run.output.find ("edit calls: 1 begin, "), std::string::npos) << run.output;
+    EXPECT_NE (run.output.find (" 1 end; 0 outside the host's calls, 0 ends without a begin, 0 still open; 0 begins and ends inside blocks"),
+               std::string::npos)
+        << run.output;
+    EXPECT_NEAR (lastValueOf (run.output, 0), 0.7f, 0.15f) << run.output;
+}
+
 TEST_P (HostToolEditor, ClicksGrowTheEditorAndTheWindowFollows)
 {
     const auto shot = temporaryPath ("grown.png");

@@ -395,7 +395,8 @@ void idleHost (isolation::LockingHost& host, Display* display, int ms)
     do
     {
         host.dispatch (vst2::effEditIdle);
-        // The edits under way reach the host at the start of a block.
+        // The edits under way reach the host at the editor's idle (this
+        // thread made the instance) or at the start of a block.
         host.process();
         while (XPending (display) > 0)
         {
@@ -482,7 +483,7 @@ TEST (InstanceIsolation, EditGetRectFromAThreadHoldingTheHostsAutomationLockDuri
 
             // A host thread takes the automation lock and, holding it, asks
             // for the editor's size while the drag goes on and the host's
-            // audio thread, starting a block, waits for that lock inside the
+            // GUI thread, idling the editor, waits for that lock inside the
             // automation callback the plug-in makes there.
             std::atomic<bool> processorWaited { false }, answered { false }, finished { false };
             std::thread hostThread ([&] {
@@ -503,6 +504,7 @@ TEST (InstanceIsolation, EditGetRectFromAThreadHoldingTheHostsAutomationLockDuri
             {
                 movePointer (display, window, knobX, dragY + (stroke % 2 == 0 ? -3 : 3));
                 sleepMs (20);
+                host.dispatch (vst2::effEditIdle);
                 host.process();
             }
             hostThread.join();
