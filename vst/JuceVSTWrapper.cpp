@@ -125,7 +125,7 @@ VstIntPtr dispatcherCallback (vst2::AEffect* effect, VstInt32 opcode, VstInt32 i
         // The audio thread's MIDI says nothing of which thread is the host's GUI thread.
         if (opcode != effClose && opcode != effProcessEvents && ! editorCall)
             wrapper->noteHostThread();
-        if (opcode == effEditOpen || opcode == effEditIdle)
+        if (opcode == effEditOpen)
             wrapper->noteEditorThread();
         if (opcode != effClose)
             wrapper->deliverQueuedCallsOnHostThread (editorCall);
@@ -142,7 +142,7 @@ VstIntPtr dispatcherCallback (vst2::AEffect* effect, VstInt32 opcode, VstInt32 i
         // host's thread returns from the close.
         if (editorCall)
             wrapper->deliverQueuedCallsOnHostThread (true);
-        if (opcode == effEditClose)
+        if (opcode == effEditClose || (opcode == effEditOpen && result == 0))
             wrapper->forgetEditorThread();
         return result;
     }
@@ -706,11 +706,9 @@ void JuceVSTWrapper::deliverQueuedCallsOnHostThread (bool editorCall)
 
 void JuceVSTWrapper::noteEditorThread() noexcept
 {
-    // A thread that opens or idles the editor and also makes the instance's
-    // other calls is the host's GUI thread.
-    const auto number = getThreadNumber();
-    const bool gui = guiEditorThread.load (std::memory_order_relaxed) == number || isHostThreadForOtherCalls();
-    guiEditorThread.store (gui ? number : 0, std::memory_order_release);
+    // A thread that opens the editor and also makes the instance's other
+    // calls is the host's GUI thread, which idles it from then on.
+    guiEditorThread.store (isHostThreadForOtherCalls() ? getThreadNumber() : 0, std::memory_order_release);
 }
 
 void JuceVSTWrapper::forgetEditorThread() noexcept

@@ -79,9 +79,9 @@ public:
     void noteHostThread() noexcept;
     /** This thread has made calls other than the editor's. */
     bool isHostThreadForOtherCalls() const noexcept;
-    /** A host thread opening or idling the editor. */
+    /** A host thread opening the editor. */
     void noteEditorThread() noexcept;
-    /** The editor has closed. */
+    /** The editor has closed, or did not open. */
     void forgetEditorThread() noexcept;
     /** The editor is open and driven by the host's GUI thread (one that also
         makes the instance's other calls): blocks carry no edit call then. */
