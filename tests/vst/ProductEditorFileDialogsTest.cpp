@@ -576,9 +576,16 @@ TEST_F (ProductEditorFileDialogs, TheNewFolderBoxIsInsideTheEditorsWindowAndKeep
     ASSERT_TRUE (openNewFolderBox (windowsBefore));
     typeFolderName ("nf9");
 
-    // Another program's window takes the keys, then the host's window gets
-    // them back by its title bar.
-    const Window other = XCreateSimpleWindow (x, DefaultRootWindow (x), 0, 0, 160, 120, 0, 0, WhitePixel (x, DefaultScreen (x)));
+    // Another program's window, beside the host's, takes the keys; then the
+    // host's window gets them back by its title bar.
+    const auto frame = frameOnScreen();
+    const Window other = XCreateSimpleWindow (x, DefaultRootWindow (x), frame.right + 20, frame.top, 160, 120, 0, 0,
+                                              WhitePixel (x, DefaultScreen (x)));
+    XSizeHints placed {};
+    placed.flags = USPosition;
+    placed.x = frame.right + 20;
+    placed.y = frame.top;
+    XSetWMNormalHints (x, other, &placed);
     XMapWindow (x, other);
     XFlush (x);
     ASSERT_TRUE (idleUntil ("the other window shown", [&] { return mappedTopLevelWindows().size() > windowsBefore.size(); },
@@ -642,8 +649,9 @@ TEST_F (ProductEditorFileDialogs, HoweverTheNewFolderBoxClosesTheNameFieldHasThe
                                                            dialogWidth, dialogHeight / 3);
               };
               // The box gone and the message over the dialog.
-              ASSERT_TRUE (idleUntil ("the message over the dialog", [&] { return ! fieldHasTheKeys() && changesAtTheCentre() > 1000; },
-                                      [&] { return std::to_string (changesAtTheCentre()) + " changed pixels, " + focusAsText(); }));
+              ASSERT_TRUE (idleUntil (
+                  "the message over the dialog", [&] { return ! fieldHasTheKeys() && changesAtTheCentre() > 1000; },
+                  [&] { return std::to_string (changesAtTheCentre()) + " changed pixels, " + focusAsText(); }));
               ASSERT_TRUE (waitfor::untilStill (*window));
               window->click (messageOkX, messageOkY);
           },
