@@ -326,7 +326,10 @@ protected:
 
     std::string focusAsText()
     {
-        return "the focus on window " + std::to_string (focusedWindow()) + ", a field of the editor's at "
+        const auto focus = focusedWindow();
+        return "the focus on window " + std::to_string (focus)
+               + (focus == window->getWindowId() ? " (the host's)" : isInside (focus, window->getWindowId()) ? " (inside the host's)" : "")
+               + ", a field of the editor's at "
                + focusedField().toString() + ", " + std::to_string (mappedTopLevelWindows().size())
                + " mapped top-level windows";
     }
