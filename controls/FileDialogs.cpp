@@ -252,7 +252,7 @@ public:
 
     juce::AlertWindow& getWindow() noexcept { return *window; }
 
-private:
+    /** Answers as the button of result would. */
     void answerLater (int result)
     {
         // Not inside the button's own click: answering may delete this.
@@ -269,6 +269,7 @@ private:
         });
     }
 
+private:
     std::unique_ptr<juce::AlertWindow> window;
     std::unique_ptr<Cover> cover;
     std::function<void (int)> answered;
@@ -276,29 +277,38 @@ private:
 };
 
 //==============================================================================
-/** The dialog's file name while it is typed: a field in a window of its
-    own inside the editor's, over the dialog's "file:" box, which takes the
-    keys. Placed from the editor's window, never from the screen: the
-    toolkit keeps one screen position for all the windows embedded in a
-    host's, that of the last one a click or a move told it of, which may be
-    another editor's. Every change goes to the box at once; Return hands
-    over to the box's own Return and keeps the keys, as the box would: a
-    Return that enters a folder leaves the dialog open for more typing, and
-    the dialog ends the field when it closes or opens something over itself.
-    Escape
-    puts the old name back and keeps the keys too: the field's window going
-    would hand them to the host's window while the dialog waits for a name.
-    A click elsewhere in the editor or the dialog's window going away ends
-    the typing. A click in another window, or the focus taken by one, only
-    puts the field aside: as soon as the host's window has the focus again
-    the field is back with the keys. */
+/** A name while it is typed in a box of the dialog's (its "file:" box, the
+    New Folder box's field): a field in a window of its own inside the
+    editor's, over the box, which takes the keys. Placed from the editor's
+    window, never from the screen: the toolkit keeps one screen position for
+    all the windows embedded in a host's, that of the last one a click or a
+    move told it of, which may be another editor's. Every change goes to the
+    box at once; Return hands over to the box's own Return and keeps the
+    keys, as the box would: a Return that enters a folder leaves the dialog
+    open for more typing, and the dialog ends the field when it closes or
+    opens something over itself. Escape is the box's own Escape when it has
+    one; otherwise it puts the old name back and keeps the keys too: the
+    field's window going would hand them to the host's window while the
+    dialog waits for a name. The dialog's window going away ends the typing;
+    a click elsewhere in the editor ends it too, unless the box is modal
+    over the rest (then it only puts the field aside, as below). A click in
+    another window, or the focus taken by one, only puts the field aside: as
+    soon as the host's window has the focus again the field is back with the
+    keys, its text and caret as they were. */
 class SystemFileDialogs::NameField : public juce::TextEditor,
                                      private juce::TextEditor::Listener,
                                      private juce::Timer
 {
 public:
-    explicit NameField (juce::TextEditor& nameBox)
-        : box (&nameBox), nameBefore (nameBox.getText())
+    /** What a click in the editor beside the field does. */
+    enum class ClickBeside
+    {
+        endsTheTyping,
+        putsItAside
+    };
+
+    explicit NameField (juce::TextEditor& nameBox, ClickBeside clickBeside = ClickBeside::endsTheTyping)
+        : box (&nameBox), nameBefore (nameBox.getText()), endsOnAClickBeside (clickBeside == ClickBeside::endsTheTyping)
     {
         setLookAndFeel (&nameBox.getLookAndFeel());
         setMultiLine (false);
@@ -349,7 +359,10 @@ public:
         grabKeyboardFocus();
         // Keys pressed while another window had them may still count as held here.
         hostfocus::takeKeyModifiersFromTheServer();
-        moveCaretToEnd();
+        // Back from aside, the caret stays where the typing left it.
+        if (! shownBefore)
+            moveCaretToEnd();
+        shownBefore = true;
         if (! listening)
             juce::Desktop::getInstance().addGlobalMouseListener (this);
         listening = true;
@@ -361,7 +374,8 @@ public:
         // editor ends the typing, one in another window of ours takes the keys there.
         if (event.eventComponent != this && ! isParentOf (event.eventComponent))
         {
-            if (box != nullptr && event.eventComponent->getTopLevelComponent() == box->getTopLevelComponent())
+            if (endsOnAClickBeside && box != nullptr
+                && event.eventComponent->getTopLevelComponent() == box->getTopLevelComponent())
                 close();
             else
                 putAside();
@@ -403,6 +417,11 @@ private:
 
     void textEditorEscapeKeyPressed (juce::TextEditor&) override
     {
+        if (box != nullptr && box->onEscapeKey)
+        {
+            box->onEscapeKey();
+            return;
+        }
         if (box != nullptr)
             box->setText (nameBefore, true);
         setText (nameBefore, false);
@@ -452,106 +471,55 @@ private:
     juce::Component::SafePointer<juce::TextEditor> box;
     const juce::String nameBefore;
     std::unique_ptr<AncestorWatcher> watcher;
+    const bool endsOnAClickBeside;
     State state = State::typing;
     bool listening = false;
+    bool shownBefore = false;
 };
 
 //==============================================================================
-/** The "New Folder" box: on the desktop, where its name field gets keys,
-    and with them as soon as it shows; a cover keeps the dialog beneath
-    from clicks meanwhile. It goes with the dialog, or as soon as the
-    editor's window goes: left on the desktop it would outlive the editor
-    and the plug-in's display connection. */
+/** The "New Folder" box: a prompt inside the dialog, centred over it, whose
+    name is typed in a field of the dialog's kind over the box's own (the
+    box gets no keys inside a host's window): Return there is "Create
+    Folder", Escape "Cancel". The box is modal over the dialog, so a click
+    beside the field only puts it aside until the host's window has the
+    keys again. closed gets the pressed button's result and the typed name
+    once the box is hidden, and may delete the box. */
 class SystemFileDialogs::FolderBox
 {
-    /** The toolkit's box, whose keys go to its name field first: whenever
-        its window gets the focus back from the window manager, with no
-        component of its own focused, its field takes it (the buttons come
-        first in the toolkit's order). */
-    class BoxWindow : public juce::AlertWindow
-    {
-    public:
-        using juce::AlertWindow::AlertWindow;
-
-        std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override
-        {
-            struct FieldFirst : public juce::KeyboardFocusTraverser
-            {
-                juce::Component* getDefaultComponent (juce::Component* parent) override
-                {
-                    if (auto* box = dynamic_cast<BoxWindow*> (parent))
-                        if (auto* field = box->getTextEditor (fieldName))
-                            return field;
-                    return juce::KeyboardFocusTraverser::getDefaultComponent (parent);
-                }
-            };
-            return std::make_unique<FieldFirst>();
-        }
-    };
-
 public:
-    /** made gets the typed name when "Create Folder" is pressed; either
-        button closes the box first. */
-    FolderBox (juce::FileChooserDialogBox& dialogBox, std::function<void (const juce::String&)> whenMade)
-        : made (std::move (whenMade))
+    FolderBox (juce::FileChooserDialogBox& dialogBox, std::function<void (int, const juce::String&)> whenClosed)
+        : closed (std::move (whenClosed))
     {
-        window = std::make_unique<BoxWindow> (TRANS ("New Folder"), TRANS ("Please enter the name for the folder"),
-                                           juce::MessageBoxIconType::NoIcon, &dialogBox);
+        auto* window = new juce::AlertWindow (TRANS ("New Folder"), TRANS ("Please enter the name for the folder"),
+                                              juce::MessageBoxIconType::NoIcon, &dialogBox);
         window->addTextEditor (fieldName, {}, {}, false);
         window->addButton (TRANS ("Create Folder"), 1, juce::KeyPress (juce::KeyPress::returnKey));
         window->addButton (TRANS ("Cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
-        for (auto* child : window->getChildren())
-            if (auto* button = dynamic_cast<juce::TextButton*> (child))
-                button->onClick = [this, result = button->getCommandID()] { answerLater (result); };
+        prompt = std::make_unique<Prompt> (dialogBox, window, [this] (int result)
+        {
+            const auto name = prompt->getWindow().getTextEditorContents (fieldName);
+            field.reset();
+            const auto callback = closed;
+            if (callback)
+                callback (result, name);
+        });
 
-        cover = std::make_unique<Cover> (dialogBox);
-        cover->onClick = [this] { bringToFront(); };
-        watcher = std::make_unique<AncestorWatcher> (dialogBox, [this] (juce::Component*) { hide(); });
-
-        window->setVisible (true);
-        bringToFront();
+        if (auto* box = window->getTextEditor (fieldName))
+        {
+            box->onReturnKey = [this] { prompt->answerLater (1); };
+            box->onEscapeKey = [this] { prompt->answerLater (0); };
+            field = std::make_unique<NameField> (*box, NameField::ClickBeside::putsItAside);
+            field->showWhenTheWindowHasTheKeys();
+        }
     }
-
-    ~FolderBox() { hide(); }
-
-    bool isShowing() const noexcept { return window != nullptr; }
 
 private:
-    void bringToFront()
-    {
-        if (window == nullptr)
-            return;
-        window->toFront (true);
-        if (auto* field = window->getTextEditor (fieldName))
-            field->grabKeyboardFocus();
-    }
-
-    void answerLater (int result)
-    {
-        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<juce::AlertWindow> (window.get()), this, result]
-        {
-            if (safe == nullptr)
-                return;
-            const auto name = safe->getTextEditorContents (fieldName);
-            const auto callback = made;
-            hide();
-            if (result != 0 && callback)
-                callback (name);
-        });
-    }
-
-    void hide()
-    {
-        watcher.reset();
-        cover.reset();
-        window.reset();
-    }
-
     static constexpr const char* fieldName = "Folder Name";
-    std::unique_ptr<BoxWindow> window;
-    std::unique_ptr<Cover> cover;
-    std::unique_ptr<AncestorWatcher> watcher;
-    std::function<void (const juce::String&)> made;
+    std::function<void (int, const juce::String&)> closed;
+    std::unique_ptr<Prompt> prompt;
+    // After the prompt: it goes before the box it types into.
+    std::unique_ptr<NameField> field;
 };
 
 //==============================================================================
@@ -603,12 +571,8 @@ public:
         // The host closing the editor's window cancels the dialog, with all it has open.
         watcher = std::make_unique<AncestorWatcher> (box, [this] (juce::Component*) { cancelPressed (true); });
 
-        // A save asks for a name first: the keys go to it at once, as in a desktop's dialog.
-        if (saving && nameBox != nullptr && ! nameBox->isReadOnly())
-        {
-            nameField = std::make_unique<NameField> (*nameBox);
-            nameField->showWhenTheWindowHasTheKeys();
-        }
+        // The dialog asks for a name first: the keys go to it at once, as in a desktop's dialog.
+        giveTheNameTheKeys();
     }
 
     ~OwnDialog() override
@@ -624,7 +588,17 @@ public:
 
 private:
     /** Something of the dialog's own is over it and answers first. */
-    bool isWaiting() const noexcept { return closed || prompt != nullptr || (folderBox != nullptr && folderBox->isShowing()); }
+    bool isWaiting() const noexcept { return closed || prompt != nullptr || folderBox != nullptr; }
+
+    /** The dialog waits for a name (it opened, or what was over it closed):
+        the name's field takes the keys as soon as the host's window has them. */
+    void giveTheNameTheKeys()
+    {
+        if (nameBox == nullptr || nameBox->isReadOnly() || isWaiting())
+            return;
+        nameField = std::make_unique<NameField> (*nameBox);
+        nameField->showWhenTheWindowHasTheKeys();
+    }
 
     void mouseUp (const juce::MouseEvent& event) override
     {
@@ -693,6 +667,8 @@ private:
                 prompt.reset();
                 if (result != 0)
                     choose (file);
+                else
+                    giveTheNameTheKeys();
             });
     }
 
@@ -724,7 +700,11 @@ private:
             box,
             lookAndFeel.createAlertWindow (title, fitMessage (message, lookAndFeel.getAlertWindowMessageFont(), box.getWidth()),
                                            TRANS ("OK"), {}, {}, juce::MessageBoxIconType::WarningIcon, 1, &box),
-            [this] (int) { prompt.reset(); });
+            [this] (int)
+            {
+                prompt.reset();
+                giveTheNameTheKeys();
+            });
     }
 
     void askForNewFolder()
@@ -732,7 +712,13 @@ private:
         if (isWaiting() || ! browser.getRoot().isDirectory())
             return;
         nameField.reset();
-        folderBox = std::make_unique<FolderBox> (box, [this] (const juce::String& typed) { createFolder (typed); });
+        folderBox = std::make_unique<FolderBox> (box, [this] (int result, const juce::String& typed)
+        {
+            folderBox.reset();
+            if (result != 0)
+                createFolder (typed);
+            giveTheNameTheKeys();
+        });
     }
 
     void createFolder (const juce::String& typed)

@@ -91,19 +91,21 @@ private:
 
     Inside a plug-in's window embedded in the host's, the toolkit's own
     dialog gets no keys, so the name goes into a field of its own over its
-    "file:" box, as a save dialog opens or on a click on the box: a window
-    inside the editor's window, which takes the keys, shows only there, and
-    leaves the host's window the one the window manager sees active, so its
-    keys (Alt+F4) act on it. Return there acts as Return in the box, and
-    Escape drops what was typed.
+    "file:" box, as the dialog opens (a load's as a save's), whenever what
+    opened over the dialog closes and it waits for a name again, or on a
+    click on the box: a window inside the editor's window, which takes the
+    keys, shows only there, and leaves the host's window the one the window
+    manager sees active, so its keys (Alt+F4) act on it. Return there acts
+    as Return in the box, and Escape drops what was typed.
     Both keep the keys in the field: none typed while the dialog waits for a
     name goes to the host's window. When another window takes the keys, the
-    field takes them back as soon as the host's window has the focus again.
+    field takes them back as soon as the host's window has the focus again,
+    with its text and caret as they were.
     Its questions and messages open inside the dialog, centred over it and
     above it, so where they show never depends on where the host's window
-    is. Its "New Folder" box stays on the desktop, where it gets keys, and
-    takes them as soon as it shows; it is the dialog's: it goes with the
-    dialog or when the editor's window goes. */
+    is. So does its "New Folder" box, whose name is typed in a field of the
+    same kind, with the keys as soon as the box shows: Return there creates
+    the folder, Escape cancels. */
 class SystemFileDialogs : public FileDialogs,
                           private juce::AsyncUpdater
 {

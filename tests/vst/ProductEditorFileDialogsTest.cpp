@@ -3,9 +3,10 @@
 // file dialog (what opens without zenity or kdialog): a new file name typed
 // in Save preset, Save bank and Save MIDI map, the question before a file is
 // overwritten, the folder the MIDI map dialog opens in and leaves for the
-// next dialog, the keys after a Return that enters a folder or after an
-// Escape, and a MIDI map loaded by its name without extension. Needs the
-// xvfb and openbox packages.
+// next dialog, the keys as a dialog opens, after a Return that enters a
+// folder, after an Escape and after the New Folder box, which opens inside
+// the editor's window, and a MIDI map loaded by its name without extension.
+// Needs the xvfb and openbox packages.
 
 #include "WindowManager.h"
 
@@ -50,6 +51,9 @@ constexpr int dialogCancelX = 523;
 constexpr int folderListX = 584, folderListY = 75; // the arrow of the dialog's folder box
 // The question's "Overwrite" button: left of its centre, above its bottom edge.
 constexpr int overwriteFromCentreX = -42, overwriteAboveBottom = 23;
+// The New Folder box's buttons and the OK button of the message that the
+// folder could not be made, both centred over the dialog.
+constexpr int folderCreateX = 318, folderCancelX = 420, folderButtonsY = 334, messageOkX = 360, messageOkY = 311;
 
 /** A rectangle on the screen. */
 struct Area
@@ -296,6 +300,40 @@ protected:
             pressKey (c == '/' ? XK_slash : c == ' ' ? XK_space : XStringToKeysym (std::string (1, c).c_str()));
     }
 
+    /** Where the window of the editor's own that has the keys lies, in the
+        host window's coordinates; nothing when none has them. */
+    Area focusedField()
+    {
+        if (! fieldHasTheKeys())
+            return {};
+        const auto field = xvfb::screenArea (display->get(), focusedWindow());
+        const auto [left, top] = windowOnScreen();
+        return { field.left - left, field.top - top, field.right - left, field.bottom - top };
+    }
+
+    /** The dialog's name field, over its "file:" box, has the keys. */
+    bool nameFieldHasTheKeys() { return focusedField().contains (owndialog::fileBoxX, owndialog::fileBoxY); }
+
+    /** The New Folder box's field has the keys: across the middle of the
+        dialog, inside it, clear of its "file:" box. */
+    bool folderFieldHasTheKeys()
+    {
+        const auto field = focusedField();
+        const Area dialog { dialogLeft, dialogTop, dialogLeft + dialogWidth - 1, dialogTop + dialogHeight - 1 };
+        return ! field.isEmpty() && dialog.contains (field.left, field.top) && dialog.contains (field.right, field.bottom)
+               && std::abs (field.centreX() - dialog.centreX()) < 20 && field.bottom < owndialog::fileBoxY - 20;
+    }
+
+    std::string focusAsText()
+    {
+        const auto focus = focusedWindow();
+        return "the focus on window " + std::to_string (focus)
+               + (focus == window->getWindowId() ? " (the host's)" : isInside (focus, window->getWindowId()) ? " (inside the host's)" : "")
+               + ", a field of the editor's at "
+               + focusedField().toString() + ", " + std::to_string (mappedTopLevelWindows().size())
+               + " mapped top-level windows";
+    }
+
     /** Types a name in the "New Folder" box, which has the keys as soon as
         it shows: no click on its field first. */
     void typeFolderName (const std::string& name)
@@ -304,32 +342,30 @@ protected:
             pressKey (XStringToKeysym (std::string (1, c).c_str()));
     }
 
-    /** Clicks the dialog's "New Folder" and waits until a window of its own
-        on the desktop, beside those there before, has the keys. */
+    /** Clicks the dialog's "New Folder" and waits until the box's field, a
+        window inside the editor's, has the keys, with no window of ours on
+        the desktop beside those there before. */
     ::testing::AssertionResult openNewFolderBox (const std::set<Window>& windowsBefore)
     {
         window->click (newFolderX, dialogSaveY);
-        // The box framed by the window manager and focused inside its frame:
-        // a focus it has before it is framed goes when the frame takes it in.
-        const auto framedWithTheKeys = [&]
-        {
-            const auto focus = focusedWindow();
-            if (focus <= PointerRoot)
-                return false;
-            for (const auto shown : mappedTopLevelWindows())
-                if (windowsBefore.count (shown) == 0 && shown != focus && isInside (focus, shown))
-                    return true;
-            return false;
-        };
-        return idleUntil ("the New Folder box on the desktop, framed, with the keys", framedWithTheKeys,
-                          [&] { return std::to_string (mappedTopLevelWindows().size()) + " mapped top-level windows, the focus on "
-                                       + std::to_string (focusedWindow()); });
+        return idleUntil ("the New Folder box inside the dialog, its field with the keys, nothing of ours on the desktop",
+                          [&] { return folderFieldHasTheKeys() && mappedTopLevelWindows() == windowsBefore; },
+                          [&] { return focusAsText(); });
     }
 
     ::testing::AssertionResult untilFileExists (const juce::File& file)
     {
         return idleUntil ("a file at " + file.getFullPathName().toStdString(), [&] { return file.existsAsFile(); },
                           [&] { return "files: " + filesUnder (module.folder); });
+    }
+
+    static std::string foldersIn (const juce::File& folder)
+    {
+        juce::StringArray names;
+        for (const auto& inner : folder.findChildFiles (juce::File::findDirectories, false))
+            names.add (inner.getFileName());
+        names.sort (false);
+        return names.joinIntoString (" ").toStdString();
     }
 
     static std::string filesUnder (const juce::File& folder)
@@ -523,9 +559,138 @@ TEST_F (ProductEditorFileDialogs, TheNewFolderBoxCreatesTheFolderItIsGivenInTheS
     pressKey (XK_Return);
     EXPECT_TRUE (idleUntil ("a folder made in the shown one", [&] { return recent.getChildFile ("made").isDirectory(); },
                             [&] { return "files: " + filesUnder (module.folder); }));
-    EXPECT_TRUE (idleUntil ("the box gone from the desktop", [&] { return mappedTopLevelWindows() == windowsBefore; },
-                            [&] { return std::to_string (mappedTopLevelWindows().size()) + " mapped top-level windows"; }));
-    EXPECT_TRUE (fileBoxShows()) << "the dialog closed with the box";
+    EXPECT_TRUE (idleUntil ("the box gone, the dialog's name field with the keys",
+                            [&] { return nameFieldHasTheKeys() && mappedTopLevelWindows() == windowsBefore; },
+                            [&] { return focusAsText(); }));
+    EXPECT_TRUE (fileBoxShows (true)) << "the dialog closed with the box";
+}
+
+TEST_F (ProductEditorFileDialogs, TheNewFolderBoxIsInsideTheEditorsWindowAndKeepsItsNameWhileAnotherWindowHasTheKeys)
+{
+    // The title bar of the window manager's frame lies just above the window.
+    constexpr int titleBarX = 360, titleBarY = -8;
+    auto* x = display->get();
+    const auto windowsBefore = mappedTopLevelWindows();
+    vsttest::HostKeyRecorder hostKeys (server.name, window->getWindowId());
+    ASSERT_TRUE (hostKeys.isRecording());
+    ASSERT_TRUE (openPanel (browseX, browseY));
+    window->click (savePresetX, browserSaveY);
+    ASSERT_TRUE (untilDialogShows (true));
+    ASSERT_TRUE (openNewFolderBox (windowsBefore));
+    typeFolderName ("nf9");
+
+    // Another program's window, beside the host's, takes the keys; then the
+    // host's window gets them back by its title bar.
+    const auto frame = frameOnScreen();
+    const Window other = XCreateSimpleWindow (x, DefaultRootWindow (x), frame.right + 20, frame.top, 160, 120, 0, 0,
+                                              WhitePixel (x, DefaultScreen (x)));
+    XSizeHints placed {};
+    placed.flags = USPosition;
+    placed.x = frame.right + 20;
+    placed.y = frame.top;
+    XSetWMNormalHints (x, other, &placed);
+    XMapWindow (x, other);
+    XFlush (x);
+    ASSERT_TRUE (idleUntil ("the other window shown", [&] { return mappedTopLevelWindows().size() > windowsBefore.size(); },
+                            [&] { return focusAsText(); }));
+    const auto otherArea = xvfb::screenArea (x, other);
+    XTestFakeMotionEvent (x, DefaultScreen (x), (otherArea.left + otherArea.right) / 2, (otherArea.top + otherArea.bottom) / 2,
+                          CurrentTime);
+    window->idleFor (30);
+    XTestFakeButtonEvent (x, 1, True, CurrentTime);
+    XTestFakeButtonEvent (x, 1, False, CurrentTime);
+    XFlush (x);
+    ASSERT_TRUE (idleUntil ("the other window with the keys", [&] { return xvfb::hasTheKeys (x, other); },
+                            [&] { return focusAsText(); }));
+    window->click (titleBarX, titleBarY);
+    EXPECT_TRUE (idleUntil ("the box's field with the keys again", [&] { return folderFieldHasTheKeys(); },
+                            [&] { return focusAsText(); }));
+    XDestroyWindow (x, other);
+
+    // The host moves its window: the box goes with it.
+    const auto from = windowOnScreen();
+    XMoveWindow (x, window->getWindowId(), 40, 30);
+    XFlush (x);
+    ASSERT_TRUE (idleUntil ("the host's window moved, the box's field in it with the keys",
+                            [&] { return windowOnScreen() != from && folderFieldHasTheKeys(); }, [&] { return focusAsText(); }));
+    EXPECT_EQ (mappedTopLevelWindows(), windowsBefore) << "a window of the editor's own on the desktop";
+
+    // What was typed is kept, not replaced by the next key.
+    typeFolderName ("x");
+    pressKey (XK_Return);
+    EXPECT_TRUE (idleUntil ("the folder made with the whole name", [&] { return recent.getChildFile ("nf9x").isDirectory(); },
+                            [&] { return "folders: " + foldersIn (recent); }));
+    EXPECT_EQ (hostKeys.count (x), 0) << "keys the host's window received: " << hostKeys.names();
+}
+
+TEST_F (ProductEditorFileDialogs, HoweverTheNewFolderBoxClosesTheNameFieldHasTheKeysAgain)
+{
+    ASSERT_TRUE (recent.getChildFile ("taken").replaceWithText ("not a folder"));
+    const auto windowsBefore = mappedTopLevelWindows();
+    struct Case
+    {
+        const char* closing;
+        const char* typedInTheBox;
+        std::function<void (const vsthost::Image& before)> close; // before: the picture before the box opened
+        const char* made; // the folder made, if any
+        const char* typedAfter;
+    };
+    const Case cases[] = {
+        { "Escape", "esc", [&] (const vsthost::Image&) { pressKey (XK_Escape); }, nullptr, "aa" },
+        { "Return", "madea", [&] (const vsthost::Image&) { pressKey (XK_Return); }, "madea", "bb" },
+        { "the Create Folder button", "madeb", [&] (const vsthost::Image&) { window->click (folderCreateX, folderButtonsY); },
+          "madeb", "cc" },
+        { "the Cancel button", "cancelled", [&] (const vsthost::Image&) { window->click (folderCancelX, folderButtonsY); },
+          nullptr, "dd" },
+        { "the folder not made, its message dismissed", "taken",
+          [&] (const vsthost::Image& before)
+          {
+              pressKey (XK_Return);
+              const auto changesAtTheCentre = [&]
+              {
+                  return vsthost::Image::countDifferences (window->capture(), before, dialogLeft, dialogTop + dialogHeight / 3,
+                                                           dialogWidth, dialogHeight / 3);
+              };
+              // The box gone and the message over the dialog.
+              ASSERT_TRUE (idleUntil (
+                  "the message over the dialog", [&] { return ! fieldHasTheKeys() && changesAtTheCentre() > 1000; },
+                  [&] { return std::to_string (changesAtTheCentre()) + " changed pixels, " + focusAsText(); }));
+              ASSERT_TRUE (waitfor::untilStill (*window));
+              window->click (messageOkX, messageOkY);
+          },
+          nullptr, "ee" },
+    };
+    vsttest::HostKeyRecorder hostKeys (server.name, window->getWindowId());
+    ASSERT_TRUE (hostKeys.isRecording());
+    ASSERT_TRUE (openPanel (browseX, browseY));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.closing);
+        window->click (savePresetX, browserSaveY);
+        ASSERT_TRUE (untilDialogShows (true));
+        ASSERT_TRUE (waitfor::untilStill (*window));
+        const auto before = window->capture();
+        ASSERT_TRUE (openNewFolderBox (windowsBefore));
+        typeFolderName (c.typedInTheBox);
+        ASSERT_TRUE (waitfor::untilStill (*window));
+        c.close (before);
+        if (HasFatalFailure())
+            return;
+        if (c.made != nullptr)
+            EXPECT_TRUE (idleUntil ("the folder made", [&] { return recent.getChildFile (c.made).isDirectory(); },
+                                    [&] { return "folders: " + foldersIn (recent); }));
+
+        // No click: the name typed now is saved by Return.
+        EXPECT_TRUE (idleUntil ("the dialog's name field with the keys", [&] { return nameFieldHasTheKeys(); },
+                                [&] { return focusAsText(); }));
+        typeKeys (c.typedAfter);
+        pressKey (XK_Return);
+        EXPECT_TRUE (untilFileExists (recent.getChildFile (juce::String (c.typedAfter) + ".hvprs")));
+        ASSERT_TRUE (untilDialogShows (false));
+        EXPECT_EQ (hostKeys.count (display->get()), 0) << "keys the host's window received: " << hostKeys.names();
+    }
+    for (const auto* dropped : { "esc", "cancelled" })
+        EXPECT_FALSE (recent.getChildFile (dropped).exists()) << dropped;
 }
 
 TEST_F (ProductEditorFileDialogs, TheHostClosingTheEditorDuringABoxOfTheSaveDialogLeavesNothingOnTheDesktop)
@@ -751,18 +916,30 @@ TEST_F (ProductEditorFileDialogs, EscapeInTheFileBoxDropsTheTypedNameAndKeepsThe
     }
 }
 
-TEST_F (ProductEditorFileDialogs, ASaveDialogsNameFieldHasTheKeysAsSoonAsTheDialogOpens)
+TEST_F (ProductEditorFileDialogs, ADialogsNameFieldHasTheKeysAsSoonAsTheDialogOpens)
 {
+    recent.getChildFile ("ab map.hvccmap")
+        .replaceWithText ("<MidiControlMap name=\"Halvenor\"><assign CC=\"7\" param=\"Output Volume\"/></MidiControlMap>");
+    const auto loadedMap = [&]
+    {
+        const auto state = juce::parseXML (juce::String (blobText ((*instance)->getChunk (false))));
+        const auto* map = state != nullptr ? state->getChildByName ("MidiControlMap") : nullptr;
+        return map != nullptr ? map->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).toStdString()
+                              : std::string ("no map");
+    };
+    ASSERT_EQ (loadedMap().find ("Output Volume"), std::string::npos) << loadedMap();
     struct Case
     {
         const char* dialog;
         int panelX, panelY, tabX, tabY, buttonX, buttonY;
-        const char* written; // "ab c" with the extension, in the recently used folder
+        const char* typed;
+        const char* written; // the typed name with the extension, in the recently used folder; none for a load
     };
     const Case cases[] = {
-        { "Save preset", browseX, browseY, 0, 0, savePresetX, browserSaveY, "ab c.hvprs" },
-        { "Save bank", 0, 0, 0, 0, saveBankX, browserSaveY, "ab c.hvprsb" },
-        { "Save MIDI map", optionsX, optionsY, midiControlTabX, tabY, saveMapX, saveMapY, "ab c.hvccmap" },
+        { "Save preset", browseX, browseY, 0, 0, savePresetX, browserSaveY, "ab c", "ab c.hvprs" },
+        { "Save bank", 0, 0, 0, 0, saveBankX, browserSaveY, "ab c", "ab c.hvprsb" },
+        { "Save MIDI map", optionsX, optionsY, midiControlTabX, tabY, saveMapX, saveMapY, "ab c", "ab c.hvccmap" },
+        { "Load MIDI map", 0, 0, 0, 0, loadMapX, loadMapY, "ab map", nullptr },
     };
     vsttest::HostKeyRecorder hostKeys (server.name, window->getWindowId());
     ASSERT_TRUE (hostKeys.isRecording());
@@ -777,9 +954,13 @@ TEST_F (ProductEditorFileDialogs, ASaveDialogsNameFieldHasTheKeysAsSoonAsTheDial
         // Escape drops the name and leaves the dialog open with the keys in its field.
         typeKeys ("zz");
         pressKey (XK_Escape);
-        typeKeys ("ab c");
+        typeKeys (c.typed);
         pressKey (XK_Return);
-        EXPECT_TRUE (untilFileExists (recent.getChildFile (c.written)));
+        if (c.written != nullptr)
+            EXPECT_TRUE (untilFileExists (recent.getChildFile (c.written)));
+        else
+            EXPECT_TRUE (idleUntil ("the map's assignment in the plug-in's state",
+                                    [&] { return loadedMap().find ("\"Output Volume\"") != std::string::npos; }, loadedMap));
         ASSERT_TRUE (untilDialogShows (false));
         EXPECT_EQ (hostKeys.count (display->get()), 0) << "keys the host's window received: " << hostKeys.names();
     }
@@ -794,6 +975,7 @@ TEST_F (ProductEditorFileDialogs, AltF4AsksTheHostToCloseItsWindowAlsoWhileADial
         std::function<::testing::AssertionResult()> open; // what waits when Alt+F4 comes
     };
     std::set<Window> everyWindowBefore;
+    const auto windowsBefore = mappedTopLevelWindows();
     // The reopened editor shows the panel it showed when it was closed.
     const auto openPresetDialog = [&] (int buttonX)
     {
@@ -827,8 +1009,17 @@ TEST_F (ProductEditorFileDialogs, AltF4AsksTheHostToCloseItsWindowAlsoWhileADial
           } },
         { "the Load preset dialog",
           [&] { return openPresetDialog (loadPresetX); } },
+        { "the New Folder box, its field with the keys",
+          [&]
+          {
+              if (auto shown = openPresetDialog (savePresetX); ! shown)
+                  return shown;
+              if (auto opened = openNewFolderBox (windowsBefore); ! opened)
+                  return opened;
+              typeFolderName ("nf");
+              return ::testing::AssertionSuccess();
+          } },
     };
-    const auto windowsBefore = mappedTopLevelWindows();
     auto* x = display->get();
     for (const auto& c : cases)
     {
@@ -855,4 +1046,5 @@ TEST_F (ProductEditorFileDialogs, AltF4AsksTheHostToCloseItsWindowAlsoWhileADial
         closedHeight = std::min (closedHeight, window->getHeight());
     }
     EXPECT_FALSE (recent.getChildFile ("named.hvprs").exists()) << filesUnder (recent);
+    EXPECT_FALSE (recent.getChildFile ("nf").exists()) << foldersIn (recent);
 }
