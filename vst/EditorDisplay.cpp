@@ -150,6 +150,14 @@ void close()
     if (windowSystem == nullptr || ! windowSystem->isX11Available())
         return;
 
+    // Whatever of ours is still on the desktop (a menu open as its editor's
+    // window went) leaves it first: its repaints would draw on a closed
+    // connection.
+    juce::PopupMenu::dismissAllActiveMenus();
+    for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+        if (auto* peer = juce::ComponentPeer::getPeer (i))
+            peer->getComponent().removeFromDesktop();
+
     // The window system stays, as the toolkit leaves it when it finds no
     // server: everything that asks it later (the mouse position when a
     // viewport goes, a cursor freed with its component, the desktop made for
