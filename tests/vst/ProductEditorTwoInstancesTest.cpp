@@ -135,6 +135,16 @@ protected:
 
     Window focusedWindow() { return xvfb::focusedWindow (display->get()); }
 
+    /** The second editor has handled a click and taken the keys. Its host's
+        window having them is not enough: the window manager focuses that on
+        the press, before the plug-in has read the click, whose focus grab
+        would then come after whatever the test does next. */
+    bool secondEditorHasTheKeys()
+    {
+        auto* x = display->get();
+        return xvfb::hasTheKeys (x, xvfb::editorWindowIn (x, secondWindow->getWindowId()));
+    }
+
     /** window is ancestor or one of its descendants. */
     bool isInside (Window window, Window ancestor) { return xvfb::isInside (display->get(), window, ancestor); }
 
@@ -379,7 +389,7 @@ TEST_F (ProductEditorTwoInstances, AFileNameTypedInOneEditorTakesTheKeysBackWhen
     constexpr int optionsX = 695, optionsY = 28, midiControlTabX = 130, tabY = 286, saveMapX = 700, saveMapY = 412;
     const int statusBarX = 360, statusBarY = closedHeight - 6;
     auto* x = display->get();
-    const Window firstHost = firstWindow->getWindowId(), secondHost = secondWindow->getWindowId();
+    const Window firstHost = firstWindow->getWindowId();
 
     struct Case
     {
@@ -427,8 +437,7 @@ TEST_F (ProductEditorTwoInstances, AFileNameTypedInOneEditorTakesTheKeysBackWhen
 
         // The other editor takes the keys with a click, then the first one's window is activated.
         secondWindow->click (statusBarX, statusBarY);
-        ASSERT_TRUE (idleUntil ("the second editor's window with the keys", [&] { return isInside (focusedWindow(), secondHost); },
-                                focusAsText));
+        ASSERT_TRUE (idleUntil ("the second editor's window with the keys", [&] { return secondEditorHasTheKeys(); }, focusAsText));
         c.activate();
         XFlush (x);
         ASSERT_TRUE (idleUntil ("the first editor's window activated",
@@ -517,8 +526,7 @@ TEST_F (ProductEditorTwoInstances, AFileNameFieldComesBackOnlyInItsOwnDialogAndR
 
         // A click on the second editor's knob, then the first editor's window activated.
         secondWindow->click (knobX, knobY);
-        ASSERT_TRUE (idleUntil ("the second editor's window with the keys", [&] { return isInside (focusedWindow(), secondHost); },
-                                focusAsText));
+        ASSERT_TRUE (idleUntil ("the second editor's window with the keys", [&] { return secondEditorHasTheKeys(); }, focusAsText));
         ASSERT_TRUE (c.activate());
         ASSERT_TRUE (idleUntil ("the dialog's field with the keys again", [&] { return field() != 0; }, focusAsText));
 
