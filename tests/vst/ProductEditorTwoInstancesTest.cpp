@@ -116,10 +116,26 @@ protected:
     ::testing::AssertionResult openBrowser (vsthost::EditorWindow& window)
     {
         window.click (browseX, browseY);
-        return idleUntil ("the preset browser to grow the window", [&] { return window.getHeight() > closedHeight; },
-                          [&] { return "height " + std::to_string (window.getHeight()) + " (the windows' heights "
-                                       + std::to_string (firstWindow->getHeight()) + " and "
-                                       + std::to_string (secondWindow->getHeight()) + ")"; });
+        auto grown = idleUntil ("the preset browser to grow the window", [&] { return window.getHeight() > closedHeight; },
+                                [&] { return "height " + std::to_string (window.getHeight()) + " (the windows' heights "
+                                             + std::to_string (firstWindow->getHeight()) + " and "
+                                             + std::to_string (secondWindow->getHeight()) + ")"; });
+        return grown ? untilSized (window) : grown;
+    }
+
+    /** The host's window as high as the host made it: the window manager
+        resizes it in its own time, and until then a click below its old
+        edge reaches no window of the editor. */
+    ::testing::AssertionResult untilSized (vsthost::EditorWindow& window)
+    {
+        const auto height = [&]
+        {
+            XWindowAttributes attributes {};
+            XGetWindowAttributes (display->get(), window.getWindowId(), &attributes);
+            return attributes.height;
+        };
+        return idleUntil ("the window manager to give the host's window its new height", [&] { return height() == window.getHeight(); },
+                          [&] { return "height " + std::to_string (height()) + ", the host's " + std::to_string (window.getHeight()); });
     }
 
     /** A drag on the knob, until the host hears its end of gesture. */
@@ -189,6 +205,8 @@ protected:
                                 [] { return std::string ("not yet"); });
         if (! grown)
             return grown;
+        if (auto sized = untilSized (*firstWindow); ! sized)
+            return sized;
         firstWindow->click (tabX, tabY);
         return waitfor::untilStill (*firstWindow);
     }
@@ -328,6 +346,8 @@ TEST_F (ProductEditorTwoInstances, WhatOneEditorHasOpenLeavesTheOtherItsOwnInput
                                           [] { return std::string ("not yet"); });
                   ! grown)
                   return grown;
+              if (auto sized = untilSized (*firstWindow); ! sized)
+                  return sized;
               firstWindow->click (midiControlTabX, tabY);
               return waitfor::untilStill (*firstWindow);
           },
