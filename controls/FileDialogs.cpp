@@ -347,8 +347,10 @@ public:
     {
         if (state == State::closed || box == nullptr)
             return;
-        stopTimer();
         state = State::typing;
+        // Kept running while typing too: see timerCallback.
+        if (! isTimerRunning())
+            startTimer (focusCheckIntervalMs);
         auto* editorWindow = box->getTopLevelComponent();
         auto* editorPeer = editorWindow->getPeer();
         if (editorPeer == nullptr)
@@ -450,6 +452,15 @@ private:
 
     void timerCallback() override
     {
+        // The toolkit hears of a focus loss only when it has heard of the gain
+        // first: keys taken away before it read the field's focus-in leave it
+        // believing the field has them, and no loss is ever told. X is asked.
+        if (state == State::typing)
+        {
+            if (auto* peer = getPeer(); peer == nullptr || ! peer->isFocused())
+                putAside();
+            return;
+        }
         if (box != nullptr && box->isShowing() && hostfocus::isInTheWindowOf (*box))
             show();
     }

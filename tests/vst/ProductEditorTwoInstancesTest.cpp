@@ -116,10 +116,26 @@ protected:
     ::testing::AssertionResult openBrowser (vsthost::EditorWindow& window)
     {
         window.click (browseX, browseY);
-        return idleUntil ("the preset browser to grow the window", [&] { return window.getHeight() > closedHeight; },
-                          [&] { return "height " + std::to_string (window.getHeight()) + " (the windows' heights "
-                                       + std::to_string (firstWindow->getHeight()) + " and "
-                                       + std::to_string (secondWindow->getHeight()) + ")"; });
+        auto grown = idleUntil ("the preset browser to grow the window", [&] { return window.getHeight() > closedHeight; },
+                                [&] { return "height " + std::to_string (window.getHeight()) + " (the windows' heights "
+                                             + std::to_string (firstWindow->getHeight()) + " and "
+                                             + std::to_string (secondWindow->getHeight()) + ")"; });
+        return grown ? untilSized (window) : grown;
+    }
+
+    /** The host's window as high as the host made it: the window manager
+        resizes it in its own time, and until then a click below its old
+        edge reaches no window of the editor. */
+    ::testing::AssertionResult untilSized (vsthost::EditorWindow& window)
+    {
+        const auto height = [&]
+        {
+            XWindowAttributes attributes {};
+            XGetWindowAttributes (display->get(), window.getWindowId(), &attributes);
+            return attributes.height;
+        };
+        return idleUntil ("the window manager to give the host's window its new height", [&] { return height() == window.getHeight(); },
+                          [&] { return "height " + std::to_string (height()) + ", the host's " + std::to_string (window.getHeight()); });
     }
 
     /** A drag on the knob, until the host hears its end of gesture. */
@@ -134,6 +150,16 @@ protected:
     }
 
     Window focusedWindow() { return xvfb::focusedWindow (display->get()); }
+
+    /** The second editor has handled a click and taken the keys. Its host's
+        window having them is not enough: the window manager focuses that on
+        the press, before the plug-in has read the click, whose focus grab
+        would then come after whatever the test does next. */
+    bool secondEditorHasTheKeys()
+    {
+        auto* x = display->get();
+        return xvfb::hasTheKeys (x, xvfb::editorWindowIn (x, secondWindow->getWindowId()));
+    }
 
     /** window is ancestor or one of its descendants. */
     bool isInside (Window window, Window ancestor) { return xvfb::isInside (display->get(), window, ancestor); }
@@ -179,6 +205,8 @@ protected:
                                 [] { return std::string ("not yet"); });
         if (! grown)
             return grown;
+        if (auto sized = untilSized (*firstWindow); ! sized)
+            return sized;
         firstWindow->click (tabX, tabY);
         return waitfor::untilStill (*firstWindow);
     }
@@ -318,6 +346,8 @@ TEST_F (ProductEditorTwoInstances, WhatOneEditorHasOpenLeavesTheOtherItsOwnInput
                                           [] { return std::string ("not yet"); });
                   ! grown)
                   return grown;
+              if (auto sized = untilSized (*firstWindow); ! sized)
+                  return sized;
               firstWindow->click (midiControlTabX, tabY);
               return waitfor::untilStill (*firstWindow);
           },
@@ -379,7 +409,7 @@ TEST_F (ProductEditorTwoInstances, AFileNameTypedInOneEditorTakesTheKeysBackWhen
     constexpr int optionsX = 695, optionsY = 28, midiControlTabX = 130, tabY = 286, saveMapX = 700, saveMapY = 412;
     const int statusBarX = 360, statusBarY = closedHeight - 6;
     auto* x = display->get();
-    const Window firstHost = firstWindow->getWindowId(), secondHost = secondWindow->getWindowId();
+    const Window firstHost = firstWindow->getWindowId();
 
     struct Case
     {
@@ -427,8 +457,7 @@ TEST_F (ProductEditorTwoInstances, AFileNameTypedInOneEditorTakesTheKeysBackWhen
 
         // The other editor takes the keys with a click, then the first one's window is activated.
         secondWindow->click (statusBarX, statusBarY);
-        ASSERT_TRUE (idleUntil ("the second editor's window with the keys", [&] { return isInside (focusedWindow(), secondHost); },
-                                focusAsText));
+        ASSERT_TRUE (idleUntil ("the second editor's window with the keys", [&] { return secondEditorHasTheKeys(); }, focusAsText));
         c.activate();
         XFlush (x);
         ASSERT_TRUE (idleUntil ("the first editor's window activated",
@@ -517,8 +546,7 @@ TEST_F (ProductEditorTwoInstances, AFileNameFieldComesBackOnlyInItsOwnDialogAndR
 
         // A click on the second editor's knob, then the first editor's window activated.
         secondWindow->click (knobX, knobY);
-        ASSERT_TRUE (idleUntil ("the second editor's window with the keys", [&] { return isInside (focusedWindow(), secondHost); },
-                                focusAsText));
+        ASSERT_TRUE (idleUntil ("the second editor's window with the keys", [&] { return secondEditorHasTheKeys(); }, focusAsText));
         ASSERT_TRUE (c.activate());
         ASSERT_TRUE (idleUntil ("the dialog's field with the keys again", [&] { return field() != 0; }, focusAsText));
 
