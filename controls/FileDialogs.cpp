@@ -370,6 +370,24 @@ public:
         listening = true;
     }
 
+    bool keyPressed (const juce::KeyPress& key) override
+    {
+        // Return and Escape act now, not in the toolkit's listener calls,
+        // which come later: keys typed meanwhile would be lost under the
+        // name they set.
+        if (key == juce::KeyPress::returnKey)
+        {
+            returnPressedNow();
+            return true;
+        }
+        if (key.isKeyCode (juce::KeyPress::escapeKey))
+        {
+            escapePressedNow();
+            return true;
+        }
+        return juce::TextEditor::keyPressed (key);
+    }
+
     void mouseDown (const juce::MouseEvent& event) override
     {
         // Also told of clicks anywhere in the process: one elsewhere in this
@@ -400,13 +418,15 @@ private:
             box->setText (getText(), true);
     }
 
-    void textEditorReturnKeyPressed (juce::TextEditor&) override
+    void returnPressedNow()
     {
         if (box == nullptr || ! box->onReturnKey)
         {
             close();
             return;
         }
+        // The box hears of the typing later: its Return reads the name now.
+        box->setText (getText(), true);
         // Closed now, the field would hand the keys back to the host's window.
         box->onReturnKey();
         // The box shows what is left of the name in the folder entered.
@@ -417,7 +437,7 @@ private:
         }
     }
 
-    void textEditorEscapeKeyPressed (juce::TextEditor&) override
+    void escapePressedNow()
     {
         if (box != nullptr && box->onEscapeKey)
         {

@@ -306,3 +306,105 @@ TEST (FileDialogsWindowTest, AnOpenTakesATypedNameWithTheDialogsExtensionOnlyWhe
     folder.deleteRecursively();
 }
 } // namespace
+
+namespace
+{
+/** The field of our own over nameBox while a name is typed: a window of its own. */
+juce::TextEditor* findNameField (const juce::TextEditor& nameBox)
+{
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        if (auto* field = dynamic_cast<juce::TextEditor*> (&juce::ComponentPeer::getPeer (i)->getComponent()); field != &nameBox)
+            if (field != nullptr && field->isVisible())
+                return field;
+    return nullptr;
+}
+
+struct TypedOnCase
+{
+    const char* keys; // '\r' Return, '\x1b' Escape
+    const char* name; // what the name's box holds afterwards
+    const char* folder; // the folder shown afterwards, below the start
+};
+
+// A user types on at once: keys that follow Return or Escape in the name's
+// field before the toolkit has run its messages are kept.
+TEST (FileDialogsWindowTest, KeysTypedRightAfterReturnOrEscapeInTheNameFieldAreKept)
+{
+    xvfb::Session server;
+    if (! server.isRunning())
+        GTEST_SKIP() << server.getProblem();
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    auto folder = juce::File::createTempFile ("halvenor-dialogs");
+    ASSERT_TRUE (folder.getChildFile ("sub").createDirectory());
+
+    DefaultLookAndFeel lookAndFeel;
+    juce::Component editor;
+    editor.setLookAndFeel (&lookAndFeel);
+    editor.setBounds (100, 100, 720, 560);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    widgets::pumpMessages();
+    const auto pumping = []
+    {
+        widgets::pumpMessages();
+        juce::Thread::sleep (10);
+    };
+
+    const TypedOnCase cases[] = {
+        { "ab\x1b" "cd", "cd", "" },  // Escape drops "ab"; "cd" follows
+        { "sub\r" "cd", "subcd", "sub" }, // Return enters the folder, keeping the name; "cd" follows
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.keys).replace ("\r", "<Return>").replace ("\x1b", "<Escape>"));
+        SystemFileDialogs dialogs (&editor, false);
+        bool written = false;
+        dialogs.save ("Save preset", folder, "*.hvprs", ".hvprs", [&] (const juce::File&) { return written = true; });
+        auto* box = dialogs.getDialogBox();
+        ASSERT_NE (box, nullptr);
+        auto* nameBox = findDescendant<juce::TextEditor> (*box, [] (juce::TextEditor& e) { return ! e.isReadOnly(); });
+        auto* browser = findDescendant<juce::FileBrowserComponent> (*box);
+        ASSERT_NE (nameBox, nullptr);
+        ASSERT_NE (browser, nullptr);
+
+        // A click on the name's box brings the field.
+        auto* peer = editor.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto at = editor.getLocalPoint (nameBox, nameBox->getLocalBounds().getCentre()).toFloat();
+        const auto now = juce::Time::currentTimeMillis();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
+                                juce::ModifierKeys().withFlags (juce::ModifierKeys::leftButtonModifier),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, now + 1);
+        juce::TextEditor* field = nullptr;
+        ASSERT_TRUE (waitfor::untilTrue ("the name's field over its box", [&] { return (field = findNameField (*nameBox)) != nullptr; },
+                                         [] { return "none shows"; }, pumping));
+
+        // Every key before any message runs.
+        for (const char* key = c.keys; *key != 0; ++key)
+        {
+            if (*key == '\r')
+                field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            else if (*key == '\x1b')
+                field->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+            else
+                field->keyPressed (juce::KeyPress (*key, {}, (juce::juce_wchar) *key));
+        }
+        bool handled = false;
+        juce::MessageManager::callAsync ([&] { handled = true; });
+        ASSERT_TRUE (waitfor::untilTrue ("the field's messages to run", [&] { return handled; }, [] { return "not yet"; }, pumping));
+
+        EXPECT_EQ (nameBox->getText(), juce::String (c.name));
+        EXPECT_EQ (browser->getRoot(), juce::String (c.folder).isEmpty() ? folder : folder.getChildFile (c.folder));
+        EXPECT_FALSE (written);
+        EXPECT_TRUE (dialogs.isBusy());
+    }
+
+    editor.removeFromDesktop();
+    editor.setLookAndFeel (nullptr);
+    widgets::pumpMessages();
+    folder.deleteRecursively();
+}
+} // namespace
