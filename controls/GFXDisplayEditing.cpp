@@ -72,7 +72,8 @@ void GFXDisplay::focusLost (FocusChangeType cause)
     // The editor's window told late that it has the keys (the display's
     // window being inside it) hands them to the editor itself: they stay here.
     auto* focused = getCurrentlyFocusedComponent();
-    if (liftedOut && cause == focusChangedDirectly && focused != nullptr && focused->isParentOf (savedParent))
+    if (liftedOut && cause == focusChangedDirectly && focused != nullptr
+        && (focused == savedParent.getComponent() || focused->isParentOf (savedParent)))
     {
         grabKeyboardFocus();
         return;

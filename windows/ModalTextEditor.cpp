@@ -113,7 +113,8 @@ void ModalTextEditor::focusLost (FocusChangeType cause)
     // The editor's window told late that it has the keys (this window being
     // inside it) hands them to the editor itself: they stay here.
     auto* focused = getCurrentlyFocusedComponent();
-    if (state == State::typing && cause == focusChangedDirectly && focused != nullptr && focused->isParentOf (oldParent))
+    if (state == State::typing && cause == focusChangedDirectly && focused != nullptr
+        && (focused == oldParent.getComponent() || focused->isParentOf (oldParent)))
     {
         grabKeyboardFocus();
         return;
@@ -159,7 +160,7 @@ void ModalTextEditor::mouseDown (const juce::MouseEvent& event)
 {
     // Also told of clicks anywhere in the process: one elsewhere in this
     // editor ends the edit, one in another window of ours puts it aside.
-    if (listeningToClicks && event.eventComponent != this && ! isParentOf (event.eventComponent))
+    if (listeningToClicks && ! isOwnMouseEvent (event))
     {
         if (oldParent != nullptr && event.eventComponent->getTopLevelComponent() == oldParent->getTopLevelComponent())
             endEdit();
@@ -168,6 +169,36 @@ void ModalTextEditor::mouseDown (const juce::MouseEvent& event)
         return;
     }
     juce::TextEditor::mouseDown (event);
+}
+
+bool ModalTextEditor::isOwnMouseEvent (const juce::MouseEvent& event) const
+{
+    return event.eventComponent == this || isParentOf (event.eventComponent);
+}
+
+// The clicks elsewhere in the process the listening brings are no clicks in the text.
+void ModalTextEditor::mouseDrag (const juce::MouseEvent& event)
+{
+    if (isOwnMouseEvent (event))
+        juce::TextEditor::mouseDrag (event);
+}
+
+void ModalTextEditor::mouseUp (const juce::MouseEvent& event)
+{
+    if (isOwnMouseEvent (event))
+        juce::TextEditor::mouseUp (event);
+}
+
+void ModalTextEditor::mouseDoubleClick (const juce::MouseEvent& event)
+{
+    if (isOwnMouseEvent (event))
+        juce::TextEditor::mouseDoubleClick (event);
+}
+
+void ModalTextEditor::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    if (isOwnMouseEvent (event))
+        juce::TextEditor::mouseWheelMove (event, wheel);
 }
 
 bool ModalTextEditor::keyPressed (const juce::KeyPress& key)

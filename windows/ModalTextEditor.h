@@ -58,6 +58,10 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     /** Told of clicks anywhere in the process during an edit. */
     void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    void mouseDoubleClick (const juce::MouseEvent& event) override;
+    void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
 
 private:
     class ParentWatcher;
@@ -74,6 +78,7 @@ private:
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
     void timerCallback() override;
 
+    bool isOwnMouseEvent (const juce::MouseEvent& event) const;
     /** Into a window of its own inside the editor's, over the old place,
         with the keys; false when the editor has no window. */
     bool showInTheEditorsWindow();
