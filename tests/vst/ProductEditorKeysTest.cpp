@@ -200,8 +200,17 @@ TEST_F (ProductEditorRenameFields, AFieldInsideTheHostsWindowRenamesAndAltF4Stil
         // The row's field starts with the name selected; the preset name's with the caret after it.
         { "a preset row's rename field (double click)",
           [&] {
-              window->click (presetRowX, rowY (renamedRow));
-              window->click (presetRowX, rowY (renamedRow));
+              // Both clicks at once, as the server stamps them: a double click however busy the machine is.
+              int left = 0, top = 0;
+              Window child = 0;
+              XTranslateCoordinates (x, host, DefaultRootWindow (x), presetRowX, rowY (renamedRow), &left, &top, &child);
+              XTestFakeMotionEvent (x, DefaultScreen (x), left, top, CurrentTime);
+              for (int click = 0; click < 2; ++click)
+              {
+                  XTestFakeButtonEvent (x, 1, True, CurrentTime);
+                  XTestFakeButtonEvent (x, 1, False, CurrentTime);
+              }
+              XFlush (x);
           },
           "abc", [] (const juce::String&) { return juce::String ("abc"); } },
         { "the preset name's field (click)", [&] { window->click (nameX, nameY); }, "de",
