@@ -61,10 +61,15 @@ struct FocusTarget : public juce::Component
 };
 
 /** The editor's stand-in as a host window shows it: a Desktop for
-    in-editor windows, itself on the screen. */
+    in-editor windows, itself on the screen, and like the product's editor
+    the taker of the keys its window is given. */
 struct HostedEditor : public windowtest::TestDesktop
 {
-    HostedEditor() { setOpaque (true); }
+    HostedEditor()
+    {
+        setOpaque (true);
+        setWantsKeyboardFocus (true);
+    }
 };
 } // namespace
 
