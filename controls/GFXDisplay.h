@@ -23,10 +23,13 @@ public:
 /** One line of text drawn from a bitmap font, in fixed-width cells, and
     edited in place: gaining the focus starts an edit, Return, Escape or a
     focus loss ends it, and only then do the display listeners hear of a
-    change. While editing inside a window the display lifts itself onto the
-    desktop at the same screen position so that it gets the keys; the edit
-    ends, as with a focus loss, when its parent window is hidden, re-parented
-    or deleted, so that no desktop window is left behind.
+    change. While editing inside a window the display lifts itself into a
+    window of its own inside the editor's window (its top-level component's),
+    over the same place, so that it gets the keys inside a host's window; it
+    moves and hides with the editor and the host's window stays the window
+    manager's active one (Alt+F4 acts on it). The edit ends, as with a focus
+    loss, when its parent window is hidden, re-parented or deleted, so that
+    no window is left behind.
 
     The font image is one column of cells, glyphWidth (the image width) by
     fontHeight: the glyphs of firstASCII ... lastASCII, then the same glyphs
@@ -104,7 +107,7 @@ private:
     void beginEditOfText();
     void finishEditing();
     void updateOpacity();
-    void liftOntoDesktop();
+    void liftIntoOwnWindow();
     void returnToParent();
     void updateScrollOffset();
     void restartCaret();
@@ -131,7 +134,7 @@ private:
 
     bool editing = false;
     bool liftedOut = false;
-    // Set while moving between the parent and the desktop: the toolkit's own
+    // Set while moving between the parent and its own window: the toolkit's own
     // focus moves then are not the user's.
     bool reparenting = false;
     // Defined with the editing code, which alone makes watchers.

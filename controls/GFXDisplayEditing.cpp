@@ -1,5 +1,5 @@
 // GFXDisplay's in-place editing: the keys, the focus changes that start and
-// end an edit, and the move onto the desktop and back.
+// end an edit, and the move into a window inside the editor's and back.
 
 #include "GFXDisplay.h"
 
@@ -48,7 +48,7 @@ void GFXDisplay::focusGained (FocusChangeType)
 
     editing = true;
     beginEditOfText();
-    liftOntoDesktop();
+    liftIntoOwnWindow();
     repaint();
 }
 
@@ -63,12 +63,21 @@ void GFXDisplay::beginEditOfText()
     notifyDisplayListeners (&GFXDisplayListener::displayEditStarted);
 }
 
-void GFXDisplay::focusLost (FocusChangeType)
+void GFXDisplay::focusLost (FocusChangeType cause)
 {
     // Return and Escape end the edit before the toolkit moves the focus; that
     // later loss must not report the same edit again.
     if (reparenting)
         return;
+    // The editor's window told late that it has the keys (the display's
+    // window being inside it) hands them to the editor itself: they stay here.
+    auto* focused = getCurrentlyFocusedComponent();
+    if (liftedOut && cause == focusChangedDirectly && focused != nullptr
+        && (focused == savedParent.getComponent() || focused->isParentOf (savedParent)))
+    {
+        grabKeyboardFocus();
+        return;
+    }
     finishEditing();
 }
 
@@ -156,22 +165,30 @@ void GFXDisplay::finishEditing()
     repaint();
 }
 
-void GFXDisplay::liftOntoDesktop()
+void GFXDisplay::liftIntoOwnWindow()
 {
     // Only a display inside a window can receive keys there; one that is not
     // on screen edits in place.
     auto* parent = getParentComponent();
-    if (parent == nullptr || getPeer() == nullptr)
+    auto* editorWindow = getTopLevelComponent();
+    auto* editorPeer = editorWindow->getPeer();
+    if (parent == nullptr || editorPeer == nullptr)
         return;
 
     {
+        // A native child of the editor's window: inside a host's window only
+        // such a window gets keys, it moves and hides with the editor, and
+        // the host's window stays the window manager's active one (Alt+F4).
+        // Placed from the editor's window: the toolkit keeps one screen
+        // position for all the windows embedded in a host's.
         const juce::ScopedValueSetter<bool> moving (reparenting, true);
         savedParent = parent;
         savedBounds = getBounds();
-        const auto screenBounds = getScreenBounds();
-        parent->removeChildComponent (this);
-        setBounds (screenBounds);
-        addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        const auto inEditorWindow = editorWindow->getLocalArea (parent, savedBounds);
+        setVisible (false);
+        addToDesktop (0, editorPeer->getNativeHandle());
+        setBounds (inEditorWindow);
+        setVisible (true);
         liftedOut = true;
     }
     parentWatcher.reset (new ParentWatcher (*this, *parent));
@@ -186,7 +203,8 @@ void GFXDisplay::returnToParent()
     const juce::ScopedValueSetter<bool> moving (reparenting, true);
     if (savedParent == nullptr)
     {
-        // The parent went away while the display was on the desktop.
+        // The parent went away while the display was in its own window.
+        setVisible (false);
         removeFromDesktop();
         return;
     }

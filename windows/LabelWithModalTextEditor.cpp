@@ -63,7 +63,7 @@ void LabelWithModalTextEditor::showEditor()
     editor->selectAll();
 
     editor->setVisible (true);
-    editor->toFront (true); // the focus gain lifts it onto the desktop
+    editor->toFront (true); // the focus gain lifts it into a window of its own
     editor->grabKeyboardFocus();
 }
 
@@ -74,7 +74,7 @@ void LabelWithModalTextEditor::mouseDoubleClick (const juce::MouseEvent&)
 
 void LabelWithModalTextEditor::resized()
 {
-    // A lifted editor's bounds are screen bounds; it comes back to these.
+    // A lifted editor's bounds are in the editor's window; it comes back to these.
     if (editor != nullptr && editor->getParentComponent() == this)
         editor->setBounds (getLocalBounds());
 }

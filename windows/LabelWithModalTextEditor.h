@@ -5,9 +5,10 @@
 #include <memory>
 
 /** One line of text that can be renamed in place: showEditor lays a
-    ModalTextEditor over the label with the text selected; the label follows
-    the typing and hides the editor when the edit ends. The editor is made
-    on the first edit and kept. Message thread only. */
+    ModalTextEditor over the label with the text selected, in a window of its
+    own inside the editor's window; the label follows the typing and hides
+    the editor when the edit ends. The editor is made on the first edit and
+    kept. Message thread only. */
 class LabelWithModalTextEditor : public juce::Component,
                                  private ModalTextEditor::ModalListener
 {

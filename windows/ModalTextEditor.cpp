@@ -1,7 +1,15 @@
 #include "ModalTextEditor.h"
 
 #include "AncestorWatcher.h"
+#include "HostFocus.h"
 #include "ListenerWalk.h"
+
+namespace
+{
+// How often a put-aside edit looks whether the host's window has the focus
+// again: the window manager tells no window of ours.
+constexpr int focusCheckIntervalMs = 50;
+} // namespace
 
 /** Ends the edit when the old parent or one of its ancestors is hidden,
     re-parented or deleted. The edit's end deletes the watcher. */
@@ -33,9 +41,8 @@ ModalTextEditor::ModalTextEditor (const juce::String& name)
 
 ModalTextEditor::~ModalTextEditor()
 {
-    // Nobody is told: the owner is going. The toolkit takes the temporary
-    // window off the desktop.
-    parentWatcher.reset();
+    // Nobody is told: the owner is going. The toolkit takes the window away.
+    stopWatching();
     removeListener (this);
 }
 
@@ -54,36 +61,175 @@ void ModalTextEditor::callListeners (Callback&& callback)
 
 void ModalTextEditor::focusGained (FocusChangeType)
 {
-    if (! isOnDesktop() && ! lifting)
+    if (state == State::inParent && ! lifting && getParentComponent() != nullptr)
     {
         oldText = getText();
         oldBounds = getBounds();
         oldParent = getParentComponent();
-
+        if (showInTheEditorsWindow())
         {
-            // Dropping the focus first keeps the parent from handing it to
-            // a sibling while the editor leaves it.
-            const juce::ScopedValueSetter<bool> liftingNow (lifting, true);
-            giveAwayKeyboardFocus();
-            addToDesktop (temporaryWindowStyle, nullptr);
-        }
-        if (oldParent != nullptr && isOnDesktop())
             parentWatcher = std::make_unique<ParentWatcher> (*this, *oldParent);
-        grabKeyboardFocus();
+            juce::Desktop::getInstance().addGlobalMouseListener (this);
+            listeningToClicks = true;
+        }
     }
     repaint();
 }
 
-void ModalTextEditor::focusLost (FocusChangeType)
+bool ModalTextEditor::showInTheEditorsWindow()
 {
-    if (lifting)
+    auto* editorWindow = oldParent != nullptr ? oldParent->getTopLevelComponent() : nullptr;
+    auto* editorPeer = editorWindow != nullptr ? editorWindow->getPeer() : nullptr;
+    if (editorPeer == nullptr)
+        return false;
+
+    {
+        // Dropping the focus first keeps the parent from handing it to a
+        // sibling while the editor leaves it. Placed from the editor's
+        // window, never from the screen: the toolkit keeps one screen
+        // position for all the windows embedded in a host's.
+        const juce::ScopedValueSetter<bool> liftingNow (lifting, true);
+        if (hasKeyboardFocus (false))
+            giveAwayKeyboardFocus();
+        setVisible (false);
+        addToDesktop (0, editorPeer->getNativeHandle());
+        setBounds (editorWindow->getLocalArea (oldParent, oldBounds));
+        setVisible (true);
+    }
+    if (! isOnDesktop())
+        return false;
+    state = State::typing;
+    grabKeyboardFocus();
+    // Keys pressed while another window had them may still count as held here.
+    hostfocus::takeKeyModifiersFromTheServer();
+    return true;
+}
+
+void ModalTextEditor::focusLost (FocusChangeType cause)
+{
+    if (lifting || state == State::aside)
         return;
 
-    const bool wasLifted = isOnDesktop();
+    // The editor's window told late that it has the keys (this window being
+    // inside it) hands them to the editor itself: they stay here.
+    auto* focused = getCurrentlyFocusedComponent();
+    if (state == State::typing && cause == focusChangedDirectly && focused != nullptr
+        && (focused == oldParent.getComponent() || focused->isParentOf (oldParent)))
+    {
+        grabKeyboardFocus();
+        return;
+    }
+
+    // Another window took the keys (another program's, the host's own, another
+    // editor's): the edit waits for them. A control of this editor taking them ends it.
+    const bool toAnotherWindow = focused == nullptr ? cause == focusChangedByMouseClick
+                                                    : oldParent != nullptr
+                                                          && focused->getTopLevelComponent() != oldParent->getTopLevelComponent();
+    if (state == State::typing && toAnotherWindow)
+    {
+        putAside();
+        return;
+    }
+    endEdit();
+}
+
+void ModalTextEditor::putAside()
+{
+    if (state != State::typing)
+        return;
+    state = State::aside;
+    {
+        const juce::ScopedValueSetter<bool> liftingNow (lifting, true);
+        setVisible (false);
+        removeFromDesktop();
+    }
+    startTimer (focusCheckIntervalMs);
+}
+
+void ModalTextEditor::timerCallback()
+{
+    if (state == State::aside && oldParent != nullptr && oldParent->isShowing() && hostfocus::isInTheWindowOf (*oldParent))
+    {
+        stopTimer();
+        if (! showInTheEditorsWindow())
+            endEdit();
+    }
+}
+
+void ModalTextEditor::mouseDown (const juce::MouseEvent& event)
+{
+    // Also told of clicks anywhere in the process: one elsewhere in this
+    // editor ends the edit, one in another window of ours puts it aside.
+    if (listeningToClicks && ! isOwnMouseEvent (event))
+    {
+        if (oldParent != nullptr && event.eventComponent->getTopLevelComponent() == oldParent->getTopLevelComponent())
+            endEdit();
+        else
+            putAside();
+        return;
+    }
+    juce::TextEditor::mouseDown (event);
+}
+
+bool ModalTextEditor::isOwnMouseEvent (const juce::MouseEvent& event) const
+{
+    return event.eventComponent == this || isParentOf (event.eventComponent);
+}
+
+// The clicks elsewhere in the process the listening brings are no clicks in the text.
+void ModalTextEditor::mouseDrag (const juce::MouseEvent& event)
+{
+    if (isOwnMouseEvent (event))
+        juce::TextEditor::mouseDrag (event);
+}
+
+void ModalTextEditor::mouseUp (const juce::MouseEvent& event)
+{
+    if (isOwnMouseEvent (event))
+        juce::TextEditor::mouseUp (event);
+}
+
+void ModalTextEditor::mouseDoubleClick (const juce::MouseEvent& event)
+{
+    if (isOwnMouseEvent (event))
+        juce::TextEditor::mouseDoubleClick (event);
+}
+
+void ModalTextEditor::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    if (isOwnMouseEvent (event))
+        juce::TextEditor::mouseWheelMove (event, wheel);
+}
+
+bool ModalTextEditor::keyPressed (const juce::KeyPress& key)
+{
+    // The toolkit hands such keys a character of their own (U+FFFD for
+    // Ctrl+A on X11), which the text editor would insert when the key is
+    // none of its shortcuts. Without the character the shortcuts still match.
+    const auto modifiers = key.getModifiers();
+    if (modifiers.isCtrlDown() || modifiers.isAltDown() || modifiers.isCommandDown())
+        return juce::TextEditor::keyPressed (juce::KeyPress (key.getKeyCode(), modifiers, 0));
+    return juce::TextEditor::keyPressed (key);
+}
+
+void ModalTextEditor::stopWatching()
+{
     parentWatcher.reset();
+    stopTimer();
+    if (listeningToClicks)
+        juce::Desktop::getInstance().removeGlobalMouseListener (this);
+    listeningToClicks = false;
+}
+
+void ModalTextEditor::endEdit()
+{
+    const bool wasLifted = state != State::inParent;
+    state = State::inParent;
+    stopWatching();
 
     if (wasLifted)
     {
+        const juce::ScopedValueSetter<bool> liftingNow (lifting, true);
         if (oldParent != nullptr)
         {
             oldParent->addChildComponent (this);
@@ -92,9 +238,9 @@ void ModalTextEditor::focusLost (FocusChangeType)
         }
         else
         {
-            // The parent is gone: nowhere to go back to, only off the desktop.
-            removeFromDesktop();
+            // The parent is gone: nowhere to go back to, only out of the window.
             setVisible (false);
+            removeFromDesktop();
         }
     }
 
@@ -109,23 +255,6 @@ void ModalTextEditor::focusLost (FocusChangeType)
     repaint();
 }
 
-bool ModalTextEditor::keyPressed (const juce::KeyPress& key)
-{
-    // The toolkit hands such keys a character of their own (U+FFFD for
-    // Ctrl+A on X11), which the text editor would insert when the key is
-    // none of its shortcuts. Without the character the shortcuts still match.
-    const auto modifiers = key.getModifiers();
-    if (modifiers.isCtrlDown() || modifiers.isAltDown() || modifiers.isCommandDown())
-        return juce::TextEditor::keyPressed (juce::KeyPress (key.getKeyCode(), modifiers, 0));
-    return juce::TextEditor::keyPressed (key);
-}
-
-void ModalTextEditor::endEdit()
-{
-    if (isOnDesktop())
-        focusLost (focusChangedDirectly);
-}
-
 void ModalTextEditor::forgetParent()
 {
     oldParent = nullptr;
@@ -138,12 +267,12 @@ void ModalTextEditor::textEditorTextChanged (juce::TextEditor&)
 
 void ModalTextEditor::textEditorReturnKeyPressed (juce::TextEditor&)
 {
-    focusLost (focusChangedDirectly);
+    endEdit();
 }
 
 void ModalTextEditor::textEditorEscapeKeyPressed (juce::TextEditor&)
 {
     setText (oldText, false);
-    focusLost (focusChangedDirectly);
+    endEdit();
     callListeners ([this] (ModalListener& listener) { listener.modalEditorCancelled (this); });
 }

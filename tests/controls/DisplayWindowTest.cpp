@@ -1,7 +1,8 @@
 // The bitmap-font display editing inside a real window on a private Xvfb
-// server: the edit lifts the display onto the desktop at the same screen
-// place, keys reach it there, and when the edit ends it is back in its
-// window with no desktop window left behind. Needs the xvfb package.
+// server: the edit lifts the display into a window of its own inside the
+// editor's window at the same place, keys reach it there, and when the edit
+// ends it is back in its window with no window of its own left behind.
+// Needs the xvfb package.
 
 #include "WidgetHarness.h"
 #include "XvfbWindowTest.h"
@@ -105,10 +106,11 @@ protected:
         }
     }
 
-    /** Starts an edit through the focus, as a click would, and checks the lift. */
+    /** Starts an edit through the focus, as a click would, and checks the
+        lift: a window of its own, placed inside the editor's, none on the desktop. */
     void startEditing()
     {
-        const auto screenBounds = display->getScreenBounds();
+        const auto inWindow = window->getLocalArea (display.get(), display->getLocalBounds());
         display->grabKeyboardFocus();
         widgets::pumpMessages();
 
@@ -116,10 +118,10 @@ protected:
         EXPECT_TRUE (display->isOnDesktop());
         EXPECT_EQ (display->getParentComponent(), nullptr);
         EXPECT_NE (display->getPeer(), window->getPeer());
-        EXPECT_EQ (display->getScreenBounds(), screenBounds);
+        EXPECT_EQ (display->getBounds(), inWindow);
         EXPECT_TRUE (display->hasKeyboardFocus (false));
         EXPECT_EQ (desktopComponents(), desktopBaseline + 2);
-        EXPECT_EQ (server.countMappedTopLevelWindows(), windowsBaseline + 2);
+        EXPECT_EQ (server.countMappedTopLevelWindows(), windowsBaseline + 1);
     }
 
     /** Back in the window where it was, no desktop window of its own. */

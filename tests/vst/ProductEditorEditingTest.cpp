@@ -4,6 +4,8 @@
 // closing its window during a rename, what a drag leaves on screen, and the
 // toolkit's own file dialog where the desktop has none.
 
+#include "WindowManager.h"
+
 #include "EditorHost.h"
 #include "EditorWaits.h"
 #include "ModuleCopy.h"
@@ -169,8 +171,7 @@ protected:
     int mappedTopLevelWindows() { return topLevelWindows (true); }
 
     /** What the screen shows over the window, the name display's own
-        window included while it is lifted out for an edit (the window's
-        own picture has nothing defined where another window covers it). */
+        window inside it included while it is lifted out for an edit. */
     vsthost::Image screenPicture() { return vsttest::screenOver (display->get(), *window); }
 
     /** The first cells of the name display: the same in and out of an edit
@@ -270,10 +271,11 @@ protected:
     std::string joinedPresetNames() { return presetNames().joinIntoString ("|").toStdString(); }
 
     /** Starts a rename with a click on the name and waits for the caret,
-        in a window of the display's own. */
+        in a window of the display's own inside the host's window. */
     void startRename()
     {
         const int windowsBefore = mappedTopLevelWindows();
+        auto* x = display->get();
         const auto before = screenPicture();
         window->click (nameX + 40, nameY + 6);
         const auto changed = [&] {
@@ -281,16 +283,21 @@ protected:
         };
         ASSERT_TRUE (idleUntil ("the caret to show in the name", [&] { return changed() > 0; },
                                 [&] { return std::to_string (changed()) + " changed pixels"; }));
-        EXPECT_TRUE (idleUntilEqual ("the name lifted into a window of its own (mapped top-level windows)",
-                                     [&] { return mappedTopLevelWindows(); }, windowsBefore + 1));
+        EXPECT_TRUE (idleUntil ("the name lifted into a window of its own inside the host's, with the keys",
+                                [&] { return xvfb::editorFieldHasTheKeys (x, window->getWindowId()); },
+                                [&] { return "the focus on window " + std::to_string (xvfb::focusedWindow (x)); }));
+        EXPECT_EQ (mappedTopLevelWindows(), windowsBefore) << "a window of the name's own on the desktop";
     }
 
     /** Presses Return and waits for the edit to end: the name's own window goes. */
     void endRename (int windowsOutsideAnEdit)
     {
+        auto* x = display->get();
         pressKey (XK_Return);
-        EXPECT_TRUE (idleUntilEqual ("the edit to end (mapped top-level windows)", [&] { return mappedTopLevelWindows(); },
-                                     windowsOutsideAnEdit));
+        EXPECT_TRUE (idleUntil ("the edit to end (the name's own window gone)",
+                                [&] { return ! xvfb::editorFieldHasTheKeys (x, window->getWindowId()); },
+                                [&] { return "the focus on window " + std::to_string (xvfb::focusedWindow (x)); }));
+        EXPECT_EQ (mappedTopLevelWindows(), windowsOutsideAnEdit);
     }
 
     VirtualDisplay server;

@@ -2,7 +2,10 @@
 // on a private Xvfb server that a window manager frames and focuses, as on a
 // desktop: after buttons were clicked and then a preset row, Return presses
 // none of them (none shows a focus mark): it applies no other preset and
-// leaves the preset browser open. Needs the xvfb and openbox packages.
+// leaves the preset browser open. The rename fields (a preset row's, the
+// preset name's) are windows inside the host's that take the keys: typing
+// renames, and the window manager's Alt+F4 still closes the host's window.
+// Needs the xvfb and openbox packages.
 
 #include "WindowManager.h"
 
@@ -14,7 +17,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include <X11/Xlib.h>
@@ -31,6 +36,7 @@ constexpr int browseX = 470, browseY = 28;         // "BrowsePresetButton"
 constexpr int previousX = 247, previousY = 28;     // "PrevPresetButton"
 constexpr int browserUpX = 18, browserUpY = 396;   // the browser's "Select previous preset"
 constexpr int presetRowX = 340, firstPresetY = 289, rowHeight = 20; // the preset column's rows
+constexpr int nameX = 300, nameY = 26;             // "PresetNameDisplay"
 
 constexpr int rowY (int row) { return firstPresetY + row * rowHeight; }
 
@@ -42,7 +48,7 @@ struct ClickedButton
 
 void PrintTo (const ClickedButton& button, std::ostream* os) { *os << button.name; }
 
-class ProductEditorKeys : public ::testing::TestWithParam<ClickedButton>
+class EditorKeysFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -71,6 +77,12 @@ protected:
         windowManager.reset();
     }
 
+    template <typename Condition, typename Seen>
+    ::testing::AssertionResult idleUntil (const std::string& awaited, Condition&& condition, Seen&& seen)
+    {
+        return waitfor::untilTrue (awaited, condition, seen, waitfor::idling (*window));
+    }
+
     template <typename Read, typename Expected>
     ::testing::AssertionResult idleUntilEqual (const std::string& awaited, Read&& read, const Expected& expected)
     {
@@ -83,6 +95,19 @@ protected:
         const auto state = juce::parseXML (juce::String (blobText ((*instance)->getChunk (false))));
         auto* presets = state != nullptr ? state->getChildByName ("PresetsState") : nullptr;
         return presets != nullptr ? presets->getIntAttribute ("currentPreset", -1) : -1;
+    }
+
+    /** The bank's preset names, from the saved state. */
+    juce::StringArray presetNames()
+    {
+        juce::StringArray names;
+        const auto state = juce::parseXML (juce::String (blobText ((*instance)->getChunk (false))));
+        auto* presets = state != nullptr ? state->getChildByName ("PresetsState") : nullptr;
+        if (auto* bank = presets != nullptr ? presets->getChildByName ("PresetBank") : nullptr)
+            for (auto* group : bank->getChildIterator())
+                for (auto* preset : group->getChildWithTagNameIterator ("Preset"))
+                    names.add (preset->getStringAttribute ("name"));
+        return names;
     }
 
     /** A key pressed and released through XTest. */
@@ -101,6 +126,14 @@ protected:
     std::unique_ptr<Instance> instance;
     std::unique_ptr<vsthost::EditorDisplay> display;
     std::unique_ptr<vsthost::EditorWindow> window;
+};
+
+class ProductEditorKeys : public EditorKeysFixture, public ::testing::WithParamInterface<ClickedButton>
+{
+};
+
+class ProductEditorRenameFields : public EditorKeysFixture
+{
 };
 } // namespace
 
@@ -141,3 +174,88 @@ INSTANTIATE_TEST_SUITE_P (LastClicked, ProductEditorKeys,
                           [] (const auto& info) {
                               return juce::String (info.param.name).retainCharacters ("abcdefghijklmnopqrstuvwxyz ").replace (" ", "_").toStdString();
                           });
+
+TEST_F (ProductEditorRenameFields, AFieldInsideTheHostsWindowRenamesAndAltF4StillAsksTheHostToClose)
+{
+    auto* x = display->get();
+    const Window host = window->getWindowId();
+    const int closedHeight = window->getHeight();
+    window->click (browseX, browseY);
+    ASSERT_TRUE (idleUntilEqual ("the preset browser to grow the window", [&] { return window->getHeight() > closedHeight; }, true));
+    ASSERT_TRUE (xvfb::untilManaged (*window, x));
+    // Another row current first: the double click's first click would
+    // otherwise make one with the click before it.
+    constexpr int renamedRow = 2;
+    ASSERT_TRUE (clickRow (renamedRow - 1));
+    const auto windowsBefore = xvfb::mappedTopLevelWindows (x);
+
+    struct Case
+    {
+        const char* field;
+        std::function<void()> open;
+        const char* typed;
+        std::function<juce::String (const juce::String& before)> renamed;
+    };
+    const Case cases[] = {
+        // The row's field starts with the name selected; the preset name's with the caret after it.
+        { "a preset row's rename field (double click)",
+          [&] {
+              // Both clicks at once, as the server stamps them: a double click however busy the machine is.
+              int left = 0, top = 0;
+              Window child = 0;
+              XTranslateCoordinates (x, host, DefaultRootWindow (x), presetRowX, rowY (renamedRow), &left, &top, &child);
+              XTestFakeMotionEvent (x, DefaultScreen (x), left, top, CurrentTime);
+              for (int click = 0; click < 2; ++click)
+              {
+                  XTestFakeButtonEvent (x, 1, True, CurrentTime);
+                  XTestFakeButtonEvent (x, 1, False, CurrentTime);
+              }
+              XFlush (x);
+          },
+          "abc", [] (const juce::String&) { return juce::String ("abc"); } },
+        { "the preset name's field (click)", [&] { window->click (nameX, nameY); }, "de",
+          [] (const juce::String& before) { return before + "de"; } },
+    };
+    const auto focusAsText = [&]
+    {
+        const auto focus = xvfb::focusedWindow (x);
+        return "the focus on window " + std::to_string (focus) + (xvfb::isInside (x, focus, host) ? " inside" : " outside")
+               + " the host's, " + std::to_string (xvfb::mappedTopLevelWindows (x).size()) + " mapped top-level windows";
+    };
+    const auto openField = [&] (const Case& c)
+    {
+        c.open();
+        return idleUntil ("the field, a window inside the host's, with the keys",
+                          [&] { return xvfb::editorFieldHasTheKeys (x, host); }, focusAsText);
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.field);
+        const auto before = presetNames()[renamedRow];
+        ASSERT_TRUE (openField (c));
+        EXPECT_EQ (xvfb::mappedTopLevelWindows (x), windowsBefore) << "a window of the field's own on the desktop";
+
+        window->type (c.typed);
+        pressKey (XK_Return);
+        const auto expected = c.renamed (before).toStdString();
+        EXPECT_TRUE (idleUntilEqual ("the renamed preset", [&] { return presetNames()[renamedRow].toStdString(); }, expected));
+        EXPECT_TRUE (idleUntil ("the field gone", [&] { return ! xvfb::editorFieldHasTheKeys (x, host); }, focusAsText));
+
+        // The window manager's binding, as a user presses it while renaming.
+        ASSERT_TRUE (openField (c));
+        window->takeCloseRequest();
+        const auto alt = XKeysymToKeycode (x, XK_Alt_L), f4 = XKeysymToKeycode (x, XK_F4);
+        XTestFakeKeyEvent (x, alt, True, CurrentTime);
+        XTestFakeKeyEvent (x, f4, True, CurrentTime);
+        XTestFakeKeyEvent (x, f4, False, CurrentTime);
+        XTestFakeKeyEvent (x, alt, False, CurrentTime);
+        XFlush (x);
+        EXPECT_TRUE (idleUntil ("the window manager asking the host to close its window", [&] { return window->takeCloseRequest(); },
+                                [&] { return "no request, " + focusAsText(); }));
+
+        // The host keeps its window: Escape ends the rename, the name as it was.
+        pressKey (XK_Escape);
+        EXPECT_TRUE (idleUntil ("the field gone after Escape", [&] { return ! xvfb::editorFieldHasTheKeys (x, host); }, focusAsText));
+        EXPECT_EQ (presetNames()[renamedRow].toStdString(), expected);
+    }
+}

@@ -1,8 +1,10 @@
 // In-place text editing in real windows on a private Xvfb server: the edit
-// lifts the editor onto the desktop at the label's screen place, return,
-// escape and focus loss end it with the listeners told in order, and an
-// edit ended by the host hiding or dropping its window, by a window closing
-// or by deletion leaves no desktop window behind. Needs the xvfb package.
+// lifts the editor into a window of its own inside the host's window, over
+// the label, return, escape and focus loss end it with the listeners told
+// in order, another window taking the keys only puts it aside until the
+// host's window has them again, and an edit ended by the host hiding or
+// dropping its window, by a window closing or by deletion leaves no window
+// behind. Needs the xvfb package.
 
 #include "WindowTestSupport.h"
 #include "XvfbWindowTest.h"
@@ -10,6 +12,8 @@
 #include "DefaultLookAndFeel.h"
 #include "LabelWithModalTextEditor.h"
 #include "WindowComponent.h"
+
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -57,10 +61,15 @@ struct FocusTarget : public juce::Component
 };
 
 /** The editor's stand-in as a host window shows it: a Desktop for
-    in-editor windows, itself on the screen. */
+    in-editor windows, itself on the screen, and like the product's editor
+    the taker of the keys its window is given. */
 struct HostedEditor : public windowtest::TestDesktop
 {
-    HostedEditor() { setOpaque (true); }
+    HostedEditor()
+    {
+        setOpaque (true);
+        setWantsKeyboardFocus (true);
+    }
 };
 } // namespace
 
@@ -104,7 +113,7 @@ protected:
     }
 
     /** Top-level windows beyond the test's start: the host window when it
-        is shown, and any stray temporary window. */
+        is shown, and any stray window of the editor's own. */
     int extraDesktopComponents() const { return juce::Desktop::getInstance().getNumComponents() - desktopBaseline; }
     int extraMappedWindows() const { return server.countMappedTopLevelWindows() - windowsBaseline; }
     int hostWindowsShown() const { return hostWindow != nullptr && hostWindow->isVisible() ? 1 : 0; }
@@ -154,12 +163,16 @@ protected:
 //==============================================================================
 TEST_F (ModalTextEditorTest, AnEditLiftsTheEditorOverTheLabelWithTheTextSelected)
 {
-    const auto labelOnScreen = label->getScreenBounds();
+    const auto labelInHostWindow = hostWindow->getLocalArea (label.get(), label->getLocalBounds());
     auto& textEditor = startEdit();
 
     EXPECT_TRUE (textEditor.isOnDesktop());
     EXPECT_EQ (textEditor.getParentComponent(), nullptr);
-    EXPECT_EQ (textEditor.getScreenBounds(), labelOnScreen);
+    ASSERT_NE (textEditor.getPeer(), nullptr);
+    EXPECT_NE (textEditor.getPeer(), hostWindow->getPeer());
+    // A window inside the host's, placed in it: no top-level window of its own.
+    EXPECT_EQ (textEditor.getBounds(), labelInHostWindow);
+    EXPECT_EQ (extraMappedWindows(), 1);
     EXPECT_TRUE (textEditor.hasKeyboardFocus (false));
     EXPECT_EQ (textEditor.getText(), "Hall");
     EXPECT_EQ (textEditor.getHighlightedRegion(), juce::Range<int> (0, 4));
@@ -307,7 +320,7 @@ TEST_F (ModalTextEditorTest, TheHostClosingItsWindowEndsTheEdit)
         log.clear();
         auto& textEditor = startEdit();
         type (textEditor, "Room");
-        ASSERT_EQ (extraMappedWindows(), 2) << c.what;
+        ASSERT_EQ (extraMappedWindows(), 1) << c.what << ": the field is inside the host's window";
 
         c.hostAction();
         widgets::pumpMessages();
@@ -375,7 +388,7 @@ TEST_F (ModalTextEditorTest, ClosingThePluginWithItsWindowOpenDuringAnEditLeaves
     widgets::pumpMessages();
     auto& textEditor = startEdit();
     type (textEditor, "Room");
-    ASSERT_EQ (extraMappedWindows(), 2);
+    ASSERT_EQ (extraMappedWindows(), 1);
 
     editor->setLookAndFeel (nullptr);
     editor.reset();
@@ -409,4 +422,55 @@ TEST_F (ModalTextEditorTest, AnEditorWhoseParentIsDeletedLeavesTheDesktop)
     EXPECT_EQ (textEditor.getParentComponent(), nullptr);
     EXPECT_EQ (log.joinIntoString (", "), "closed");
     EXPECT_EQ (extraDesktopComponents(), 1);
+}
+
+TEST_F (ModalTextEditorTest, AnotherWindowTakingTheKeysPutsTheEditAsideUntilTheHostWindowHasThemAgain)
+{
+    // Another program's window, as far as the edit can tell: one it does not hold.
+    juce::Component otherWindow ("Other window");
+    otherWindow.setWantsKeyboardFocus (true);
+    otherWindow.setBounds (40, 40, 100, 60);
+    otherWindow.addToDesktop (0);
+    otherWindow.setVisible (true);
+    widgets::pumpMessages();
+
+    auto& textEditor = startEdit();
+    type (textEditor, "Room");
+    textEditor.setHighlightedRegion ({ 2, 2 });
+    log.clear();
+    const auto pumpUntil = [&] (const char* awaited, std::function<bool()> done)
+    {
+        return waitfor::untilTrue (
+            awaited, done,
+            [&] { return std::string (textEditor.isOnDesktop() ? "shown" : "not shown") + (textEditor.isPutAside() ? ", aside" : "")
+                         + (textEditor.hasKeyboardFocus (false) ? ", with the keys" : ""); },
+            [] {
+                widgets::pumpMessages();
+                juce::Thread::sleep (2);
+            });
+    };
+
+    otherWindow.grabKeyboardFocus();
+    ASSERT_TRUE (pumpUntil ("the edit put aside", [&] { return textEditor.isPutAside(); }));
+    EXPECT_FALSE (textEditor.isOnDesktop());
+    EXPECT_FALSE (textEditor.isVisible());
+    EXPECT_TRUE (textEditor.isLifted()) << "the edit goes on";
+    EXPECT_EQ (extraMappedWindows(), 2) << "the host's window and the other one";
+    EXPECT_TRUE (log.isEmpty()) << log.joinIntoString (", ");
+
+    // The window manager gives the host's window the focus: the field takes it back.
+    hostWindow->getPeer()->grabFocus();
+    ASSERT_TRUE (pumpUntil ("the field back with the keys",
+                            [&] { return textEditor.isOnDesktop() && textEditor.hasKeyboardFocus (false); }));
+    EXPECT_FALSE (textEditor.isPutAside());
+    EXPECT_EQ (textEditor.getBounds(), hostWindow->getLocalArea (label.get(), label->getLocalBounds()));
+    EXPECT_EQ (textEditor.getText(), "Room");
+    EXPECT_EQ (textEditor.getHighlightedRegion(), juce::Range<int> (2, 2)) << "the text kept, not selected";
+    EXPECT_EQ (extraMappedWindows(), 2);
+
+    type (textEditor, "s");
+    press (textEditor, juce::KeyPress::returnKey);
+    EXPECT_EQ (log.joinIntoString (", "), "changed, committed Rosom, closed");
+    otherWindow.removeFromDesktop();
+    expectEditEnded ("after the keys came back");
 }
