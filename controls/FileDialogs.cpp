@@ -392,7 +392,7 @@ public:
     {
         // Also told of clicks anywhere in the process: one elsewhere in this
         // editor ends the typing, one in another window of ours takes the keys there.
-        if (event.eventComponent != this && ! isParentOf (event.eventComponent))
+        if (! isOwn (event))
         {
             if (endsOnAClickBeside && box != nullptr
                 && event.eventComponent->getTopLevelComponent() == box->getTopLevelComponent())
@@ -404,6 +404,32 @@ public:
         juce::TextEditor::mouseDown (event);
     }
 
+    // The clicks elsewhere the listening brings are no clicks in the text:
+    // they would move the caret.
+    void mouseDrag (const juce::MouseEvent& event) override
+    {
+        if (isOwn (event))
+            juce::TextEditor::mouseDrag (event);
+    }
+
+    void mouseUp (const juce::MouseEvent& event) override
+    {
+        if (isOwn (event))
+            juce::TextEditor::mouseUp (event);
+    }
+
+    void mouseDoubleClick (const juce::MouseEvent& event) override
+    {
+        if (isOwn (event))
+            juce::TextEditor::mouseDoubleClick (event);
+    }
+
+    void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override
+    {
+        if (isOwn (event))
+            juce::TextEditor::mouseWheelMove (event, wheel);
+    }
+
 private:
     enum class State
     {
@@ -411,6 +437,8 @@ private:
         aside,
         closed
     };
+
+    bool isOwn (const juce::MouseEvent& event) const { return event.eventComponent == this || isParentOf (event.eventComponent); }
 
     void textEditorTextChanged (juce::TextEditor&) override
     {

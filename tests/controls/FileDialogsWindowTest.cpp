@@ -408,3 +408,70 @@ TEST (FileDialogsWindowTest, KeysTypedRightAfterReturnOrEscapeInTheNameFieldAreK
     folder.deleteRecursively();
 }
 } // namespace
+
+namespace
+{
+// A click in another window of ours only puts the name's field aside: its
+// text and caret stay as the user left them.
+TEST (FileDialogsWindowTest, AClickInAnotherWindowLeavesTheNameFieldsCaretWhereItWas)
+{
+    xvfb::Session server;
+    if (! server.isRunning())
+        GTEST_SKIP() << server.getProblem();
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    auto folder = juce::File::createTempFile ("halvenor-dialogs");
+    ASSERT_TRUE (folder.createDirectory());
+    DefaultLookAndFeel lookAndFeel;
+    juce::Component editor, other;
+    editor.setLookAndFeel (&lookAndFeel);
+    editor.setBounds (100, 100, 720, 560);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    other.setBounds (900, 100, 300, 200);
+    other.addToDesktop (0);
+    other.setVisible (true);
+    widgets::pumpMessages();
+    const auto pumping = []
+    {
+        widgets::pumpMessages();
+        juce::Thread::sleep (10);
+    };
+    const auto clickIn = [] (juce::Component& window, juce::Point<float> at)
+    {
+        auto* peer = window.getPeer();
+        const auto now = juce::Time::currentTimeMillis();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
+                                juce::ModifierKeys().withFlags (juce::ModifierKeys::leftButtonModifier),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, now + 1);
+    };
+
+    {
+        SystemFileDialogs dialogs (&editor, false);
+        dialogs.save ("Save preset", folder, "*.hvprs", ".hvprs", [] (const juce::File&) { return true; });
+        auto* box = dialogs.getDialogBox();
+        ASSERT_NE (box, nullptr);
+        auto* nameBox = findDescendant<juce::TextEditor> (*box, [] (juce::TextEditor& e) { return ! e.isReadOnly(); });
+        ASSERT_NE (nameBox, nullptr);
+        clickIn (editor, editor.getLocalPoint (nameBox, nameBox->getLocalBounds().getCentre()).toFloat());
+        juce::TextEditor* field = nullptr;
+        ASSERT_TRUE (waitfor::untilTrue ("the name's field over its box", [&] { return (field = findNameField (*nameBox)) != nullptr; },
+                                         [] { return "none shows"; }, pumping));
+        field->setText ("abcd", true);
+        field->setCaretPosition (2);
+
+        clickIn (other, { 250.0f, 150.0f });
+        EXPECT_TRUE (waitfor::untilTrue ("the field put aside", [&] { return ! field->isVisible(); }, [] { return "still shown"; }, pumping));
+        EXPECT_EQ (field->getText(), "abcd");
+        EXPECT_EQ (field->getCaretPosition(), 2);
+    }
+
+    other.removeFromDesktop();
+    editor.removeFromDesktop();
+    editor.setLookAndFeel (nullptr);
+    widgets::pumpMessages();
+    folder.deleteRecursively();
+}
+} // namespace
