@@ -19,6 +19,37 @@
 
 namespace
 {
+/** The dialogs' parent: an editor of its own on the desktop, with the
+    product's look and feel. */
+struct DesktopEditor
+{
+    explicit DesktopEditor (juce::Rectangle<int> bounds)
+    {
+        editor.setLookAndFeel (&lookAndFeel);
+        editor.setBounds (bounds);
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+        widgets::pumpMessages();
+    }
+
+    ~DesktopEditor()
+    {
+        editor.removeFromDesktop();
+        editor.setLookAndFeel (nullptr);
+        widgets::pumpMessages();
+    }
+
+    DefaultLookAndFeel lookAndFeel;
+    juce::Component editor;
+};
+
+/** The message loop, a little at a time, while a test waits. */
+void pumping()
+{
+    widgets::pumpMessages();
+    juce::Thread::sleep (10);
+}
+
 juce::FileChooserDialogBox* findDialogBox (juce::Component& parent)
 {
     for (auto* child : parent.getChildren())
@@ -45,13 +76,8 @@ TEST (FileDialogsWindowTest, TheToolkitsOwnDialogOpensInsideItsParentAndAnswers)
     std::optional<juce::File> result;
     auto record = [&] { return [&] (const juce::File& chosen) { result = chosen; }; };
 
-    DefaultLookAndFeel lookAndFeel;
-    juce::Component editor;
-    editor.setLookAndFeel (&lookAndFeel);
-    editor.setBounds (100, 100, 720, 560);
-    editor.addToDesktop (0);
-    editor.setVisible (true);
-    widgets::pumpMessages();
+    DesktopEditor window ({ 100, 100, 720, 560 });
+    auto& editor = window.editor;
 
     for (const auto& c : { OwnDialogCase { false, true }, OwnDialogCase { false, false },
                            OwnDialogCase { true, true }, OwnDialogCase { true, false } })
@@ -81,7 +107,7 @@ TEST (FileDialogsWindowTest, TheToolkitsOwnDialogOpensInsideItsParentAndAnswers)
         ASSERT_FALSE (box->getBounds().contains (beside));
         auto* under = editor.getComponentAt (beside);
         EXPECT_TRUE (under != nullptr && under != &editor && ! box->isParentOf (under)) << "the editor itself takes the click";
-        EXPECT_EQ (&box->getLookAndFeel(), &lookAndFeel);
+        EXPECT_EQ (&box->getLookAndFeel(), &window.lookAndFeel);
         EXPECT_TRUE (editor.getLocalBounds().contains (box->getBounds()));
         EXPECT_TRUE (systemDialogs.isBusy());
 
@@ -100,11 +126,6 @@ TEST (FileDialogsWindowTest, TheToolkitsOwnDialogOpensInsideItsParentAndAnswers)
                 for (int x = 32; x < 182; ++x)
                     text += picture.getPixelAt (x, y) != picture.getPixelAt (x, y + 2 * rowHeight) ? 1 : 0;
             return text > 20;
-        };
-        const auto pumping = []
-        {
-            widgets::pumpMessages();
-            juce::Thread::sleep (10);
         };
         EXPECT_TRUE (waitfor::untilTrue ("the row of present.hvprs to be drawn", hasPresetRow,
                                          [] { return "no text in the first row"; }, pumping));
@@ -126,9 +147,6 @@ TEST (FileDialogsWindowTest, TheToolkitsOwnDialogOpensInsideItsParentAndAnswers)
         EXPECT_EQ (findDialogBox (editor), nullptr);
     }
 
-    editor.removeFromDesktop();
-    editor.setLookAndFeel (nullptr);
-    widgets::pumpMessages();
     folder.deleteRecursively();
 }
 } // namespace
@@ -151,18 +169,8 @@ TEST (FileDialogsWindowTest, TheOverwriteQuestionShowsTheWholeNameAndItsIconInsi
     ASSERT_TRUE (folder.createDirectory());
     const juce::String names[] = { "Typed One.hvprs", "AVeryLongPresetNameWithoutAnySpaceThatRunsOnAndOnAndOn.hvprs" };
 
-    DefaultLookAndFeel lookAndFeel;
-    juce::Component editor;
-    editor.setLookAndFeel (&lookAndFeel);
-    editor.setBounds (100, 100, 720, 532);
-    editor.addToDesktop (0);
-    editor.setVisible (true);
-    widgets::pumpMessages();
-    const auto pumping = []
-    {
-        widgets::pumpMessages();
-        juce::Thread::sleep (10);
-    };
+    DesktopEditor window ({ 100, 100, 720, 532 });
+    auto& editor = window.editor;
 
     for (const auto& name : names)
     {
@@ -204,16 +212,13 @@ TEST (FileDialogsWindowTest, TheOverwriteQuestionShowsTheWholeNameAndItsIconInsi
 
         // Its lines hold the whole name, and each fits the room the box gives
         // them: its width less its edges (10 each side) and the icon's 80.
-        const auto font = lookAndFeel.getAlertWindowMessageFont();
+        const auto font = window.lookAndFeel.getAlertWindowMessageFont();
         const auto text = SystemFileDialogs::overwriteQuestion (existing, font, box->getWidth());
         EXPECT_TRUE (text.removeCharacters ("\n ").contains (name.removeCharacters (" "))) << text;
         for (const auto& line : juce::StringArray::fromLines (text))
             EXPECT_LE (font.getStringWidthFloat (line), (float) (question->getWidth() - 100)) << line;
     }
 
-    editor.removeFromDesktop();
-    editor.setLookAndFeel (nullptr);
-    widgets::pumpMessages();
     root.deleteRecursively();
 }
 } // namespace
@@ -238,18 +243,8 @@ TEST (FileDialogsWindowTest, AnOpenTakesATypedNameWithTheDialogsExtensionOnlyWhe
     for (const auto* name : { "AAA Map.hvccmap", "plain", "plain.hvccmap", "sub.hvccmap" })
         ASSERT_TRUE (folder.getChildFile (name).replaceWithText ("x"));
 
-    DefaultLookAndFeel lookAndFeel;
-    juce::Component editor;
-    editor.setLookAndFeel (&lookAndFeel);
-    editor.setBounds (100, 100, 720, 560);
-    editor.addToDesktop (0);
-    editor.setVisible (true);
-    widgets::pumpMessages();
-    const auto pumping = []
-    {
-        widgets::pumpMessages();
-        juce::Thread::sleep (10);
-    };
+    DesktopEditor window ({ 100, 100, 720, 560 });
+    auto& editor = window.editor;
 
     const TypedNameCase cases[] = {
         { "AAA Map", "AAA Map.hvccmap" },         // no file of that name: the name with the extension
@@ -300,9 +295,6 @@ TEST (FileDialogsWindowTest, AnOpenTakesATypedNameWithTheDialogsExtensionOnlyWhe
         }
     }
 
-    editor.removeFromDesktop();
-    editor.setLookAndFeel (nullptr);
-    widgets::pumpMessages();
     folder.deleteRecursively();
 }
 } // namespace
@@ -338,18 +330,8 @@ TEST (FileDialogsWindowTest, KeysTypedRightAfterReturnOrEscapeInTheNameFieldAreK
     auto folder = juce::File::createTempFile ("halvenor-dialogs");
     ASSERT_TRUE (folder.getChildFile ("sub").createDirectory());
 
-    DefaultLookAndFeel lookAndFeel;
-    juce::Component editor;
-    editor.setLookAndFeel (&lookAndFeel);
-    editor.setBounds (100, 100, 720, 560);
-    editor.addToDesktop (0);
-    editor.setVisible (true);
-    widgets::pumpMessages();
-    const auto pumping = []
-    {
-        widgets::pumpMessages();
-        juce::Thread::sleep (10);
-    };
+    DesktopEditor window ({ 100, 100, 720, 560 });
+    auto& editor = window.editor;
 
     const TypedOnCase cases[] = {
         { "ab\x1b" "cd", "cd", "" },  // Escape drops "ab"; "cd" follows
@@ -402,9 +384,6 @@ TEST (FileDialogsWindowTest, KeysTypedRightAfterReturnOrEscapeInTheNameFieldAreK
         EXPECT_TRUE (dialogs.isBusy());
     }
 
-    editor.removeFromDesktop();
-    editor.setLookAndFeel (nullptr);
-    widgets::pumpMessages();
     folder.deleteRecursively();
 }
 } // namespace
@@ -422,21 +401,13 @@ TEST (FileDialogsWindowTest, AClickInAnotherWindowLeavesTheNameFieldsCaretWhereI
 
     auto folder = juce::File::createTempFile ("halvenor-dialogs");
     ASSERT_TRUE (folder.createDirectory());
-    DefaultLookAndFeel lookAndFeel;
-    juce::Component editor, other;
-    editor.setLookAndFeel (&lookAndFeel);
-    editor.setBounds (100, 100, 720, 560);
-    editor.addToDesktop (0);
-    editor.setVisible (true);
+    DesktopEditor window ({ 100, 100, 720, 560 });
+    auto& editor = window.editor;
+    juce::Component other;
     other.setBounds (900, 100, 300, 200);
     other.addToDesktop (0);
     other.setVisible (true);
     widgets::pumpMessages();
-    const auto pumping = []
-    {
-        widgets::pumpMessages();
-        juce::Thread::sleep (10);
-    };
     const auto clickIn = [] (juce::Component& window, juce::Point<float> at)
     {
         auto* peer = window.getPeer();
@@ -469,9 +440,6 @@ TEST (FileDialogsWindowTest, AClickInAnotherWindowLeavesTheNameFieldsCaretWhereI
     }
 
     other.removeFromDesktop();
-    editor.removeFromDesktop();
-    editor.setLookAndFeel (nullptr);
-    widgets::pumpMessages();
     folder.deleteRecursively();
 }
 } // namespace

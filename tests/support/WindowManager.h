@@ -12,6 +12,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <fcntl.h>
 #include <set>
@@ -119,6 +120,17 @@ inline void pressKey (Display* display, unsigned long keysym)
     const auto key = XKeysymToKeycode (display, keysym);
     XTestFakeKeyEvent (display, key, True, CurrentTime);
     XTestFakeKeyEvent (display, key, False, CurrentTime);
+    XFlush (display);
+}
+
+/** Alt+F4, the window manager's close binding, as a user presses it. */
+inline void pressAltF4 (Display* display)
+{
+    const auto alt = XKeysymToKeycode (display, XK_Alt_L), f4 = XKeysymToKeycode (display, XK_F4);
+    XTestFakeKeyEvent (display, alt, True, CurrentTime);
+    XTestFakeKeyEvent (display, f4, True, CurrentTime);
+    XTestFakeKeyEvent (display, f4, False, CurrentTime);
+    XTestFakeKeyEvent (display, alt, False, CurrentTime);
     XFlush (display);
 }
 

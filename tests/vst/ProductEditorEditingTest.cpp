@@ -11,6 +11,7 @@
 #include "ModuleCopy.h"
 #include "VirtualDisplay.h"
 #include "ScreenPicture.h"
+#include "SavedPresets.h"
 #include "VstTestSupport.h"
 
 #include <juce_core/juce_core.h>
@@ -108,17 +109,7 @@ protected:
     }
 
     /** The bank's preset names, from the saved state. */
-    juce::StringArray presetNames()
-    {
-        juce::StringArray names;
-        const auto state = juce::parseXML (juce::String (blobText ((*instance)->getChunk (false))));
-        auto* presets = state != nullptr ? state->getChildByName ("PresetsState") : nullptr;
-        if (auto* bank = presets != nullptr ? presets->getChildByName ("PresetBank") : nullptr)
-            for (auto* group : bank->getChildIterator())
-                for (auto* preset : group->getChildWithTagNameIterator ("Preset"))
-                    names.add (preset->getStringAttribute ("name"));
-        return names;
-    }
+    juce::StringArray presetNames() { return savedPresetNames (**instance); }
 
     /** A program change in one rendered block, as the host plays. */
     void sendProgramChange (int program)

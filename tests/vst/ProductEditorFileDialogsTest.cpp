@@ -172,6 +172,15 @@ protected:
         return waitfor::untilTrue (awaited, condition, seen, waitfor::idling (*window));
     }
 
+    /** The MIDI map the saved state holds, as one line of XML; "no map" without one. */
+    std::string loadedMap()
+    {
+        const auto state = juce::parseXML (juce::String (blobText ((*instance)->getChunk (false))));
+        const auto* map = state != nullptr ? state->getChildByName ("MidiControlMap") : nullptr;
+        return map != nullptr ? map->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).toStdString()
+                              : std::string ("no map");
+    }
+
     /** Mapped children of the root: the window manager's frames and any
         window of the editor's own on the desktop. */
     std::set<Window> mappedTopLevelWindows() { return xvfb::mappedTopLevelWindows (display->get()); }
@@ -836,20 +845,13 @@ TEST_F (ProductEditorFileDialogs, TheMidiMapDialogLoadsAMapNamedWithoutItsExtens
 {
     recent.getChildFile ("my map.hvccmap")
         .replaceWithText ("<MidiControlMap name=\"Halvenor\"><assign CC=\"7\" param=\"Output Volume\"/></MidiControlMap>");
-    const auto loadedMap = [&]
-    {
-        const auto state = juce::parseXML (juce::String (blobText ((*instance)->getChunk (false))));
-        const auto* map = state != nullptr ? state->getChildByName ("MidiControlMap") : nullptr;
-        return map != nullptr ? map->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).toStdString()
-                              : std::string ("no map");
-    };
     ASSERT_EQ (loadedMap().find ("Output Volume"), std::string::npos) << loadedMap();
     ASSERT_TRUE (openDialog (optionsX, optionsY, midiControlTabX, tabY, loadMapX, loadMapY));
 
     typeFileName ("my map");
     pressKey (XK_Return);
     EXPECT_TRUE (idleUntil ("the map's assignment in the plug-in's state",
-                            [&] { return loadedMap().find ("\"Output Volume\"") != std::string::npos; }, loadedMap));
+                            [&] { return loadedMap().find ("\"Output Volume\"") != std::string::npos; }, [&] { return loadedMap(); }));
     EXPECT_TRUE (untilDialogShows (false));
 }
 
@@ -920,13 +922,6 @@ TEST_F (ProductEditorFileDialogs, ADialogsNameFieldHasTheKeysAsSoonAsTheDialogOp
 {
     recent.getChildFile ("ab map.hvccmap")
         .replaceWithText ("<MidiControlMap name=\"Halvenor\"><assign CC=\"7\" param=\"Output Volume\"/></MidiControlMap>");
-    const auto loadedMap = [&]
-    {
-        const auto state = juce::parseXML (juce::String (blobText ((*instance)->getChunk (false))));
-        const auto* map = state != nullptr ? state->getChildByName ("MidiControlMap") : nullptr;
-        return map != nullptr ? map->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).toStdString()
-                              : std::string ("no map");
-    };
     ASSERT_EQ (loadedMap().find ("Output Volume"), std::string::npos) << loadedMap();
     struct Case
     {
@@ -960,7 +955,7 @@ TEST_F (ProductEditorFileDialogs, ADialogsNameFieldHasTheKeysAsSoonAsTheDialogOp
             EXPECT_TRUE (untilFileExists (recent.getChildFile (c.written)));
         else
             EXPECT_TRUE (idleUntil ("the map's assignment in the plug-in's state",
-                                    [&] { return loadedMap().find ("\"Output Volume\"") != std::string::npos; }, loadedMap));
+                                    [&] { return loadedMap().find ("\"Output Volume\"") != std::string::npos; }, [&] { return loadedMap(); }));
         ASSERT_TRUE (untilDialogShows (false));
         EXPECT_EQ (hostKeys.count (display->get()), 0) << "keys the host's window received: " << hostKeys.names();
     }
@@ -1028,12 +1023,7 @@ TEST_F (ProductEditorFileDialogs, AltF4AsksTheHostToCloseItsWindowAlsoWhileADial
         window->takeCloseRequest();
 
         // The window manager's binding, as a user presses it.
-        const auto alt = XKeysymToKeycode (x, XK_Alt_L), f4 = XKeysymToKeycode (x, XK_F4);
-        XTestFakeKeyEvent (x, alt, True, CurrentTime);
-        XTestFakeKeyEvent (x, f4, True, CurrentTime);
-        XTestFakeKeyEvent (x, f4, False, CurrentTime);
-        XTestFakeKeyEvent (x, alt, False, CurrentTime);
-        XFlush (x);
+        xvfb::pressAltF4 (x);
         EXPECT_TRUE (idleUntil ("the window manager asking the host to close its window", [&] { return window->takeCloseRequest(); },
                                 [&] { return "no request, the focus on window " + std::to_string (focusedWindow()); }));
 

@@ -13,6 +13,7 @@
 #include "EditorWaits.h"
 #include "ModuleCopy.h"
 #include "VirtualDisplay.h"
+#include "SavedPresets.h"
 #include "VstTestSupport.h"
 
 #include <juce_core/juce_core.h>
@@ -98,17 +99,7 @@ protected:
     }
 
     /** The bank's preset names, from the saved state. */
-    juce::StringArray presetNames()
-    {
-        juce::StringArray names;
-        const auto state = juce::parseXML (juce::String (blobText ((*instance)->getChunk (false))));
-        auto* presets = state != nullptr ? state->getChildByName ("PresetsState") : nullptr;
-        if (auto* bank = presets != nullptr ? presets->getChildByName ("PresetBank") : nullptr)
-            for (auto* group : bank->getChildIterator())
-                for (auto* preset : group->getChildWithTagNameIterator ("Preset"))
-                    names.add (preset->getStringAttribute ("name"));
-        return names;
-    }
+    juce::StringArray presetNames() { return savedPresetNames (**instance); }
 
     /** A key pressed and released through XTest. */
     void pressKey (unsigned long keysym) { xvfb::pressKey (display->get(), keysym); }
@@ -244,12 +235,7 @@ TEST_F (ProductEditorRenameFields, AFieldInsideTheHostsWindowRenamesAndAltF4Stil
         // The window manager's binding, as a user presses it while renaming.
         ASSERT_TRUE (openField (c));
         window->takeCloseRequest();
-        const auto alt = XKeysymToKeycode (x, XK_Alt_L), f4 = XKeysymToKeycode (x, XK_F4);
-        XTestFakeKeyEvent (x, alt, True, CurrentTime);
-        XTestFakeKeyEvent (x, f4, True, CurrentTime);
-        XTestFakeKeyEvent (x, f4, False, CurrentTime);
-        XTestFakeKeyEvent (x, alt, False, CurrentTime);
-        XFlush (x);
+        xvfb::pressAltF4 (x);
         EXPECT_TRUE (idleUntil ("the window manager asking the host to close its window", [&] { return window->takeCloseRequest(); },
                                 [&] { return "no request, " + focusAsText(); }));
 

@@ -9,6 +9,7 @@
 #include "EditorHost.h"
 #include "EditorWaits.h"
 #include "ModuleCopy.h"
+#include "SavedPresets.h"
 #include "VirtualDisplay.h"
 #include "ScreenPicture.h"
 #include "VstTestSupport.h"
@@ -108,13 +109,7 @@ protected:
     /** The first preset names of the bank, from the saved state. */
     std::string firstPresetNames()
     {
-        juce::StringArray names;
-        const auto state = juce::parseXML (juce::String (blobText ((*instance)->getChunk (false))));
-        auto* presets = state != nullptr ? state->getChildByName ("PresetsState") : nullptr;
-        if (auto* bank = presets != nullptr ? presets->getChildByName ("PresetBank") : nullptr)
-            for (auto* group : bank->getChildIterator())
-                for (auto* preset : group->getChildWithTagNameIterator ("Preset"))
-                    names.add (preset->getStringAttribute ("name"));
+        auto names = savedPresetNames (**instance);
         names.removeRange (shownRows, names.size());
         return names.joinIntoString ("|").toStdString();
     }
