@@ -311,6 +311,34 @@ juce::TextEditor* findNameField (const juce::TextEditor& nameBox)
     return nullptr;
 }
 
+/** A press and release at a point of window, through its peer as the X
+    server's events come. */
+void clickIn (juce::Component& window, juce::Point<float> at)
+{
+    auto* peer = window.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto now = juce::Time::currentTimeMillis();
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
+                            juce::ModifierKeys().withFlags (juce::ModifierKeys::leftButtonModifier),
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, juce::MouseInputSource::defaultPressure,
+                            juce::MouseInputSource::defaultOrientation, now + 1);
+}
+
+/** Clicks the open dialog's name box in editor, and waits for the field over
+    it; false when none shows. */
+::testing::AssertionResult clickIntoTheName (SystemFileDialogs& dialogs, juce::Component& editor, juce::TextEditor*& nameBox,
+                                             juce::TextEditor*& field)
+{
+    auto* box = dialogs.getDialogBox();
+    nameBox = box != nullptr ? findDescendant<juce::TextEditor> (*box, [] (juce::TextEditor& e) { return ! e.isReadOnly(); }) : nullptr;
+    if (nameBox == nullptr)
+        return ::testing::AssertionFailure() << "no dialog with a name box";
+    clickIn (editor, editor.getLocalPoint (nameBox, nameBox->getLocalBounds().getCentre()).toFloat());
+    return waitfor::untilTrue ("the name's field over its box", [&] { return (field = findNameField (*nameBox)) != nullptr; },
+                               [] { return "none shows"; }, pumping);
+}
+
 struct TypedOnCase
 {
     const char* keys; // '\r' Return, '\x1b' Escape
@@ -343,26 +371,10 @@ TEST (FileDialogsWindowTest, KeysTypedRightAfterReturnOrEscapeInTheNameFieldAreK
         SystemFileDialogs dialogs (&editor, false);
         bool written = false;
         dialogs.save ("Save preset", folder, "*.hvprs", ".hvprs", [&] (const juce::File&) { return written = true; });
-        auto* box = dialogs.getDialogBox();
-        ASSERT_NE (box, nullptr);
-        auto* nameBox = findDescendant<juce::TextEditor> (*box, [] (juce::TextEditor& e) { return ! e.isReadOnly(); });
-        auto* browser = findDescendant<juce::FileBrowserComponent> (*box);
-        ASSERT_NE (nameBox, nullptr);
+        juce::TextEditor *nameBox = nullptr, *field = nullptr;
+        ASSERT_TRUE (clickIntoTheName (dialogs, editor, nameBox, field));
+        auto* browser = findDescendant<juce::FileBrowserComponent> (*dialogs.getDialogBox());
         ASSERT_NE (browser, nullptr);
-
-        // A click on the name's box brings the field.
-        auto* peer = editor.getPeer();
-        ASSERT_NE (peer, nullptr);
-        const auto at = editor.getLocalPoint (nameBox, nameBox->getLocalBounds().getCentre()).toFloat();
-        const auto now = juce::Time::currentTimeMillis();
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
-                                juce::ModifierKeys().withFlags (juce::ModifierKeys::leftButtonModifier),
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, juce::MouseInputSource::defaultPressure,
-                                juce::MouseInputSource::defaultOrientation, now + 1);
-        juce::TextEditor* field = nullptr;
-        ASSERT_TRUE (waitfor::untilTrue ("the name's field over its box", [&] { return (field = findNameField (*nameBox)) != nullptr; },
-                                         [] { return "none shows"; }, pumping));
 
         // Every key before any message runs.
         for (const char* key = c.keys; *key != 0; ++key)
@@ -408,28 +420,12 @@ TEST (FileDialogsWindowTest, AClickInAnotherWindowLeavesTheNameFieldsCaretWhereI
     other.addToDesktop (0);
     other.setVisible (true);
     widgets::pumpMessages();
-    const auto clickIn = [] (juce::Component& window, juce::Point<float> at)
-    {
-        auto* peer = window.getPeer();
-        const auto now = juce::Time::currentTimeMillis();
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
-                                juce::ModifierKeys().withFlags (juce::ModifierKeys::leftButtonModifier),
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, juce::MouseInputSource::defaultPressure,
-                                juce::MouseInputSource::defaultOrientation, now + 1);
-    };
 
     {
         SystemFileDialogs dialogs (&editor, false);
         dialogs.save ("Save preset", folder, "*.hvprs", ".hvprs", [] (const juce::File&) { return true; });
-        auto* box = dialogs.getDialogBox();
-        ASSERT_NE (box, nullptr);
-        auto* nameBox = findDescendant<juce::TextEditor> (*box, [] (juce::TextEditor& e) { return ! e.isReadOnly(); });
-        ASSERT_NE (nameBox, nullptr);
-        clickIn (editor, editor.getLocalPoint (nameBox, nameBox->getLocalBounds().getCentre()).toFloat());
-        juce::TextEditor* field = nullptr;
-        ASSERT_TRUE (waitfor::untilTrue ("the name's field over its box", [&] { return (field = findNameField (*nameBox)) != nullptr; },
-                                         [] { return "none shows"; }, pumping));
+        juce::TextEditor *nameBox = nullptr, *field = nullptr;
+        ASSERT_TRUE (clickIntoTheName (dialogs, editor, nameBox, field));
         field->setText ("abcd", true);
         field->setCaretPosition (2);
 
