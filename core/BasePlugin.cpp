@@ -13,6 +13,8 @@ namespace
 {
 // Depth of the host restores running on this thread.
 thread_local int hostRestoreDepth = 0;
+// Depth of the host's program loads running on this thread.
+thread_local int hostLoadDepth = 0;
 
 constexpr juce::uint32 stateBlobMagic = 0x21324356; // "VC2!" little-endian
 constexpr int stateBlobHeaderBytes = 8;
@@ -38,6 +40,7 @@ BasePlugin::BasePlugin()
 
     parameters.loadFromResource ("parameters.xml");
     midiControl = std::make_unique<MidiControl> (&parameters);
+    midiControl->setEditObserver (this);
 
     events.loadFromResource ("events.xml");
     for (const auto& builtIn : EventsMap::builtInEvents)
@@ -51,6 +54,7 @@ BasePlugin::~BasePlugin()
 
     editor.reset();
     stateListeners.clear();
+    midiControl->setEditObserver (nullptr);
     cancelPendingUpdate();
 }
 
@@ -294,6 +298,17 @@ BasePlugin::ScopedHostRestore::ScopedHostRestore() noexcept { ++hostRestoreDepth
 BasePlugin::ScopedHostRestore::~ScopedHostRestore() { --hostRestoreDepth; }
 bool BasePlugin::ScopedHostRestore::isActive() noexcept { return hostRestoreDepth > 0; }
 
+BasePlugin::ScopedHostLoad::ScopedHostLoad() noexcept { ++hostLoadDepth; }
+BasePlugin::ScopedHostLoad::~ScopedHostLoad() { --hostLoadDepth; }
+
+void BasePlugin::announceStateChange() noexcept
+{
+    if (hostRestoreDepth > 0 || hostLoadDepth > 0)
+        return;
+    if (auto* listener = hostListener.load())
+        listener->hostStateChanged();
+}
+
 //==============================================================================
 const juce::String BasePlugin::getName() const { return getPluginName(); }
 void BasePlugin::prepareToPlay (double, int) {}
@@ -374,6 +389,9 @@ void BasePlugin::getCurrentProgramStateInformation (juce::MemoryBlock& destinati
 
 void BasePlugin::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
+    // The host's own preset: it hears the values, and the preset it loaded
+    // is not to show as modified.
+    const ScopedHostLoad loading;
     if (auto element = readStateBlob (data, sizeInBytes))
         restoreProgramState (*element);
 }

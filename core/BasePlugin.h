@@ -27,7 +27,8 @@
 class BasePlugin : public juce::AudioProcessor,
                    public juce::AsyncUpdater,
                    public Parameter::Listener,
-                   public SoftwareDesignation
+                   public SoftwareDesignation,
+                   private MidiControl::EditObserver
 {
 public:
     /** Told on the message thread after the host restored or saved the
@@ -49,6 +50,10 @@ public:
         virtual void hostParameterChanged (int slot, float value) = 0;
         virtual void hostGestureBegin (int slot) = 0;
         virtual void hostGestureEnd (int slot) = 0;
+        /** What the host saves changed without a parameter report telling
+            it (a renamed preset, a moved group, a MIDI assignment, the
+            quality). Any thread, the audio thread too: no allocation. */
+        virtual void hostStateChanged() {}
     };
 
     /** Most host slots a product may declare. */
@@ -132,6 +137,25 @@ public:
     private:
         JUCE_DECLARE_NON_COPYABLE (ScopedHostRestore)
     };
+
+    /** While one lives on a thread, changes made on that thread to what
+        the host saves are not announced (hostStateChanged), though
+        parameter changes are still reported: a program the host loads.
+        Nests. ScopedHostRestore holds announcements back too. */
+    class ScopedHostLoad
+    {
+    public:
+        ScopedHostLoad() noexcept;
+        ~ScopedHostLoad();
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE (ScopedHostLoad)
+    };
+
+    /** Any thread, no allocation: what the host saves changed in a way no
+        parameter report tells it. Tells the host listener, unless this
+        thread restores or loads on the host's behalf. */
+    void announceStateChange() noexcept;
 
     /** Sends an end to the host for every begin of a gesture still open (a
         control dragged while its window closes); a later end of such a
@@ -293,6 +317,7 @@ private:
     std::atomic<int> midiActivity { 0 };
 
     Parameter* getHostSlotParameter (int slot) const;
+    void midiMapEdited() override { announceStateChange(); }
     /** Whether the document (the file as it is now) holds the entry otherwise
         than when this instance last read or wrote it: another instance chose
         it since. */

@@ -60,6 +60,13 @@ void MidiControl::postUpdate (std::atomic<bool>& flag)
     asyncTrigger.trigger(); // no allocation on the audio thread
 }
 
+void MidiControl::mapEdited()
+{
+    postUpdate (mapChanged);
+    if (auto* observer = editObserver.load())
+        observer->midiMapEdited();
+}
+
 void MidiControl::handleAsyncUpdate()
 {
     // Take the flags before calling anyone: a flag raised by another thread
@@ -168,7 +175,7 @@ void MidiControl::assign (int controller, Parameter* parameter, bool notify)
 
     placeParameter (controller, parameter);
     if (notify)
-        postUpdate (mapChanged);
+        mapEdited();
 }
 
 void MidiControl::removeAssignment (int controller)
@@ -177,7 +184,7 @@ void MidiControl::removeAssignment (int controller)
     if (isValidController (controller) && controllers[controller] != nullptr)
     {
         placeParameter (controller, nullptr);
-        postUpdate (mapChanged);
+        mapEdited();
     }
 
     if (learnMode.load())
@@ -191,9 +198,13 @@ void MidiControl::removeAssignment (int controller)
 void MidiControl::clear()
 {
     const juce::ScopedLock sl (lock);
+    const bool hadAssignments = assignmentCount > 0;
     std::fill (std::begin (controllers), std::end (controllers), nullptr);
     assignmentCount = 0;
-    postUpdate (mapChanged);
+    if (hadAssignments)
+        mapEdited();
+    else
+        postUpdate (mapChanged);
 }
 
 void MidiControl::handleMidiMessage (const juce::MidiMessage& message)
@@ -325,7 +336,7 @@ bool MidiControl::loadFromXml (const juce::XmlElement& element)
         placeParameter (controller, parameter);
     }
 
-    postUpdate (mapChanged);
+    mapEdited();
     return true;
 }
 

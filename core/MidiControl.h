@@ -31,6 +31,16 @@ public:
         virtual void midiControllerReceived (MidiControl*) {}
     };
 
+    /** Told at once, on the changing thread (the audio thread for a
+        controller learnt), whenever the assignments change; learn mode and
+        the selection are not saved and tell nothing. */
+    class EditObserver
+    {
+    public:
+        virtual ~EditObserver() = default;
+        virtual void midiMapEdited() = 0;
+    };
+
     static constexpr int numControllers = 128;
 
     explicit MidiControl (ParameterManager* parameterManager);
@@ -113,11 +123,16 @@ public:
 
     const juce::CriticalSection& getLock() const noexcept { return lock; }
 
+    /** Null detaches. */
+    void setEditObserver (EditObserver* observer) noexcept { editObserver.store (observer); }
+
     void handleAsyncUpdate() override;
 
 private:
     void placeParameter (int controller, Parameter* parameter);
     void postUpdate (std::atomic<bool>& flag);
+    /** The assignments changed: listeners later, the observer now. */
+    void mapEdited();
 
     ParameterManager* const parameterManager;
     juce::Array<Listener*> listeners;
@@ -131,6 +146,7 @@ private:
     juce::String defaultMapFile;
     std::atomic<bool> mapChanged { false }, learnStateChanged { false }, controllerReceived { false };
     std::atomic<Parameter*> lastReceivedParameter { nullptr };
+    std::atomic<EditObserver*> editObserver { nullptr };
     juce::CriticalSection lock;
     RelayedAsyncTrigger asyncTrigger { *this };
 

@@ -291,6 +291,10 @@ void CorvessaEffect::parameterChanged (Parameter* parameter)
             core->parameterChanged (parameter->getIndex(), parameter->getNormalisedValue());
     }
 
+    // The quality is saved but no parameter of the host's: nothing else tells it.
+    if (parameter == qualityParameter)
+        announceStateChange();
+
     BasePluginOldStyle::parameterChanged (parameter);
 }
 

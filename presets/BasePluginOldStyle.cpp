@@ -156,7 +156,8 @@ void BasePluginOldStyle::selectPreset (int index, bool notify)
     if (! isPresetInRange (index))
         return;
 
-    currentPreset.store (index);
+    if (currentPreset.exchange (index) != index)
+        announceStateChange();
 
     auto& manager = getParameterManager();
     if (auto* number = manager.getParameter (currentPresetNumberIndex))
@@ -169,7 +170,8 @@ void BasePluginOldStyle::changeCurrentPreset (int index)
     if (! isPresetInRange (index))
         return;
 
-    currentPreset.store (index);
+    if (currentPreset.exchange (index) != index)
+        announceStateChange();
 
     // The changer fades out, then calls applyCurrentPreset itself.
     auto* changer = presetChanger.load();
@@ -234,7 +236,11 @@ void BasePluginOldStyle::setPresetName (int index, const juce::String& newName)
     if (preset == nullptr)
         return;
 
-    preset->setName (newName);
+    if (preset->getName() != newName)
+    {
+        preset->setName (newName);
+        announceStateChange();
+    }
 
     if (index != currentPreset.load())
         return;
@@ -257,8 +263,17 @@ void BasePluginOldStyle::showPresetName (const juce::String& name, bool notify)
 //==============================================================================
 void BasePluginOldStyle::storePreset (int index)
 {
-    if (auto* preset = getPreset (index))
-        captureParameterValues (*preset);
+    auto* preset = getPreset (index);
+    if (preset == nullptr)
+        return;
+
+    bool changed = false;
+    auto& manager = getParameterManager();
+    for (int id = 0; id < numPresetableParameters && ! changed; ++id)
+        changed = preset->getValue (id) != manager.getNormalisedValue (id);
+    captureParameterValues (*preset);
+    if (changed)
+        announceStateChange();
 }
 
 void BasePluginOldStyle::captureParameterValues (Preset& record)
@@ -293,6 +308,7 @@ void BasePluginOldStyle::pasteCopiedPreset()
         preset->setName (clipboard->getName());
 
     storePreset (index);
+    announceStateChange();
 
     if (isPresetInRange (index))
         applyCurrentPreset();
@@ -321,9 +337,14 @@ juce::String BasePluginOldStyle::getGroupName (int group) const
 
 void BasePluginOldStyle::setGroupName (int group, const juce::String& newName)
 {
-    const juce::ScopedLock scopedLock (groupsLock);
-    if (auto* record = groups[group])
+    {
+        const juce::ScopedLock scopedLock (groupsLock);
+        auto* record = groups[group];
+        if (record == nullptr || record->name == newName)
+            return;
         record->name = newName;
+    }
+    announceStateChange();
 }
 
 int BasePluginOldStyle::getNumPresetsInGroup (int group) const
@@ -389,33 +410,43 @@ juce::String BasePluginOldStyle::getPresetNameInGroup (int group, int position) 
 
 void BasePluginOldStyle::insertNewGroup (int group)
 {
-    const juce::ScopedLock scopedLock (groupsLock);
-    if ((unsigned) group < (unsigned) groups.size() && groups.size() < maxGroups)
+    {
+        const juce::ScopedLock scopedLock (groupsLock);
+        if ((unsigned) group >= (unsigned) groups.size() || groups.size() >= maxGroups)
+            return;
         groups.insert (group, new PresetGroup { newGroupName, 0 });
+    }
+    announceStateChange();
 }
 
 bool BasePluginOldStyle::removeEmptyGroup (int group)
 {
-    const juce::ScopedLock scopedLock (groupsLock);
-    auto* record = groups[group];
-    if (record == nullptr || record->numPresets != 0)
-        return false;
+    {
+        const juce::ScopedLock scopedLock (groupsLock);
+        auto* record = groups[group];
+        if (record == nullptr || record->numPresets != 0)
+            return false;
 
-    groups.remove (group);
+        groups.remove (group);
+    }
+    announceStateChange();
     return true;
 }
 
 bool BasePluginOldStyle::addGroupForUngroupedPresets()
 {
-    const juce::ScopedLock scopedLock (groupsLock);
-    int grouped = 0;
-    for (auto* record : groups)
-        grouped += record->numPresets;
+    {
+        const juce::ScopedLock scopedLock (groupsLock);
+        int grouped = 0;
+        for (auto* record : groups)
+            grouped += record->numPresets;
 
-    if (grouped >= numPresetSlots || groups.size() >= maxGroups)
-        return false;
+        if (grouped >= numPresetSlots || groups.size() >= maxGroups)
+            return false;
 
-    groups.add (new PresetGroup { newGroupName, numPresetSlots - grouped });
+        groups.add (new PresetGroup { newGroupName, numPresetSlots - grouped });
+    }
+    announceStateChange();
     return true;
 }
 
@@ -431,8 +462,13 @@ int BasePluginOldStyle::findPresetRecord (const Preset* record) const
 
 void BasePluginOldStyle::movePresetRecord (int from, int to)
 {
-    const juce::ScopedLock scopedLock (presetsLock);
-    presets.move (from, to);
+    if (from == to)
+        return;
+    {
+        const juce::ScopedLock scopedLock (presetsLock);
+        presets.move (from, to);
+    }
+    announceStateChange();
 }
 
 void BasePluginOldStyle::reselectPresetRecord (const Preset* record)
@@ -444,15 +480,18 @@ void BasePluginOldStyle::reselectPresetRecord (const Preset* record)
 
 void BasePluginOldStyle::moveGroupCounts (int fromGroup, int toGroup, int numMoved)
 {
-    // A bank restored on another thread may have replaced the groups meanwhile.
-    const juce::ScopedLock scopedLock (groupsLock);
-    auto* source = groups[fromGroup];
-    auto* target = groups[toGroup];
-    if (source == nullptr || target == nullptr || source->numPresets < numMoved)
-        return;
+    {
+        // A bank restored on another thread may have replaced the groups meanwhile.
+        const juce::ScopedLock scopedLock (groupsLock);
+        auto* source = groups[fromGroup];
+        auto* target = groups[toGroup];
+        if (source == nullptr || target == nullptr || source->numPresets < numMoved || numMoved <= 0)
+            return;
 
-    source->numPresets -= numMoved;
-    target->numPresets += numMoved;
+        source->numPresets -= numMoved;
+        target->numPresets += numMoved;
+    }
+    announceStateChange();
 }
 
 void BasePluginOldStyle::movePreset (int from, int to, int fromGroup, int toGroup)
@@ -544,6 +583,7 @@ void BasePluginOldStyle::moveGroup (int from, int to)
         const juce::ScopedLock scopedLock (groupsLock);
         groups.move (from, to);
     }
+    announceStateChange();
 
     reselectPresetRecord (current);
 }
@@ -562,6 +602,7 @@ void BasePluginOldStyle::clearPresets()
     juce::OwnedArray<PresetGroup> cleared;
     cleared.add (new PresetGroup { notUsedGroupName, numPresetSlots });
     replaceGroups (cleared);
+    announceStateChange();
 }
 
 void BasePluginOldStyle::replaceGroups (juce::OwnedArray<PresetGroup>& replacement)

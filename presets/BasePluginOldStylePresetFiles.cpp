@@ -37,6 +37,10 @@ void BasePluginOldStyle::loadPresetFromXml (const juce::XmlElement& element, Pre
         if (parameter != nullptr && (unsigned) parameter->getIndex() < (unsigned) record.numValues)
             record.setValue (parameter->getIndex(), value);
     }
+
+    // The default preset and the clipboard are not saved with the bank.
+    if (record.slotNumber >= 0)
+        announceStateChange();
 }
 
 void BasePluginOldStyle::loadPresetFromXmlByIndex (const juce::XmlElement& element, int index)

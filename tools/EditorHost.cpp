@@ -238,8 +238,9 @@ void EditorWindow::resize (int newWidth, int newHeight)
 
 void EditorWindow::idle()
 {
-    plugin.idle();
-    if (readsParameters)
+    if (idlesPlugin)
+        plugin.idle();
+    if (readsParameters && idlesPlugin)
         for (int slot = 0; slot < plugin.getNumParameters(); ++slot)
             plugin.getParameter (slot);
 

@@ -93,6 +93,9 @@ public:
         host there: an edit made while no block comes). */
     void idle();
     void readParametersWhenIdle (bool shouldRead) noexcept { readsParameters = shouldRead; }
+    /** As a host that never calls effEditIdle: idle() and the input calls'
+        pauses then only honour size requests. */
+    void neverIdleThePlugin() noexcept { idlesPlugin = false; }
     /** Idles every intervalMs for about durationMs. */
     void idleFor (int durationMs, int intervalMs = 20);
     /** Idles until two pictures taken stillMs apart are equal, at most
@@ -154,6 +157,7 @@ private:
     int keptWidth = 0, keptHeight = 0;
     int extraHeight = 0;
     bool readsParameters = true;
+    bool idlesPlugin = true;
     bool askedToClose = false;
 
     void resize (int newWidth, int newHeight);

@@ -127,6 +127,8 @@ VstIntPtr dispatcherCallback (vst2::AEffect* effect, VstInt32 opcode, VstInt32 i
             wrapper->noteHostThread();
         if (opcode == effEditOpen)
             wrapper->noteEditorThread();
+        if (opcode == effEditIdle)
+            wrapper->noteEditorIdle();
         if (opcode != effClose)
             wrapper->deliverQueuedCallsOnHostThread (editorCall);
         if (opcode == effClose)
@@ -575,6 +577,22 @@ void JuceVSTWrapper::hostGestureEnd (int slot)
     callHostForParameter (HostCallQueue::Kind::endEdit, slot, 0.0f);
 }
 
+void JuceVSTWrapper::hostStateChanged()
+{
+    stateChangeUnheard.store (true);
+    // Only the message thread starts timers; other threads change state
+    // inside a host's call (MIDI in a block), and a later call of that
+    // host takes it.
+    if (isMessageThread())
+        unheardEditsTimer.startTimer (unheardEditMs);
+}
+
+void JuceVSTWrapper::announceStateChange()
+{
+    if (stateChangeUnheard.exchange (false))
+        callHost (audioMasterUpdateDisplay);
+}
+
 void JuceVSTWrapper::callHostForParameter (HostCallQueue::Kind kind, int slot, float value)
 {
     if (hostCallDepth > 0)
@@ -609,15 +627,18 @@ void JuceVSTWrapper::callHostForParameter (HostCallQueue::Kind kind, int slot, f
 void JuceVSTWrapper::UnheardEditsTimer::timerCallback()
 {
     auto& queue = *wrapper.queuedCalls;
-    if (queue.takenSoFar() >= queue.queuedSoFar() || wrapper.isHostProcessing())
+    const bool editsUnheard = queue.takenSoFar() < queue.queuedSoFar();
+    if ((! editsUnheard && ! wrapper.stateChangeUnheard.load()) || wrapper.isHostProcessing())
     {
         stopTimer();
         return;
     }
     // An edit under way is announced once it has ended.
-    if (queue.hasOpenEdits())
+    if (editsUnheard && queue.hasOpenEdits())
         return;
     stopTimer();
+    // One announcement covers the state change too.
+    wrapper.stateChangeUnheard.store (false);
     wrapper.callHostFromMessageThread (audioMasterUpdateDisplay, 0);
 }
 
@@ -670,7 +691,7 @@ void JuceVSTWrapper::deliverQueuedCalls()
 
 void JuceVSTWrapper::deliverQueuedCallsOnHostThread (bool editorCall)
 {
-    if (queuedCalls == nullptr || queuedCalls->isEmpty() || processingOnThisThread)
+    if (queuedCalls == nullptr || processingOnThisThread || (queuedCalls->isEmpty() && ! stateChangeUnheard.load()))
         return;
     // A host answering one of our calls from inside it is on our thread.
     if (isMessageThread())
@@ -678,17 +699,21 @@ void JuceVSTWrapper::deliverQueuedCallsOnHostThread (bool editorCall)
     const auto deliverWhole = [this] {
         // Whole edits only: this thread may fall silent once it returns.
         queuedCalls->deliverCompleteEdits ([this] (const HostCallQueue::Call& call) { deliverCall (call); });
+        announceStateChange();
     };
 
-    if (const auto gui = guiEditorThread.load (std::memory_order_acquire); gui != 0)
+    if (isEditorOnHostGuiThread())
     {
         // The host's GUI thread drives the editor: it alone takes the edits,
         // as it would its own sliders'. While blocks come it idles the
         // editor all along, so an edit goes as it happens.
-        if (getThreadNumber() != gui)
+        if (getThreadNumber() != guiEditorThread.load (std::memory_order_acquire))
             return;
         if (isHostProcessing())
+        {
             deliverQueuedCalls();
+            announceStateChange();
+        }
         else
             deliverWhole();
         return;
@@ -707,19 +732,30 @@ void JuceVSTWrapper::deliverQueuedCallsOnHostThread (bool editorCall)
 void JuceVSTWrapper::noteEditorThread() noexcept
 {
     // A thread that opens the editor and also makes the instance's other
-    // calls is the host's GUI thread, which idles it from then on.
+    // calls is the host's GUI thread. It takes the edits once it shows that
+    // it idles the editor: a host that never does would hear no edit
+    // until the editor closes.
+    guiEditorIdled.store (false, std::memory_order_release);
     guiEditorThread.store (isHostThreadForOtherCalls() ? getThreadNumber() : 0, std::memory_order_release);
+}
+
+void JuceVSTWrapper::noteEditorIdle() noexcept
+{
+    const auto gui = guiEditorThread.load (std::memory_order_acquire);
+    if (gui != 0 && gui == getThreadNumber() && ! guiEditorIdled.load (std::memory_order_relaxed))
+        guiEditorIdled.store (true, std::memory_order_release);
 }
 
 void JuceVSTWrapper::forgetEditorThread() noexcept
 {
     // Its edits went inside the close; nothing the editor makes follows.
     guiEditorThread.store (0, std::memory_order_release);
+    guiEditorIdled.store (false, std::memory_order_release);
 }
 
 bool JuceVSTWrapper::isEditorOnHostGuiThread() const noexcept
 {
-    return guiEditorThread.load (std::memory_order_acquire) != 0;
+    return guiEditorThread.load (std::memory_order_acquire) != 0 && guiEditorIdled.load (std::memory_order_acquire);
 }
 
 //==============================================================================
@@ -906,7 +942,10 @@ void JuceVSTWrapper::process (float** inputs, float** outputs, int numSamples, b
     // lock: the host may answer them with calls of its own.
     latestBlockMs = steadyMilliseconds();
     if (! isEditorOnHostGuiThread())
+    {
         deliverQueuedCalls();
+        announceStateChange();
+    }
 
     const juce::ScopedLock lock (processor->getCallbackLock());
 

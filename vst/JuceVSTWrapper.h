@@ -36,8 +36,11 @@
     editor calls on a thread that also makes other calls (an edit ended by
     effEditClose goes before the close returns). When that thread, the
     host's GUI thread, drives the editor, it alone takes them, blocks or
-    not: a host may answer an end of edit made inside a block by waiting
-    for its own audio thread (MusE in Touch). An edit no call
+    not, once it has idled the editor: a host may answer an end of edit
+    made inside a block by waiting for its own audio thread (MusE in
+    Touch). A change to what the host saves that no parameter report tells
+    it (a renamed preset, the quality) goes the same way as
+    audioMasterUpdateDisplay, once per burst. An edit or change no call
     takes is announced with audioMasterUpdateDisplay from the message
     thread. Calls made inside a host's own call (a chunk, MIDI on the audio
     thread) go at once. Window
@@ -81,10 +84,14 @@ public:
     bool isHostThreadForOtherCalls() const noexcept;
     /** A host thread opening the editor. */
     void noteEditorThread() noexcept;
+    /** A host thread idling the editor. */
+    void noteEditorIdle() noexcept;
     /** The editor has closed, or did not open. */
     void forgetEditorThread() noexcept;
     /** The editor is open and driven by the host's GUI thread (one that also
-        makes the instance's other calls): blocks carry no edit call then. */
+        makes the instance's other calls), which has idled it: blocks carry
+        no edit call then. A host that never idles the editor has its edits
+        carried as when the editor has a thread of its own. */
     bool isEditorOnHostGuiThread() const noexcept;
     /** A block came lately: the audio thread takes the queued calls. */
     bool isHostProcessing() const noexcept;
@@ -156,6 +163,11 @@ private:
     // The host's GUI thread, by that number, while it drives the open
     // editor; 0 when the editor is closed or has a thread of its own.
     std::atomic<std::uint64_t> guiEditorThread { 0 };
+    // That thread has idled the editor since it opened it.
+    std::atomic<bool> guiEditorIdled { false };
+    // What the host saves changed without a parameter report, and the host
+    // has not been told yet (audioMasterUpdateDisplay).
+    std::atomic<bool> stateChangeUnheard { false };
 
     // The editor's size, width in the high half: read by effEditGetRect on
     // any thread, written on the message thread.
@@ -202,6 +214,9 @@ private:
     /** A host thread inside one of its calls: the queued parameter calls, in order. */
     void deliverQueuedCalls();
     void deliverCall (const HostCallQueue::Call& call);
+    /** A host thread that may take the queued calls: tells the host of a
+        change to its saved state, once for however many came. */
+    void announceStateChange();
     /** A parameter call: at once inside a host's call, else queued. */
     void callHostForParameter (HostCallQueue::Kind kind, int slot, float value);
 
@@ -228,6 +243,7 @@ private:
     void hostParameterChanged (int slot, float value) override;
     void hostGestureBegin (int slot) override;
     void hostGestureEnd (int slot) override;
+    void hostStateChanged() override;
 
     // juce::AudioProcessorListener: only the latency matters to the host;
     // parameter reports come through the HostListener.

@@ -449,6 +449,29 @@ TEST_F (ProductEditorEditing, AProgramChangeDuringARenameNeverRenamesAnotherPres
                                  renamed.joinIntoString ("|").toStdString()));
 }
 
+// A rename moves no parameter: the host is told once that what it saves
+// changed, or it would quit without saving the name. An editor left alone
+// and the host restoring its own saved state tell it nothing.
+TEST_F (ProductEditorEditing, ARenameTellsTheHostOnceAndItsOwnRestoreTellsItNothing)
+{
+    const auto told = [&] { return (*instance)->countHostCalls (vst2::audioMasterUpdateDisplay); };
+    const auto saved = (*instance)->getChunk (false);
+    const auto shownBefore = firstNameCells (screenPicture());
+    EXPECT_EQ (told(), 0) << "told by an editor opened and left alone";
+
+    const int windowsOutsideAnEdit = mappedTopLevelWindows();
+    startRename();
+    window->type ("x");
+    endRename (windowsOutsideAnEdit);
+    EXPECT_TRUE (idleUntilEqual ("the host told that the saved state changed (times)", told, 1));
+    EXPECT_NE (blobText ((*instance)->getChunk (false)).find ((firstName + "x").toStdString()), std::string::npos);
+
+    ASSERT_EQ ((*instance)->setChunk (false, saved), 1);
+    EXPECT_TRUE (idleUntil ("the restored name to show", [&] { return firstNameCells (screenPicture()).rgb == shownBefore.rgb; },
+                            [] { return std::string ("the renamed one"); }));
+    EXPECT_EQ (told(), 1) << "the host's own restore was told as a change";
+}
+
 TEST_F (ProductEditorEditing, ControlKeysInsertNothingIntoTheName)
 {
     const int windowsOutsideAnEdit = mappedTopLevelWindows();

@@ -386,7 +386,12 @@ TEST_F (ProductEditorPanels, HighestQualityReachesTheSavedState)
     EXPECT_NE (savedState().find ("quality=\"low\""), std::string::npos);
     ASSERT_TRUE (clickOpeningThePanel (optionsX, optionsY));
     ASSERT_TRUE (clickOnTab ("the quality page", qualityTabX));
+    EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterUpdateDisplay), 0) << "told by pages only looked at";
     window->click (highestX, highestY);
+    // The quality is no parameter of the host's: it is told that what it saves changed.
+    EXPECT_TRUE (waitfor::untilEqual ("the host told that the saved state changed (times)",
+                                      [&] { return (*instance)->countHostCalls (vst2::audioMasterUpdateDisplay); }, 1,
+                                      waitfor::idling (*window)));
     EXPECT_TRUE (waitfor::untilEqual ("the saved state's quality", [&] { return savedAttribute ("quality"); },
                                       std::string ("highest"), waitfor::idling (*window)));
 }
@@ -411,8 +416,13 @@ TEST_F (ProductEditorPanels, MidiLearnThroughTheMapPageThenTheControllerMovesThe
     window->drag (earlySizeX, earlySizeY, earlySizeX, earlySizeY - 30);
     EXPECT_TRUE (waitfor::until ("the dragged knob's parameter to move", [&] { return (*instance)->getParameter (earlySizeSlot); },
                                  [&] (float value) { return value != beforeDrag; }, waitfor::idling (*window)));
+    const int toldBefore = (*instance)->countHostCalls (vst2::audioMasterUpdateDisplay);
     sendController (learnedController, 0);
     EXPECT_NEAR ((*instance)->getParameter (earlySizeSlot), 0.0f, 1e-6f);
+    // The assignment is saved with the state and moves no parameter of the host's.
+    EXPECT_TRUE (waitfor::untilEqual ("the host told that the saved state changed (times)",
+                                      [&] { return (*instance)->countHostCalls (vst2::audioMasterUpdateDisplay); }, toldBefore + 1,
+                                      waitfor::idling (*window)));
     window->click (learnBoxX, learnBoxY);
     EXPECT_TRUE (waitfor::untilEqual ("the knob to show the controller's lowest value (its strip's frame)", shownFrame, 0,
                                       waitfor::idling (*window)));

@@ -10,8 +10,11 @@
 // - latency 32 after prepareToPlay, which throws for rates above 10 MHz;
 // - a 320 x 240 persistent editor: a knob on slot 0 that shows the value and
 //   writes it inside a gesture when dragged, a text field whose text the
-//   plug-in state keeps ("editorText"), and a button that grows the editor
-//   by 256 pixels and shrinks it again;
+//   plug-in state keeps ("editorText") and whose every edit is announced
+//   as a change of that state, and a button that grows the editor by 256
+//   pixels and shrinks it again;
+// - a program change message announces a change of the plug-in state on
+//   the audio thread, as a controller learnt from the host's MIDI would;
 // - an invisible click probe right of that button: a press sets slot 18 to
 //   0.5 once the press has been handled, then reads the X connection until
 //   the release is in Xlib's queue (so nothing is left on the socket to wake
@@ -28,6 +31,7 @@
 #include <array>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <poll.h>
@@ -175,7 +179,7 @@ private:
 class StandInEditor : public juce::Component, private Parameter::Listener
 {
 public:
-    StandInEditor (Parameter& knobParameter, Parameter& probeParameter, SharedText& sharedText)
+    StandInEditor (Parameter& knobParameter, Parameter& probeParameter, SharedText& sharedText, std::function<void()> textChanged)
         : parameter (knobParameter), text (sharedText), probe (probeParameter)
     {
         knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
@@ -189,7 +193,10 @@ public:
         knob.onDragEnd = [this] { endGesture(); };
         addAndMakeVisible (knob);
 
-        textField.onTextChange = [this] { text.set (textField.getText()); };
+        textField.onTextChange = [this, textChanged] {
+            text.set (textField.getText());
+            textChanged();
+        };
         addAndMakeVisible (textField);
 
         growButton.setButtonText ("Grow");
@@ -290,6 +297,8 @@ public:
             if (message.isController())
                 if (auto* parameter = getParameterManager().getParameter (message.getControllerNumber() % numSlots))
                     parameter->setNormalisedValue ((float) message.getControllerValue() / 127.0f, true);
+            if (message.isProgramChange())
+                announceStateChange();
         }
 
         const float gain = 2.0f * getParameter (volumeSlot);
@@ -303,7 +312,7 @@ public:
         auto* probeParameter = getParameterManager().getParameter (probeSlot);
         if (parameter == nullptr || probeParameter == nullptr)
             return nullptr;
-        return std::make_unique<StandInEditor> (*parameter, *probeParameter, editorText);
+        return std::make_unique<StandInEditor> (*parameter, *probeParameter, editorText, [this] { announceStateChange(); });
     }
 
     std::unique_ptr<juce::XmlElement> createPluginStateXml() override
