@@ -18,6 +18,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -554,23 +555,42 @@ private:
 };
 } // namespace
 
-// A host that processes no block (the plug-in suspended, or bypassed and
-// left resumed) takes an edit whole, once it has ended: a host thread that
-// calls during the drag and then falls silent would leave it open. A host
-// that idles the editor on the thread that made the instance (Qtractor)
-// takes it at its idle; one whose editor thread makes editor calls only
-// (Ardour 7, whose editor thread cannot take an edit) hears that its state
-// changed and takes the edit at its next call.
+// A host that processes no block (the plug-in suspended, bypassed and left
+// resumed, or resumed on a track neither playing nor monitored) takes an
+// edit whole, once it has ended: a host thread that calls during the drag
+// and then falls silent would leave it open. A host that idles the editor
+// on the thread that made the instance (Qtractor) takes it at its idle; one
+// whose editor thread makes editor calls only (Ardour 7, whose editor
+// thread cannot take an edit) hears that its state changed and takes the
+// edit at its next call.
 TEST_P (EditorWindowConcurrency, WithoutBlocksAnEditReachesTheHostWholeOnceReleased)
 {
-    for (const bool suspend : { true, false })
+    enum class Host
     {
-        SCOPED_TRACE (suspend ? "suspended" : "resumed, no blocks");
+        suspended,
+        blocksStopped,
+        noBlockYet
+    };
+    for (const auto host : { Host::suspended, Host::blocksStopped, Host::noBlockYet })
+    {
+        SCOPED_TRACE (host == Host::suspended       ? "suspended"
+                      : host == Host::blocksStopped ? "resumed, blocks stopped"
+                                                    : "resumed, no block yet");
         EditCallThreads calls;
         auto instance = createInstance (calls.settings());
         (*instance)->setParameter (knobSlot, 0.2f);
-        PlayingAudio audio (**instance);
-        audio.stop (suspend);
+        std::optional<PlayingAudio> audio;
+        if (host == Host::noBlockYet)
+        {
+            (*instance)->setSampleRate (44100.0);
+            (*instance)->setBlockSize (256);
+            (*instance)->resume();
+        }
+        else
+        {
+            audio.emplace (**instance);
+            audio->stop (host == Host::suspended);
+        }
         withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
             window.readParametersWhenIdle (false);
             (*instance)->takeHostEvents();
@@ -584,7 +604,13 @@ TEST_P (EditorWindowConcurrency, WithoutBlocksAnEditReachesTheHostWholeOnceRelea
             const int readsBefore = reader.reads.load();
             EXPECT_TRUE (waitfor::until ("parameter reads during the drag", [&] { return reader.reads.load() - readsBefore; },
                                          [] (int reads) { return reads >= 20; }, waitfor::idling (window)));
-            EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterBeginEdit), 0) << "an edit under way reached a host that processes no block";
+            // Blocks that have just stopped still count as coming for half a
+            // second: a drag begun within it reaches a host that idles the
+            // editor as it happens. How soon the drag follows the last block is
+            // the machine's, so only the other two hosts show that none goes.
+            if (host != Host::blocksStopped)
+                EXPECT_EQ ((*instance)->countHostCalls (vst2::audioMasterBeginEdit), 0)
+                    << "an edit under way reached a host that processes no block";
             reader.stop();
             window.release();
 
