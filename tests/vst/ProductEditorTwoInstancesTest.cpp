@@ -151,14 +151,25 @@ protected:
 
     Window focusedWindow() { return xvfb::focusedWindow (display->get()); }
 
-    /** The second editor has handled a click and taken the keys. Its host's
-        window having them is not enough: the window manager focuses that on
-        the press, before the plug-in has read the click, whose focus grab
-        would then come after whatever the test does next. */
-    bool secondEditorHasTheKeys()
+    /** A click on the second editor's browse button, until the editor has
+        handled it and has the keys. The keys in the editor's window are not
+        enough: the window manager focuses the host's window on the press,
+        and the toolkit takes the keys for the press twice, as it raises the
+        editor's window and again as it gives the click to the component
+        under it, each time unless it has them already. The first is seen
+        before the second is made, which would take the keys back from
+        whatever the test activates next. The browser shown or hidden comes
+        after both. */
+    ::testing::AssertionResult clickTheSecondEditorUntilItHasTheKeys()
     {
         auto* x = display->get();
-        return xvfb::hasTheKeys (x, xvfb::editorWindowIn (x, secondWindow->getWindowId()));
+        const int height = secondWindow->getHeight();
+        secondWindow->click (browseX, browseY);
+        return idleUntil ("the second editor's browser shown or hidden and its window with the keys",
+                          [&] { return secondWindow->getHeight() != height
+                                       && xvfb::hasTheKeys (x, xvfb::editorWindowIn (x, secondWindow->getWindowId())); },
+                          [&] { return "height " + std::to_string (secondWindow->getHeight()) + " (before " + std::to_string (height)
+                                       + "), the focus on window " + std::to_string (focusedWindow()); });
     }
 
     /** window is ancestor or one of its descendants. */
@@ -404,10 +415,8 @@ TEST_F (ProductEditorTwoInstances, WhatOneEditorHasOpenLeavesTheOtherItsOwnInput
 
 TEST_F (ProductEditorTwoInstances, AFileNameTypedInOneEditorTakesTheKeysBackWhenItsWindowIsActivatedAgain)
 {
-    // Points of the product skin, of the options and of the second editor's
-    // status bar (a click there acts on nothing), in window coordinates.
+    // Points of the product skin and of the options, in window coordinates.
     constexpr int optionsX = 695, optionsY = 28, midiControlTabX = 130, tabY = 286, saveMapX = 700, saveMapY = 412;
-    const int statusBarX = 360, statusBarY = closedHeight - 6;
     auto* x = display->get();
     const Window firstHost = firstWindow->getWindowId();
 
@@ -456,8 +465,7 @@ TEST_F (ProductEditorTwoInstances, AFileNameTypedInOneEditorTakesTheKeysBackWhen
         ASSERT_TRUE (typeIntoTheFirstDialog (c.typed));
 
         // The other editor takes the keys with a click, then the first one's window is activated.
-        secondWindow->click (statusBarX, statusBarY);
-        ASSERT_TRUE (idleUntil ("the second editor's window with the keys", [&] { return secondEditorHasTheKeys(); }, focusAsText));
+        ASSERT_TRUE (clickTheSecondEditorUntilItHasTheKeys());
         c.activate();
         XFlush (x);
         ASSERT_TRUE (idleUntil ("the first editor's window activated",
@@ -544,9 +552,8 @@ TEST_F (ProductEditorTwoInstances, AFileNameFieldComesBackOnlyInItsOwnDialogAndR
         ASSERT_TRUE (idleUntil ("the dialog's field with the keys", [&] { return field() != 0; }, focusAsText));
         ASSERT_TRUE (typeIntoTheFirstDialog (c.typed));
 
-        // A click on the second editor's knob, then the first editor's window activated.
-        secondWindow->click (knobX, knobY);
-        ASSERT_TRUE (idleUntil ("the second editor's window with the keys", [&] { return secondEditorHasTheKeys(); }, focusAsText));
+        // A click in the second editor, then the first editor's window activated.
+        ASSERT_TRUE (clickTheSecondEditorUntilItHasTheKeys());
         ASSERT_TRUE (c.activate());
         ASSERT_TRUE (idleUntil ("the dialog's field with the keys again", [&] { return field() != 0; }, focusAsText));
 
