@@ -637,9 +637,10 @@ void JuceVSTWrapper::UnheardEditsTimer::timerCallback()
     if (editsUnheard && queue.hasOpenEdits())
         return;
     stopTimer();
-    // One announcement covers the state change too.
-    wrapper.stateChangeUnheard.store (false);
-    wrapper.callHostFromMessageThread (audioMasterUpdateDisplay, 0);
+    // One announcement covers the state change too; a host thread that took
+    // the change meanwhile told it already.
+    if (wrapper.stateChangeUnheard.exchange (false) || editsUnheard)
+        wrapper.callHostFromMessageThread (audioMasterUpdateDisplay, 0);
 }
 
 void JuceVSTWrapper::noteHostThread() noexcept

@@ -967,3 +967,180 @@ TEST (EditorWindow, WithoutAnXServerTheEditorIsMadeButNotOpened)
     instance->setParameter (knobSlot, 0.5f);
     EXPECT_NEAR (instance->getParameter (knobSlot), 0.5f, 1e-6f);
 }
+
+namespace
+{
+/** The threads on which the plug-in told the host that its state changed
+    (audioMasterUpdateDisplay). */
+struct StateAnnouncements
+{
+    std::mutex mutex;
+    std::vector<std::thread::id> threads;
+    std::atomic<int> count { 0 };
+
+    vsthost::HostSettings settings()
+    {
+        vsthost::HostSettings hostSettings;
+        hostSettings.onHostCall = [this] (vst2::VstInt32 opcode) {
+            if (opcode != vst2::audioMasterUpdateDisplay)
+                return;
+            const std::lock_guard<std::mutex> lock (mutex);
+            threads.push_back (std::this_thread::get_id());
+            ++count;
+        };
+        return hostSettings;
+    }
+
+    int countOn (std::thread::id id)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return (int) std::count (threads.begin(), threads.end(), id);
+    }
+};
+
+/** Until the host has been told this many times. */
+template <typename Step>
+::testing::AssertionResult untilAnnounced (StateAnnouncements& heard, int times, Step&& step)
+{
+    return waitfor::until ("the host told that the plug-in's state changed (times so far)", [&] { return heard.count.load(); },
+                           [times] (int count) { return count >= times; }, step);
+}
+} // namespace
+
+// A change of what the host saves that no parameter tells it (the text the
+// state keeps): each change is told once, on a thread that can take it:
+// the host's GUI thread that idles the editor, or, where the editor has a
+// thread of its own (Ardour 7's, which must take none), the audio thread.
+TEST_P (EditorWindowConcurrency, AChangeToTheSavedStateReachesTheHostOnceOnAThreadThatCanTakeIt)
+{
+    StateAnnouncements heard;
+    auto instance = createInstance (heard.settings());
+    PlayingAudio audio (**instance);
+    std::thread::id editorThread;
+    withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
+        editorThread = std::this_thread::get_id();
+        // As Ardour's editor thread, which makes the editor's calls only.
+        window.readParametersWhenIdle (false);
+        window.click (textX, textY);
+        window.type ("a");
+        EXPECT_TRUE (untilAnnounced (heard, 1, waitfor::idling (window)));
+        window.type ("b");
+        EXPECT_TRUE (untilAnnounced (heard, 2, waitfor::idling (window)));
+        window.close();
+    });
+    audio.stop (true);
+
+    EXPECT_EQ (heard.count.load(), 2) << "each change told once, an idle editor told nothing";
+    if (GetParam() == Arrangement::oneThread)
+        EXPECT_EQ (heard.countOn (editorThread), heard.count.load()) << "told on another thread than the host's GUI thread";
+    else
+    {
+        EXPECT_EQ (heard.countOn (audio.id), heard.count.load()) << "told on another thread than the audio thread";
+        EXPECT_EQ (heard.countOn (editorThread), 0) << "told on the editor's own thread";
+    }
+}
+
+// No block comes (the plug-in suspended): the host's GUI thread takes the
+// change at its idle; a host whose editor thread makes only the editor's
+// calls is told from the plug-in's own thread, never from that one.
+TEST_P (EditorWindowConcurrency, WithoutBlocksAChangeToTheSavedStateStillReachesTheHost)
+{
+    StateAnnouncements heard;
+    auto instance = createInstance (heard.settings());
+    std::thread::id editorThread;
+    withOpenEditor (*instance, [&] (vsthost::EditorWindow& window) {
+        editorThread = std::this_thread::get_id();
+        window.readParametersWhenIdle (false);
+        window.click (textX, textY);
+        window.type ("q");
+        EXPECT_TRUE (untilAnnounced (heard, 1, waitfor::idling (window)));
+        window.close();
+    });
+
+    EXPECT_EQ (heard.count.load(), 1);
+    if (GetParam() == Arrangement::oneThread)
+        EXPECT_EQ (heard.countOn (editorThread), 1) << "told on another thread than the host's GUI thread";
+    else
+        EXPECT_EQ (heard.countOn (editorThread), 0) << "told on the editor's own thread";
+}
+
+// A change made on the audio thread with no editor open (a controller
+// learnt from the host's MIDI) reaches the host at a later block.
+TEST_P (EditorWindowConcurrency, AChangeMadeByTheHostsMidiWithNoEditorOpenReachesTheHost)
+{
+    StateAnnouncements heard;
+    auto instance = createInstance (heard.settings());
+    (*instance)->setSampleRate (44100.0);
+    (*instance)->setBlockSize (256);
+    (*instance)->resume();
+    std::atomic<bool> playing { true };
+    std::thread::id audioThread;
+    std::thread audio ([&] {
+        audioThread = std::this_thread::get_id();
+        const vsthost::Channels input (2, std::vector<float> (256, 0.0f));
+        vsthost::MidiEvent programChange;
+        programChange.bytes[0] = 0xc0;
+        programChange.bytes[1] = 3;
+        vsthost::render (**instance, input, 256, 256, { programChange });
+        while (playing)
+            vsthost::render (**instance, input, 256, 256);
+    });
+    EXPECT_TRUE (untilAnnounced (heard, 1, [] { std::this_thread::sleep_for (std::chrono::milliseconds (5)); }));
+    playing = false;
+    audio.join();
+    EXPECT_EQ (heard.count.load(), 1);
+    EXPECT_EQ (heard.countOn (audioThread), 1) << "told on another thread than the audio thread";
+}
+
+// A host whose GUI thread makes the instance and opens the editor but never
+// idles it, while its audio thread plays: each drag reaches it as the knob
+// moves, at the blocks, not only when the editor closes.
+TEST (EditorWindowWithoutIdle, ADragReachesAHostThatNeverIdlesTheEditorAsItHappens)
+{
+    VirtualDisplay server;
+    if (server.name.empty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    const DisplayEnvironment environment (server.name);
+    Instance instance (standInModulePath());
+    instance->setParameter (knobSlot, 0.2f);
+    PlayingAudio audio (*instance);
+    const auto pause = [] { std::this_thread::sleep_for (std::chrono::milliseconds (10)); };
+    const auto heardOf = [&] (int opcode) { return [&instance, opcode] { return instance->countHostCalls (opcode); }; };
+    const auto atLeast = [] (int times) { return [times] (int calls) { return calls >= times; }; };
+    {
+        vsthost::EditorDisplay display;
+        vsthost::EditorWindow window (*instance, display);
+        window.neverIdleThePlugin();
+        ASSERT_TRUE (window.open());
+        ASSERT_TRUE (waitfor::until ("the editor to draw itself (pixels that are not black)",
+                                     [&] { return waitfor::drawnPixels (window.capture()); }, [] (int pixels) { return pixels > 0; }, pause));
+        for (int drag = 1; drag <= 2; ++drag)
+        {
+            SCOPED_TRACE ("drag " + std::to_string (drag));
+            window.press (knobX + knobSize / 2, knobY + knobSize / 2);
+            window.moveTo (knobX + knobSize / 2, knobY + knobSize / 2 - 20 * drag);
+            EXPECT_TRUE (waitfor::until ("the drag's begin while the knob is held", heardOf (vst2::audioMasterBeginEdit), atLeast (drag), pause));
+            window.release();
+            EXPECT_TRUE (waitfor::until ("the drag's end once the knob is let go", heardOf (vst2::audioMasterEndEdit), atLeast (drag), pause));
+        }
+        window.close();
+    }
+    audio.stop (true);
+
+    const auto events = instance->takeHostEvents();
+    int begins = 0, ends = 0;
+    for (const auto& event : events)
+    {
+        if (event.kind != vsthost::HostEvent::Kind::beginEdit && event.kind != vsthost::HostEvent::Kind::endEdit
+            && event.kind != vsthost::HostEvent::Kind::automate)
+            continue;
+        EXPECT_TRUE (event.insideHostCall) << describeEdits (events);
+        begins += event.kind == vsthost::HostEvent::Kind::beginEdit ? 1 : 0;
+        ends += event.kind == vsthost::HostEvent::Kind::endEdit ? 1 : 0;
+    }
+    EXPECT_EQ (begins, 2);
+    EXPECT_EQ (ends, 2);
+    EXPECT_TRUE (instance->getEditCallReport().allInsideHostCallsInOrder());
+    EXPECT_EQ (instance->getEditCallReport().openEdits, 0);
+    EXPECT_GT (instance->getParameter (knobSlot), 0.3f) << "the drags did not move the knob";
+}
