@@ -1095,7 +1095,7 @@ TEST_P (EditorWindowConcurrency, AChangeMadeByTheHostsMidiWithNoEditorOpenReache
 // A host whose GUI thread makes the instance and opens the editor but never
 // idles it, while its audio thread plays: each drag reaches it as the knob
 // moves, at the blocks, not only when the editor closes.
-TEST (EditorWindowWithoutIdle, ADragReachesAHostThatNeverIdlesTheEditorAsItHappens)
+TEST (EditorWindowConcurrencyWithoutIdle, ADragReachesAHostThatNeverIdlesTheEditorAsItHappens)
 {
     VirtualDisplay server;
     if (server.name.empty())
