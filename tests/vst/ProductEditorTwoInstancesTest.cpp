@@ -25,11 +25,13 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace vsttest;
 
@@ -138,18 +140,67 @@ protected:
                           [&] { return "height " + std::to_string (height()) + ", the host's " + std::to_string (window.getHeight()); });
     }
 
-    /** A drag on the knob, until the host hears its end of gesture. */
+    /** Until the host has heard the end of a gesture on slot, among the
+        edits it hears from now on. The counts of every edit so far do not
+        tell: a click on another knob just before makes one too, and under
+        load it reaches the host while the drag is still in the queue. */
+    ::testing::AssertionResult untilEndOfGesture (Instance& instance, int slot, const std::string& awaited)
+    {
+        std::vector<vsthost::HostEvent> heard;
+        return idleUntil (awaited,
+                          [&]
+                          {
+                              for (const auto& event : instance->takeHostEvents())
+                                  heard.push_back (event);
+                              return std::any_of (heard.begin(), heard.end(), [&] (const auto& event)
+                                                  { return event.kind == vsthost::HostEvent::Kind::endEdit && event.index == slot; });
+                          },
+                          [&]
+                          {
+                              std::string edits;
+                              for (const auto& event : heard)
+                                  if (event.kind == vsthost::HostEvent::Kind::beginEdit || event.kind == vsthost::HostEvent::Kind::endEdit)
+                                      edits += std::string (event.kind == vsthost::HostEvent::Kind::beginEdit ? " begin " : " end ")
+                                               + std::to_string (event.index);
+                              return "edits heard:" + (edits.empty() ? std::string (" none") : edits);
+                          });
+    }
+
+    /** A drag up on the knob, until the host hears the knob's end of gesture:
+        the editor has handled the drag by then. */
     ::testing::AssertionResult dragKnob (vsthost::EditorWindow& window, Instance& instance)
     {
         instance->takeHostEvents();
         window.drag (knobX, knobY, knobX, knobY - 60);
-        return idleUntil ("the drag's end of gesture in the host",
-                          [&] { return instance->countHostCalls (vst2::audioMasterEndEdit) > 0; },
-                          [&] { return std::to_string (instance->countHostCalls (vst2::audioMasterBeginEdit)) + " begins, "
-                                       + std::to_string (instance->countHostCalls (vst2::audioMasterEndEdit)) + " ends"; });
+        return untilEndOfGesture (instance, knobSlot, "the drag's end of gesture on the knob in the host");
     }
 
     Window focusedWindow() { return xvfb::focusedWindow (display->get()); }
+
+    /** Both clicks sent at once, so the server stamps them as one double
+        click however late the test thread runs between them. */
+    void doubleClick (vsthost::EditorWindow& window, int x, int y)
+    {
+        auto* xDisplay = display->get();
+        int left = 0, top = 0;
+        Window child = 0;
+        XTranslateCoordinates (xDisplay, window.getWindowId(), DefaultRootWindow (xDisplay), x, y, &left, &top, &child);
+        XTestFakeMotionEvent (xDisplay, DefaultScreen (xDisplay), left, top, CurrentTime);
+        for (int click = 0; click < 2; ++click)
+        {
+            XTestFakeButtonEvent (xDisplay, 1, True, CurrentTime);
+            XTestFakeButtonEvent (xDisplay, 1, False, CurrentTime);
+        }
+        XFlush (xDisplay);
+    }
+
+    /** A field of the first editor's own, a window inside its host's, with the keys. */
+    ::testing::AssertionResult untilTheFirstEditorsFieldHasTheKeys()
+    {
+        return idleUntil ("a field of the first editor's own with the keys",
+                          [&] { return xvfb::editorFieldHasTheKeys (display->get(), firstWindow->getWindowId()); },
+                          [&] { return "the focus on window " + std::to_string (focusedWindow()); });
+    }
 
     /** A click on the second editor's browse button, until the editor has
         handled it and has the keys. The keys in the editor's window are not
@@ -288,7 +339,12 @@ TEST_F (ProductEditorTwoInstances, OneEditorsFileDialogTakesNoClickOfTheOtherEdi
 
     // A click in the second editor where the first one's dialog has its
     // first file, then a knob drag there: both the second editor's own.
+    // The click lands on its "early attenuation" knob, a gesture of its own.
+    const int clickedSlot = (*second)->findParameter ("Early Attenuation");
+    ASSERT_GE (clickedSlot, 0);
+    (*second)->takeHostEvents();
     secondWindow->click (owndialog::firstFileX, owndialog::firstFileY);
+    EXPECT_TRUE (untilEndOfGesture (*second, clickedSlot, "the click's end of gesture on the second editor's knob in its host"));
     EXPECT_TRUE (dragKnob (*secondWindow, *second));
     EXPECT_NE ((*second)->getParameter (knobSlot), secondValue) << "the second editor's knob did not turn";
     EXPECT_EQ ((*first)->getParameter (knobSlot), firstValue);
@@ -363,11 +419,12 @@ TEST_F (ProductEditorTwoInstances, WhatOneEditorHasOpenLeavesTheOtherItsOwnInput
               return waitfor::untilStill (*firstWindow);
           },
           optionsX },
+        // The fields' carets blink: what is awaited is the field with the keys, not a still picture.
         { "the preset name's field",
           [&]
           {
               firstWindow->click (nameX, nameY);
-              return waitfor::untilStill (*firstWindow);
+              return untilTheFirstEditorsFieldHasTheKeys();
           },
           0 },
         { "a preset row's rename field",
@@ -375,9 +432,8 @@ TEST_F (ProductEditorTwoInstances, WhatOneEditorHasOpenLeavesTheOtherItsOwnInput
           {
               if (auto shown = openBrowser (*firstWindow); ! shown)
                   return shown;
-              firstWindow->click (presetRowX, firstPresetY);
-              firstWindow->click (presetRowX, firstPresetY);
-              return waitfor::untilStill (*firstWindow);
+              doubleClick (*firstWindow, presetRowX, firstPresetY);
+              return untilTheFirstEditorsFieldHasTheKeys();
           },
           browseX },
     };
