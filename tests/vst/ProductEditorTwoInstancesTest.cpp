@@ -332,8 +332,22 @@ TEST_F (ProductEditorTwoInstances, OneEditorsFileDialogTakesNoClickOfTheOtherEdi
     // Its list is filled by a thread of its own: the baseline is the list with its file.
     ASSERT_TRUE (idleUntil ("the dialog's list to show its file", [&] { return owndialog::firstFileListed (*firstWindow); },
                             [] { return std::string ("an empty row"); }));
-    ASSERT_TRUE (waitfor::untilStill (*firstWindow));
-    const auto dialogBefore = firstWindow->capture();
+    // The baseline is the list and the Save button at rest; the name
+    // field's caret beside them blinks, so the whole picture never rests.
+    const auto comparedDifferences = [&] (const vsthost::Image& a, const vsthost::Image& b) {
+        return vsthost::Image::countDifferences (a, b, listLeft, listTop, listWidth, listHeight)
+             + vsthost::Image::countDifferences (a, b, dialogSaveLeft, dialogSaveTop, dialogSaveWidth, dialogSaveHeight);
+    };
+    auto dialogBefore = firstWindow->capture();
+    ASSERT_TRUE (waitfor::until ("the dialog's list and Save button to rest (pixels changed in 300 ms)",
+                                 [&] {
+                                     firstWindow->idleFor (300);
+                                     auto now = firstWindow->capture();
+                                     const int changed = comparedDifferences (dialogBefore, now);
+                                     dialogBefore = std::move (now);
+                                     return changed;
+                                 },
+                                 [] (int changed) { return changed == 0; }, [] {}));
     const auto firstValue = (*first)->getParameter (knobSlot);
     const auto secondValue = (*second)->getParameter (knobSlot);
 
@@ -353,9 +367,7 @@ TEST_F (ProductEditorTwoInstances, OneEditorsFileDialogTakesNoClickOfTheOtherEdi
     // its Save button unchanged; what has the keys and what is under the
     // pointer may show otherwise), nothing written.
     const auto after = firstWindow->capture();
-    const int changed = vsthost::Image::countDifferences (dialogBefore, after, listLeft, listTop, listWidth, listHeight)
-                        + vsthost::Image::countDifferences (dialogBefore, after, dialogSaveLeft, dialogSaveTop, dialogSaveWidth,
-                                                            dialogSaveHeight);
+    const int changed = comparedDifferences (dialogBefore, after);
     EXPECT_EQ (changed, 0) << "the first editor's dialog changed";
     if (changed != 0)
     {
